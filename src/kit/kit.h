@@ -1,0 +1,183 @@
+// The whole contract between the game and the platform it runs on.
+//
+// The game logic sees nothing but this header (and the plain helpers in
+// text.h). Two back ends fulfil it: the SDL2 one players run, and the
+// scripted fake that every logic test runs on. Everything is called from the
+// one game thread.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+// The game's strings: 16-bit character codes, compared code by code.
+using Text = std::u16string;
+
+// Windows virtual-key codes, the numbering PendingKeyHits speaks.
+namespace key {
+inline constexpr int backspace = 8;
+inline constexpr int tab = 9;
+inline constexpr int enter = 13;
+inline constexpr int escape = 27;
+inline constexpr int space = 32;
+inline constexpr int end = 35;
+inline constexpr int home = 36;
+inline constexpr int left = 37;
+inline constexpr int up = 38;
+inline constexpr int right = 39;
+inline constexpr int down = 40;
+inline constexpr int del = 46;
+// Digits are '0'..'9' (48-57), letters 'A'..'Z' (65-90).
+}  // namespace key
+
+inline constexpr int leftMouseButton = 1;
+
+struct Scale {
+  float x = 1.0f;
+  float y = 1.0f;
+};
+
+// A loaded TrueType font; 0 is "no font", which selects the built-in font.
+using Font = int;
+inline constexpr Font noFont = 0;
+
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  // Blocks until a tick has come since the previous Wait, handling window
+  // events meanwhile. Ticks missed by a long frame are not made up.
+  virtual void Wait() = 0;
+};
+
+// A byte stream on a file. A read past the end and a failed write are kit
+// errors (see Kit::Fail): they do not return.
+class Stream {
+ public:
+  virtual ~Stream() = default;
+  virtual int32_t ReadInt() = 0;              // 4 bytes, little-endian, signed
+  virtual Text ReadString(int32_t count) = 0;  // one byte per character
+  virtual void WriteInt(int32_t value) = 0;
+  virtual void WriteString(const Text& text) = 0;  // low 8 bits of each code
+  // For a stream from CreateForWrite this is when the file takes its new
+  // content: all of it or, on failure, none of it.
+  virtual void Close() = 0;
+};
+
+class Kit {
+ public:
+  virtual ~Kit() = default;
+
+  // --- Window and frame ---------------------------------------------------
+  // The caption of the window and of every message box; set before opening.
+  virtual void SetWindowTitle(const Text& title) = 0;
+  // depth 0: a centred, fixed-size window whose client area is exactly
+  // width x height.
+  virtual void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) = 0;
+  // Ticks every trunc(1000 / rate) ms.
+  virtual std::unique_ptr<Timer> CreateTimer(int rate) = 0;
+  virtual void Cls() = 0;
+  // 0: present at once, without waiting for the vertical retrace.
+  virtual void Flip(int sync) = 0;
+
+  // --- Drawing state --------------------------------------------------------
+  // Colours are 0-255 per channel, clamped.
+  virtual void SetClsColor(int r, int g, int b) = 0;
+  virtual void SetColor(int r, int g, int b) = 0;
+  virtual void SetBlend(int mode) = 0;  // 3: alpha blending
+  virtual void SetLineWidth(float width) = 0;
+  virtual void SetDrawScale(float sx, float sy) = 0;
+  virtual Scale GetDrawScale() = 0;
+  virtual void SetDrawRotation(float degrees) = 0;
+  virtual float GetDrawRotation() = 0;
+
+  // --- Drawing and text -----------------------------------------------------
+  // A line of the current width centred on the segment; drawLastPixel also
+  // sets the end pixel. Scale and rotation act about (x1, y1).
+  virtual void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) = 0;
+  // If the size cannot be set, each smaller size is tried. Style 4 (smooth)
+  // filters glyphs when they are drawn scaled. noFont when the file cannot be
+  // loaded.
+  virtual Font LoadTrueTypeFont(const Text& path, int pixelSize, int style) = 0;
+  // noFont selects the built-in font (characters 32-127, 8 x 16 cells).
+  virtual void UseFont(Font font) = 0;
+  // (x, y) is the top-left corner of the line box; the text is scaled and
+  // rotated about it. A character without a glyph draws nothing and does not
+  // move the pen.
+  virtual void DrawTextAt(const Text& text, float x, float y) = 0;
+  // Whole pixels, without the current scale.
+  virtual int MeasureTextWidth(const Text& text) = 0;
+  // The font's line height, whatever the text.
+  virtual int MeasureTextHeight(const Text& text) = 0;
+
+  // --- Input ----------------------------------------------------------------
+  // Each query first handles pending window events.
+  // Presses of the key since its last query or clear (auto-repeat does not
+  // count), then 0.
+  virtual int PendingKeyHits(int virtualKey) = 0;
+  // The next typed UTF-16 code unit, 0 when none. Control codes 8, 9, 13, 27
+  // and auto-repeats are queued too; the queue holds 256, more are dropped.
+  virtual int NextCharTyped() = 0;
+  virtual void ClearKeyInput() = 0;
+  virtual void ClearMouseInput() = 0;
+  virtual int MousePosX() = 0;
+  virtual int MousePosY() = 0;
+  virtual int PendingMouseHits(int button) = 0;
+  // True once per use of the window's close button (or Alt+F4); the window
+  // never closes by itself.
+  virtual bool TakeCloseRequest() = 0;
+
+  // --- Clock and chance -----------------------------------------------------
+  virtual int32_t ClockMs() = 0;
+  // Keeps the low 31 bits; 0 and 2^31 - 1 become 4660.
+  virtual void SeedRandom(int32_t seed) = 0;
+  // Uniform, both ends included.
+  virtual int32_t RandomInRange(int32_t lo, int32_t hi) = 0;
+
+  // --- Dialogs and program end ----------------------------------------------
+  // Modal boxes captioned with the window title; the frame loop stands still
+  // while one is open, the clock does not. warn selects the warning icon.
+  virtual void Notify(const Text& text, bool warn) = 0;
+  // True only for OK.
+  virtual bool Confirm(const Text& text, bool warn) = 0;
+  virtual void AtProgramEnd(std::function<void()> handler) = 0;
+  // Runs the end handlers, last registered first, and ends with status 0.
+  [[noreturn]] virtual void TerminateProgram() = 0;
+  // A kit error: the message goes to standard error, the end handlers run
+  // and the program ends with status -1.
+  [[noreturn]] virtual void Fail(const std::string& message) = 0;
+
+  // --- Files (relative to the working directory) ----------------------------
+  virtual Text EnvVar(const Text& name) = 0;
+  // 0 none, 1 file, 2 directory.
+  virtual int PathKind(const Text& path) = 0;
+  // An existing file, from its start, not truncated; nullptr if it cannot be
+  // opened.
+  virtual std::unique_ptr<Stream> OpenForReadWrite(const Text& path) = 0;
+  // Creates or replaces the file; nullptr if it cannot be created.
+  virtual std::unique_ptr<Stream> CreateForWrite(const Text& path) = 0;
+};
+
+// The kit's error texts.
+inline constexpr const char* readError = "Error reading from stream";
+inline constexpr const char* writeError = "Error writing to stream";
+inline constexpr const char* indexError = "List index out of range";
+
+// Kit::Fail for callers that rely on it not returning (a virtual call's
+// [[noreturn]] is not seen by the compiler).
+[[noreturn]] inline void Raise(Kit& kit, const std::string& message) {
+  kit.Fail(message);
+  std::abort();
+}
+
+// A list element by index, with the kit's error for an index out of range.
+template <class List>
+auto& ValueAtIndex(Kit& kit, List& list, std::int64_t index) {
+  if (index < 0 || static_cast<std::uint64_t>(index) >= list.size()) Raise(kit, indexError);
+  return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace kit

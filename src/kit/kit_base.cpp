@@ -1,0 +1,83 @@
+#include "kit/kit_base.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+#include "kit/file_stream.h"
+#include "kit/text.h"
+
+namespace kit {
+
+KitBase::KitBase(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) { SeedRandom(0); }
+
+void KitBase::SeedRandom(int32_t seed) {
+  auto kept = static_cast<uint32_t>(seed) & 0x7FFFFFFFu;
+  // The generator's modulus is 2^31 - 1, so neither 0 nor the modulus itself
+  // is a state it can run from.
+  if (kept == 0 || kept == 0x7FFFFFFFu) kept = 4660;
+  random_.seed(kept);
+}
+
+int32_t KitBase::RandomInRange(int32_t lo, int32_t hi) {
+  if (lo > hi) std::swap(lo, hi);
+  return std::uniform_int_distribution<int32_t>(lo, hi)(random_);
+}
+
+void KitBase::AtProgramEnd(std::function<void()> handler) { endHandlers_.push_back(std::move(handler)); }
+
+void KitBase::RunEndHandlers() {
+  // Each handler leaves the list before it runs, so a kit error raised by one
+  // of them runs the rest once and never the same one again.
+  while (!endHandlers_.empty()) {
+    auto handler = std::move(endHandlers_.back());
+    endHandlers_.pop_back();
+    handler();
+  }
+}
+
+void KitBase::TerminateProgram() {
+  RunEndHandlers();
+  EndProcess(0);
+  std::abort();  // a back end whose EndProcess returns is broken
+}
+
+void KitBase::Fail(const std::string& message) {
+  ReportError(message);
+  RunEndHandlers();
+  EndProcess(-1);
+  std::abort();
+}
+
+void KitBase::ReportError(const std::string& message) { std::cerr << message << std::endl; }
+
+Text KitBase::EnvVar(const Text& name) {
+  const char* value = std::getenv(ToUtf8(name).c_str());
+  return value ? FromUtf8(value) : Text();
+}
+
+std::filesystem::path KitBase::ResolvePath(const Text& path) const {
+  std::filesystem::path resolved(ToUtf8(path));
+  return fileRoot_.empty() || resolved.is_absolute() ? resolved : fileRoot_ / resolved;
+}
+
+int KitBase::PathKind(const Text& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(ResolvePath(path), error);
+  if (std::filesystem::is_regular_file(status)) return 1;
+  if (std::filesystem::is_directory(status)) return 2;
+  return 0;
+}
+
+std::unique_ptr<Stream> KitBase::OpenForReadWrite(const Text& path) {
+  std::string why;
+  auto stream = OpenFileStream(*this, ResolvePath(path), why);
+  if (!stream) ReportError("Cannot open \"" + ToUtf8(path) + "\": " + why);
+  return stream;
+}
+
+std::unique_ptr<Stream> KitBase::CreateForWrite(const Text& path) {
+  return CreateReplacingStream(*this, ResolvePath(path));
+}
+
+}  // namespace kit

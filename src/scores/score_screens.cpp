@@ -1,0 +1,8 @@
+#include "scores/score_screens.h"
+
+namespace game {
+
+void ScoreListScreen(Game&) {}
+void NameEntryScreen(Game&) {}
+
+}  // namespace game

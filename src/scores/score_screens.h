@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/game.h"
+
+namespace game {
+
+// The ten best rows and "Zurück", one frame.
+void ScoreListScreen(Game& game);
+// The level reached and the name being typed, one frame.
+void NameEntryScreen(Game& game);
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "shell/menu.h"
+
+namespace game {
+
+void MenuScreen(Game&) {}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/game.h"
+
+namespace game {
+
+// The main menu, one frame: "Spielen", "Highscore", "Ende".
+void MenuScreen(Game& game);
+
+}  // namespace game

@@ -1,0 +1,180 @@
+#include "fake_kit.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace fake {
+namespace {
+
+std::filesystem::path MakeTemporaryDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "7down-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+class FakeTimer final : public kit::Timer {
+ public:
+  FakeTimer(FakeKit& kit, int period) : kit_(kit), period_(period) {}
+  void Wait() override { kit_.now += period_; }
+
+ private:
+  FakeKit& kit_;
+  int period_;
+};
+
+int Clamp(int value) { return std::clamp(value, 0, 255); }
+
+}  // namespace
+
+FakeKit::FakeKit() : FakeKit(MakeTemporaryDirectory()) {}
+
+FakeKit::FakeKit(const std::filesystem::path& root) : KitBase(root), root_(root) {}
+
+FakeKit::~FakeKit() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void FakeKit::Type(const Text& characters) {
+  for (char16_t c : characters)
+    if (typed_.size() < 256) typed_.push_back(c);
+}
+
+void FakeKit::Press(int virtualKey, int times) { keyHits_[virtualKey] += times; }
+
+void FakeKit::MoveMouse(int x, int y) {
+  mouseX_ = x;
+  mouseY_ = y;
+}
+
+void FakeKit::Click(int times) { mouseHits_ += times; }
+
+void FakeKit::RequestClose() { closeRequested_ = true; }
+
+std::vector<Text> FakeKit::TextsDrawn() const {
+  std::vector<Text> texts;
+  for (const auto& call : frame)
+    if (call.kind == DrawCall::Kind::text) texts.push_back(call.text);
+  return texts;
+}
+
+std::optional<DrawCall> FakeKit::FindText(const Text& text) const {
+  for (const auto& call : frame)
+    if (call.kind == DrawCall::Kind::text && call.text == text) return call;
+  return std::nullopt;
+}
+
+void FakeKit::OpenGraphicsWindow(int width, int height, int, int, int) {
+  windowWidth = width;
+  windowHeight = height;
+}
+
+std::unique_ptr<kit::Timer> FakeKit::CreateTimer(int rate) {
+  return std::make_unique<FakeTimer>(*this, 1000 / rate);
+}
+
+void FakeKit::SetClsColor(int r, int g, int b) {
+  clsR = Clamp(r);
+  clsG = Clamp(g);
+  clsB = Clamp(b);
+}
+
+void FakeKit::SetColor(int r, int g, int b) {
+  colorR = Clamp(r);
+  colorG = Clamp(g);
+  colorB = Clamp(b);
+}
+
+DrawCall FakeKit::Call(DrawCall::Kind kind) const {
+  DrawCall call{kind, {}, 0, 0, 0, 0, false, 0, 0, 0, {}, 0, 1};
+  call.r = colorR;
+  call.g = colorG;
+  call.b = colorB;
+  call.scale = scale_;
+  call.rotation = rotation_;
+  call.lineWidth = lineWidth;
+  return call;
+}
+
+void FakeKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
+  DrawCall call = Call(DrawCall::Kind::line);
+  call.x = x1;
+  call.y = y1;
+  call.x2 = x2;
+  call.y2 = y2;
+  call.drawLastPixel = drawLastPixel;
+  frame.push_back(call);
+}
+
+kit::Font FakeKit::LoadTrueTypeFont(const Text& path, int, int) {
+  fontRequests.push_back(path);
+  const auto found = std::find(loadableFonts.begin(), loadableFonts.end(), path);
+  return found == loadableFonts.end() ? kit::noFont : static_cast<kit::Font>(found - loadableFonts.begin() + 1);
+}
+
+void FakeKit::DrawTextAt(const Text& text, float x, float y) {
+  DrawCall call = Call(DrawCall::Kind::text);
+  call.text = text;
+  call.x = x;
+  call.y = y;
+  frame.push_back(call);
+}
+
+int FakeKit::MeasureTextWidth(const Text& text) {
+  return 8 * static_cast<int>(std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= 32 && c <= 127; }));
+}
+
+int FakeKit::PendingKeyHits(int virtualKey) {
+  const auto found = keyHits_.find(virtualKey);
+  if (found == keyHits_.end()) return 0;
+  const int hits = found->second;
+  keyHits_.erase(found);
+  return hits;
+}
+
+int FakeKit::NextCharTyped() {
+  if (typed_.empty()) return 0;
+  const int code = typed_.front();
+  typed_.pop_front();
+  return code;
+}
+
+void FakeKit::ClearKeyInput() {
+  typed_.clear();
+  keyHits_.clear();
+}
+
+int FakeKit::PendingMouseHits(int button) {
+  if (button != kit::leftMouseButton) return 0;
+  return std::exchange(mouseHits_, 0);
+}
+
+bool FakeKit::TakeCloseRequest() { return std::exchange(closeRequested_, false); }
+
+void FakeKit::Notify(const Text& text, bool warn) {
+  dialogs.push_back({Dialog::Kind::notify, text, warn, true});
+  if (onDialog) onDialog(dialogs.back());
+}
+
+bool FakeKit::Confirm(const Text& text, bool warn) {
+  bool answer = false;
+  if (!confirmAnswers.empty()) {
+    answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+  }
+  dialogs.push_back({Dialog::Kind::confirm, text, warn, answer});
+  if (onDialog) onDialog(dialogs.back());
+  return answer;
+}
+
+Text FakeKit::EnvVar(const Text& name) {
+  const auto found = environment.find(name);
+  return found == environment.end() ? Text() : found->second;
+}
+
+void FakeKit::EndProcess(int status) { throw ProgramEnded{status}; }
+
+}  // namespace fake

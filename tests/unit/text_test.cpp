@@ -1,0 +1,59 @@
+#include "kit/text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kit::Text;
+
+struct LowerCase {
+  Text in, out;
+};
+
+TEST(ToLowerCase, MapsLettersAndLeavesTheRest) {
+  const LowerCase cases[] = {
+      {u"ABCXYZ", u"abcxyz"},  {u"Ä", u"ä"},        {u"Ö", u"ö"},     {u"Ü", u"ü"},   {u"À", u"à"},
+      {u"Þ", u"þ"},            {u"×", u"×"},        {u"ß", u"ß"},     {u"İ", u"i"},   {u"Ω", u"ω"},
+      {u"0 9!~", u"0 9!~"},    {u"abc", u"abc"},    {u"ÿ", u"ÿ"},     {u"Ÿ", u"ÿ"},   {u"Σ", u"σ"},
+      {u"\u01A9", u"\u0283"},  {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit::ToLowerCase(c.in), c.out) << kit::ToUtf8(c.in);
+}
+
+TEST(ReplaceAll, LeftToRightWithoutOverlaps) {
+  EXPECT_EQ(kit::ReplaceAll(u"<^>v<", u"<", u"L"), u"L^>vL");
+  EXPECT_EQ(kit::ReplaceAll(u"aaa", u"aa", u"b"), u"ba");
+  EXPECT_EQ(kit::ReplaceAll(u"abc", u"", u"x"), u"abc");
+  EXPECT_EQ(kit::ReplaceAll(u"abab", u"ab", u""), u"");
+  EXPECT_EQ(kit::ReplaceAll(u"xax", u"a", u"aa"), u"xaax");
+}
+
+TEST(LeftPart, ClampsTheCount) {
+  EXPECT_EQ(kit::LeftPart(u"Kelvo", 3), u"Kel");
+  EXPECT_EQ(kit::LeftPart(u"Kelvo", -1), u"");
+  EXPECT_EQ(kit::LeftPart(u"Kelvo", 99), u"Kelvo");
+  EXPECT_EQ(kit::LeftPart(u"", 0), u"");
+}
+
+TEST(IntToText, Decimal) {
+  EXPECT_EQ(kit::IntToText(0), u"0");
+  EXPECT_EQ(kit::IntToText(15), u"15");
+  EXPECT_EQ(kit::IntToText(-5), u"-5");
+  EXPECT_EQ(kit::IntToText(INT32_MIN), u"-2147483648");
+  EXPECT_EQ(kit::IntToText(INT32_MAX), u"2147483647");
+}
+
+TEST(CharToText, OneCode) {
+  EXPECT_EQ(kit::CharToText(u'ö'), u"ö");
+  EXPECT_EQ(kit::CharToText(0x20AC), u"\u20AC");
+}
+
+TEST(Utf8, RoundTripsAndReplacesLoneSurrogates) {
+  const Text text = u"7Down ζ(s) = Ʃ(n=1;∞){1/n²} \U0001F600";
+  EXPECT_EQ(kit::FromUtf8(kit::ToUtf8(text)), text);
+  EXPECT_EQ(kit::ToUtf8(u"ö"), "\xC3\xB6");
+  EXPECT_EQ(kit::ToUtf8(Text(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  EXPECT_EQ(kit::FromUtf8("a\xFF"), u"a\uFFFD");
+}
+
+}  // namespace
