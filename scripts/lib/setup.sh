@@ -1,0 +1,48 @@
+# Shared by run.sh and test.sh: install what is missing from Debian's
+# packages, as root, through sudo, or not at all with the exact command shown.
+
+# The game's build and run dependencies.
+BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libicu-dev fonts-liberation2)
+# What the tests need on top: GoogleTest, a virtual X server and a window
+# manager to drive the real window, screenshots, keyboard layouts, and the
+# tools that build and check the Debian package.
+TEST_PACKAGES=(libgtest-dev xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils xauth dpkg-dev desktop-file-utils)
+
+missing_packages() {
+  local package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || printf '%s\n' "$package"
+  done
+}
+
+ensure_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}")
+  local update=(env DEBIAN_FRONTEND=noninteractive apt-get update)
+  local run=()
+  if [ "$(id -u)" -eq 0 ]; then
+    run=()
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    run=(sudo)
+  else
+    echo "7Down needs these Debian packages: ${missing[*]}" >&2
+    echo "Install them as root, then run this script again:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  # A fresh machine may have no package lists yet.
+  "${run[@]}" "${install[@]}" || { "${run[@]}" "${update[@]}" && "${run[@]}" "${install[@]}"; } || {
+    echo "Installing ${missing[*]} failed." >&2
+    exit 1
+  }
+}
+
+configure_and_build() {
+  local preset=$1
+  shift
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)" "$@"
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds (debug, AddressSanitizer and UndefinedBehaviorSanitizer) and
+# runs every test: unit tests on the fake kit, the SDL back end headless, and
+# the real program in a real window under Xvfb with openbox.
+#   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/setup.sh"
+preset=${1:-debug}
+shift || true
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+cd "$root"
+configure_and_build "$preset"
+ctest --preset "$preset" -j 2 "$@"

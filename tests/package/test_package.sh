@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The Debian package: built with cpack from this build tree, unpacked into a
+# scratch root, checked for its files and dependencies, and the installed game
+# started once from its desktop launcher under Xvfb.
+#   test_package.sh <build-dir> <output-dir>
+BUILD_DIR=${1:?}
+set -- "$BUILD_DIR/src/7down" "$2"
+source "$(dirname "$0")/../window/lib.sh"
+
+(cd "$OUT" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" >"$OUT/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$OUT/cpack.log")"
+deb=$(ls "$OUT"/*.deb | head -n1)
+[ -f "$deb" ] || fail "no .deb built"
+log "built $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libsdl2 libfreetype libfontconfig fonts-liberation2; do
+  grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+log "depends on: $depends"
+
+root="$WORK/root"
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/7down usr/libexec/7down/7down-launch usr/share/applications/7down.desktop \
+  usr/share/icons/hicolor/scalable/apps/7down.svg; do
+  [ -e "$root/$file" ] || fail "the package lacks /$file"
+done
+entry="$root/usr/share/applications/7down.desktop"
+desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+grep -qx 'Name=7Down' "$entry" && grep -qx 'Categories=Game;LogicGame;' "$entry" && grep -q '^Comment\[de\]=' "$entry" ||
+  fail "the desktop entry lacks its name, category or German comment"
+grep -qx 'Exec=/usr/libexec/7down/7down-launch' "$entry" || fail "Exec is not the launcher: $(grep Exec "$entry")"
+log "files, desktop entry and icon in place"
+
+# The launcher makes the player's data folder and starts the game there.
+start_display
+export XDG_DATA_HOME="$WORK/data"
+GAME="$root/usr/libexec/7down/7down-launch"
+start_game
+[ -d "$XDG_DATA_HOME/7down" ] || fail "the data folder was not made"
+game_cwd=$(readlink "/proc/$GAME_PID/cwd")
+[ "$game_cwd" = "$XDG_DATA_HOME/7down" ] || fail "the game runs in $game_cwd"
+log "the installed game runs in \$XDG_DATA_HOME/7down"

@@ -1,0 +1,203 @@
+// The platform-free half of the kit: streams, the atomic save, program end
+// and kit errors, the random generator's seeding rule.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "fake/fake_kit.h"
+
+namespace {
+
+using fake::FakeKit;
+using fake::ProgramEnded;
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs what should end the program and returns the status it ended with.
+template <class F>
+int EndStatus(F&& f) {
+  try {
+    f();
+  } catch (const ProgramEnded& end) {
+    return end.status;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return 1;
+}
+
+TEST(Streams, IntsAreLittleEndianAndSignedAndStringsOneBytePerCharacter) {
+  FakeKit kit;
+  auto out = kit.CreateForWrite(u"f.bin");
+  out->WriteInt(5);
+  out->WriteString(u"K\u00e4\u20ac");
+  out->WriteInt(-2);
+  out->WriteInt(INT32_MIN);
+  out->Close();
+  EXPECT_EQ(ReadBytes(kit.FileRoot() / "f.bin"),
+            std::string("\x05\x00\x00\x00K\xe4\xac\xfe\xff\xff\xff\x00\x00\x00\x80", 15));
+
+  auto in = kit.OpenForReadWrite(u"f.bin");
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->ReadInt(), 5);
+  EXPECT_EQ(in->ReadString(3), u"K\u00e4\u00ac");
+  EXPECT_EQ(in->ReadInt(), -2);
+  EXPECT_EQ(in->ReadInt(), INT32_MIN);
+  in->Close();
+}
+
+TEST(Streams, ReadingPastTheEndIsAKitErrorThatRunsTheHandlersOnce) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    void (*read)(kit::Stream&);
+  };
+  const Case cases[] = {
+      {"int from 3 bytes", std::string("\x01\x02\x03", 3), [](kit::Stream& s) { s.ReadInt(); }},
+      {"string longer than the rest", "abc", [](kit::Stream& s) { s.ReadString(4); }},
+      {"negative length", "abc", [](kit::Stream& s) { s.ReadString(-1); }},
+      {"2 GiB length", "abc", [](kit::Stream& s) { s.ReadString(INT32_MAX); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    WriteBytes(kit.FileRoot() / "f.bin", c.bytes);
+    int handlerRuns = 0;
+    kit.AtProgramEnd([&] { ++handlerRuns; });
+    auto in = kit.OpenForReadWrite(u"f.bin");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(EndStatus([&] { c.read(*in); }), -1);
+    EXPECT_EQ(handlerRuns, 1);
+    EXPECT_EQ(kit.errors, std::vector<std::string>{"Error reading from stream"});
+  }
+}
+
+TEST(Streams, AReadOnlyFileStillOpensForReading) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "f.bin";
+  WriteBytes(path, std::string("\x07\x00\x00\x00", 4));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  auto in = kit.OpenForReadWrite(u"f.bin");
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->ReadInt(), 7);
+}
+
+TEST(Streams, ADirectoryDoesNotOpenAndSaysWhy) {
+  FakeKit kit;
+  std::filesystem::create_directory(kit.FileRoot() / "H.score");
+  EXPECT_EQ(kit.PathKind(u"H.score"), 2);
+  EXPECT_EQ(kit.OpenForReadWrite(u"H.score"), nullptr);
+  ASSERT_EQ(kit.errors.size(), 1u);
+  EXPECT_NE(kit.errors[0].find("H.score"), std::string::npos);
+}
+
+TEST(Streams, PathKinds) {
+  FakeKit kit;
+  WriteBytes(kit.FileRoot() / "file", "x");
+  std::filesystem::create_directory(kit.FileRoot() / "dir");
+  EXPECT_EQ(kit.PathKind(u"file"), 1);
+  EXPECT_EQ(kit.PathKind(u"dir"), 2);
+  EXPECT_EQ(kit.PathKind(u"missing"), 0);
+}
+
+TEST(ReplacingWrite, TheFileChangesOnlyWhenTheStreamIsClosed) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  WriteBytes(path, "old");
+  auto out = kit.CreateForWrite(u"H.score");
+  out->WriteString(u"new content");
+  EXPECT_EQ(ReadBytes(path), "old");
+  out->Close();
+  EXPECT_EQ(ReadBytes(path), "new content");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit.FileRoot()), {}), 1);
+}
+
+TEST(ReplacingWrite, AFailedWriteIsAKitErrorAndLeavesTheOldFile) {
+  FakeKit kit;
+  // A non-empty directory cannot be replaced by a file, whoever we run as.
+  std::filesystem::create_directories(kit.FileRoot() / "H.score" / "inside");
+  int handlerRuns = 0;
+  kit.AtProgramEnd([&] { ++handlerRuns; });
+  auto out = kit.CreateForWrite(u"H.score");
+  out->WriteInt(1);
+  EXPECT_EQ(EndStatus([&] { out->Close(); }), -1);
+  EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream"});
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(kit.FileRoot() / "H.score" / "inside"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit.FileRoot()), {}), 1);
+}
+
+TEST(ProgramEnd, HandlersRunLastFirstThenStatusZero) {
+  FakeKit kit;
+  std::string order;
+  kit.AtProgramEnd([&] { order += "a"; });
+  kit.AtProgramEnd([&] { order += "b"; });
+  EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
+  EXPECT_EQ(order, "ba");
+}
+
+TEST(ProgramEnd, AHandlerThatFailsDoesNotRunTwiceAndTheRestStillRun) {
+  FakeKit kit;
+  std::string order;
+  kit.AtProgramEnd([&] { order += "a"; });
+  kit.AtProgramEnd([&] {
+    order += "b";
+    kit.Fail(kit::writeError);
+  });
+  EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), -1);
+  EXPECT_EQ(order, "ba");
+  EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream"});
+}
+
+TEST(ProgramEnd, IndexOutOfRangeIsAKitError) {
+  FakeKit kit;
+  std::vector<int> list{1, 2};
+  EXPECT_EQ(kit::ValueAtIndex(kit, list, 1), 2);
+  EXPECT_EQ(EndStatus([&] { kit::ValueAtIndex(kit, list, 2); }), -1);
+  EXPECT_EQ(EndStatus([&] { kit::ValueAtIndex(kit, list, -1); }), -1);
+  EXPECT_EQ(kit.errors, (std::vector<std::string>{"List index out of range", "List index out of range"}));
+}
+
+std::vector<int32_t> Draws(kit::Kit& kit, int32_t seed) {
+  kit.SeedRandom(seed);
+  std::vector<int32_t> draws;
+  for (int i = 0; i < 8; ++i) draws.push_back(kit.RandomInRange(0, 1000000));
+  return draws;
+}
+
+TEST(Random, SeedKeepsTheLow31BitsAndMapsTheTwoDeadSeedsTo4660) {
+  FakeKit kit;
+  EXPECT_EQ(Draws(kit, 0), Draws(kit, 4660));
+  EXPECT_EQ(Draws(kit, INT32_MAX), Draws(kit, 4660));
+  EXPECT_EQ(Draws(kit, INT32_MIN), Draws(kit, 4660));  // low 31 bits are 0
+  EXPECT_EQ(Draws(kit, -1), Draws(kit, 4660));         // low 31 bits are 2^31 - 1
+  EXPECT_EQ(Draws(kit, static_cast<int32_t>(0x80000007u)), Draws(kit, 7));
+  EXPECT_NE(Draws(kit, 7), Draws(kit, 8));
+}
+
+TEST(Random, RangeIsInclusiveAndCoversEveryValue) {
+  FakeKit kit;
+  kit.SeedRandom(12345);
+  std::set<int32_t> seen;
+  for (int i = 0; i < 400; ++i) {
+    const int32_t value = kit.RandomInRange(0, 3);
+    ASSERT_GE(value, 0);
+    ASSERT_LE(value, 3);
+    seen.insert(value);
+  }
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(kit.RandomInRange(5, 5), 5);
+  EXPECT_EQ(kit.RandomInRange(INT32_MIN, INT32_MIN), INT32_MIN);
+}
+
+}  // namespace

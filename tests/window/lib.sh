@@ -1,0 +1,96 @@
+# Shared by the real-window tests: a private X server with a window manager,
+# the game started in a scratch directory, everything stopped by process id.
+set -euo pipefail
+
+GAME=${1:?usage: $0 path/to/7down output-dir}
+OUT_ROOT=${2:?usage: $0 path/to/7down output-dir}
+TEST_NAME=$(basename "$0" .sh)
+OUT="$OUT_ROOT/$TEST_NAME"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+XVFB_PID=
+WM_PID=
+GAME_PID=
+
+# The sanitizer build's leak check would only report the system libraries'
+# caches at exit; other sanitizer reports still end the program with 1.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+log() { printf '[%s] %s\n' "$TEST_NAME" "$*"; }
+fail() {
+  log "FAIL: $*"
+  [ -n "$GAME_PID" ] && [ -n "${WINDOW:-}" ] && shot failure || true
+  exit 1
+}
+
+stop_pid() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  local status=$?
+  stop_pid "$GAME_PID"
+  stop_pid "$WM_PID"
+  stop_pid "$XVFB_PID"
+  rm -rf "$WORK"
+  [ $status -eq 0 ] && log "passed" || log "screenshots and logs kept in $OUT"
+  exit $status
+}
+trap cleanup EXIT
+
+start_display() {
+  local fd_file="$WORK/display"
+  # -displayfd picks a free display number and tells us which.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$OUT/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
+  [ -s "$fd_file" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$fd_file")"
+  openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
+  WM_PID=$!
+  # openbox is ready once it owns the window manager selection.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  log "display $DISPLAY with openbox"
+}
+
+# start_game: the game in the scratch directory $WORK/run, its window in $WINDOW.
+start_game() {
+  mkdir -p "$WORK/run"
+  (cd "$WORK/run" && exec "$GAME" >"$OUT/game.stdout" 2>"$OUT/game.stderr") &
+  GAME_PID=$!
+  WINDOW=
+  for _ in $(seq 200); do
+    WINDOW=$(xdotool search --pid "$GAME_PID" --name '^7Down$' 2>/dev/null | head -n1 || true)
+    [ -n "$WINDOW" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited at start: $(cat "$OUT/game.stderr")"
+    sleep 0.05
+  done
+  [ -n "$WINDOW" ] || fail "no window named 7Down"
+  sleep 0.3  # first frames
+}
+
+# wait_exit: the game's exit status in $EXIT_STATUS.
+wait_exit() {
+  local pid=$GAME_PID
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  EXIT_STATUS=0
+  wait "$pid" || EXIT_STATUS=$?
+  GAME_PID=
+}
+
+shot() {
+  import -window "$WINDOW" "$OUT/$1.png"
+  echo "$OUT/$1.png"
+}
+
+pixel() {  # pixel file x y -> "r,g,b"
+  convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}
