@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "kit/kit.h"
@@ -10,6 +11,14 @@ namespace game {
 struct ScoreEntry {
   kit::Text name;
   int32_t level = 0;
+
+  // Negative when this row ranks first (higher level), 0 for equal levels.
+  // other.level - level, but worked out wide: the plain 32-bit difference
+  // wraps for levels far apart and would stop being an ordering at all.
+  int32_t Compare(const ScoreEntry& other) const {
+    const int64_t difference = int64_t{other.level} - int64_t{level};
+    return static_cast<int32_t>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
+  }
 };
 
 }  // namespace game

@@ -1,8 +1,49 @@
 #include "scores/score_screens.h"
 
+#include "kit/text.h"
+#include "scores/score_table.h"
+#include "shell/draw.h"
+
 namespace game {
 
-void ScoreListScreen(Game&) {}
-void NameEntryScreen(Game&) {}
+void ScoreListScreen(Game& game) {
+  kit::Kit& kit = game.kit;
+  const float rankX = 0.25f * static_cast<float>(game.screenWidth);
+  const float nameX = static_cast<float>(game.centreX);
+  const float levelX = 0.75f * static_cast<float>(game.screenWidth);
+  for (int32_t r = 0; r < 10; ++r) {
+    const ScoreEntry& row = kit::ValueAtIndex(kit, game.scoreList, r);
+    const auto y = static_cast<float>(20 * r + 20);
+    DrawTextCentred(game, kit::IntToText(r + 1) + u".", rankX, y);
+    DrawTextCentred(game, row.name, nameX, y);
+    DrawTextCentred(game, kit::IntToText(row.level), levelX, y);
+  }
+  const auto backY = static_cast<int>(0.8f * static_cast<float>(game.screenHeight));
+  if (Button(game, u"Zurück", game.centreX, backY, 256, 32)) game.screenState = menuScreen;
+}
+
+void NameEntryScreen(Game& game) {
+  kit::Kit& kit = game.kit;
+  SetGreyInk(game, 0, 2.0f);
+  DrawTextCentred(game, u"Du hast Level " + kit::IntToText(game.level) + u" erreicht!",
+                  static_cast<float>(game.centreX), 0.2f * static_cast<float>(game.screenHeight));
+  SetGreyInk(game, 0, 1.0f);
+  kit.DrawTextAt(u"Dein name: " + game.playerName + u"<", 0.2f * static_cast<float>(game.screenWidth),
+                 0.5f * static_cast<float>(game.screenHeight));
+
+  // One character a frame; the rest wait in the kit's queue. Control codes
+  // (Backspace, Tab, Enter, Escape arrive as such) never become part of it.
+  const int code = kit.NextCharTyped();
+  if (code > 31) game.playerName += kit::CharToText(code);
+  if (kit.PendingKeyHits(kit::key::enter) != 0) {
+    AddScore(game, game.playerName, game.level);
+    SortScores(game);
+    game.screenState = scoreListScreen;
+  }
+  // Also in the frame Enter switched screens: the stored name is as it was,
+  // the one kept for the next game one shorter.
+  if (kit.PendingKeyHits(kit::key::backspace) != 0)
+    game.playerName = kit::LeftPart(game.playerName, static_cast<std::int64_t>(game.playerName.size()) - 1);
+}
 
 }  // namespace game

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cstdint>
+
 #include "shell/game.h"
 
 namespace game {
 
+// A new row at the front of scoreList: it ranks first among equal levels.
+void AddScore(Game& game, const Text& name, int32_t level);
+// Table order: highest level first, rows of equal level keep their order.
+void SortScores(Game& game);
 // Fills scoreList from "H.score", or with ten default rows without one.
+// Does not sort: the rows stand in the reverse of their file order.
 void LoadScores(Game& game);
-// Writes the ten best rows to "H.score".
+// Sorts, then writes the ten best rows to "H.score".
 void SaveScores(Game& game);
 
 }  // namespace game

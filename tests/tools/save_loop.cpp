@@ -1,0 +1,130 @@
+// The score table saved over and over by a real process that a test kills
+// in the middle of a save, and the check of what such a kill left behind.
+//
+//   save_loop loop DIR   loads DIR/H.score, then adds a better row and saves,
+//                        until it is killed
+//   save_loop check DIR  loads DIR/H.score; exit status 0 and the best level
+//                        on standard output when the file is one whole save
+//
+// A read error in either mode is the kit's: its text on standard error and
+// exit status 255.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kit/kit_base.h"
+#include "scores/score_table.h"
+#include "shell/game.h"
+
+namespace {
+
+using kit::Text;
+
+// Files and chance from KitBase; no window, no input.
+class HeadlessKit final : public kit::KitBase {
+ public:
+  using KitBase::KitBase;
+
+  void SetWindowTitle(const Text&) override {}
+  void OpenGraphicsWindow(int, int, int, int, int) override {}
+  std::unique_ptr<kit::Timer> CreateTimer(int) override { return nullptr; }
+  void Cls() override {}
+  void Flip(int) override {}
+  void SetClsColor(int, int, int) override {}
+  void SetColor(int, int, int) override {}
+  void SetBlend(int) override {}
+  void SetLineWidth(float) override {}
+  void SetDrawScale(float, float) override {}
+  kit::Scale GetDrawScale() override { return {}; }
+  void SetDrawRotation(float) override {}
+  float GetDrawRotation() override { return 0; }
+  void DrawLine(float, float, float, float, bool) override {}
+  kit::Font LoadTrueTypeFont(const Text&, int, int) override { return kit::noFont; }
+  void UseFont(kit::Font) override {}
+  void DrawTextAt(const Text&, float, float) override {}
+  int MeasureTextWidth(const Text&) override { return 0; }
+  int MeasureTextHeight(const Text&) override { return 16; }
+  int PendingKeyHits(int) override { return 0; }
+  int NextCharTyped() override { return 0; }
+  void ClearKeyInput() override {}
+  void ClearMouseInput() override {}
+  int MousePosX() override { return 0; }
+  int MousePosY() override { return 0; }
+  int PendingMouseHits(int) override { return 0; }
+  bool TakeCloseRequest() override { return false; }
+  int32_t ClockMs() override { return 0; }
+  void Notify(const Text&, bool) override {}
+  bool Confirm(const Text&, bool) override { return false; }
+
+ protected:
+  [[noreturn]] void EndProcess(int status) override { std::exit(status); }
+};
+
+// The rows the loop adds start here, above every default row.
+constexpr int32_t firstLevel = 1000;
+
+// Names of very different lengths, so that every save changes the file's
+// size and a torn one cannot pass for a whole one.
+Text NameFor(int32_t level) {
+  const auto length = static_cast<std::size_t>(1 + (static_cast<int64_t>(level) * 7919) % 40000);
+  return Text(length, static_cast<char16_t>(u'a' + level % 26));
+}
+
+[[noreturn]] void Loop(game::Game& game) {
+  game::LoadScores(game);
+  int32_t next = firstLevel;
+  for (const auto& row : game.scoreList) next = std::max(next, row.level + 1);
+  for (;; ++next) {
+    game::AddScore(game, NameFor(next), next);
+    game::SaveScores(game);
+    // Only the ten best matter here; the game itself never drops a row.
+    while (game.scoreList.size() > 10) game.scoreList.pop_back();
+  }
+}
+
+int Check(game::Game& game, const std::filesystem::path& file) {
+  if (game.kit.PathKind(u"H.score") != 1) {
+    std::fprintf(stderr, "no score file\n");
+    return 1;
+  }
+  game::LoadScores(game);
+  // Loading puts the file's last record first.
+  std::uintmax_t size = 0;
+  int32_t previous = INT32_MIN;
+  for (auto row = game.scoreList.begin(); row != game.scoreList.end(); ++row) {
+    size += 8 + row->name.size();
+    const bool fromLoop = row->level >= firstLevel && row->name == NameFor(row->level);
+    const bool byDefault = row->name == u"Kelvo" && row->level >= 0 && row->level <= 9;
+    if (!fromLoop && !byDefault) {
+      std::fprintf(stderr, "row at level %d is not one the loop wrote\n", static_cast<int>(row->level));
+      return 1;
+    }
+    if (row->level < previous) {
+      std::fprintf(stderr, "rows out of table order\n");
+      return 1;
+    }
+    previous = row->level;
+  }
+  if (std::filesystem::file_size(file) != size) {
+    std::fprintf(stderr, "%ju bytes, ten records make %ju\n", std::filesystem::file_size(file), size);
+    return 1;
+  }
+  std::printf("%d\n", static_cast<int>(game.scoreList.front().level));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc == 3 ? argv[1] : "";
+  if (mode != "loop" && mode != "check") {
+    std::fprintf(stderr, "usage: save_loop loop|check DIR\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[2];
+  HeadlessKit kit(dir);
+  game::Game game(kit);
+  if (mode == "loop") Loop(game);
+  return Check(game, dir / "H.score");
+}
