@@ -10,5 +10,7 @@ preset=${1:-debug}
 shift || true
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cd "$root"
-configure_and_build "$preset"
+# The score-file fuzzer needs clang, so it has a tree of its own; ctest runs it.
+configure_and_build fuzz
+configure_and_build "$preset" -DSEVENDOWN_FUZZER="$root/build/fuzz/tests/load_scores_fuzz"
 ctest --preset "$preset" -j 2 "$@"

@@ -5,8 +5,8 @@
 BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libicu-dev fonts-liberation2)
 # What the tests need on top: GoogleTest, a virtual X server and a window
 # manager to drive the real window, screenshots, keyboard layouts, and the
-# tools that build and check the Debian package.
-TEST_PACKAGES=(libgtest-dev xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils xauth dpkg-dev desktop-file-utils)
+# tools that build and check the Debian package; clang for libFuzzer.
+TEST_PACKAGES=(libgtest-dev xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils xauth dpkg-dev desktop-file-utils clang libclang-rt-14-dev)
 
 missing_packages() {
   local package
@@ -40,9 +40,10 @@ ensure_packages() {
   }
 }
 
+# configure_and_build <preset> [cmake configure arguments...]
 configure_and_build() {
   local preset=$1
   shift
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)" "$@"
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
+#include <sanitizer/allocator_interface.h>
 
 #include "fake/fake_kit.h"
 #include "scores/score_table.h"
@@ -18,6 +18,12 @@ namespace {
 std::size_t largestAllocation = 0;
 bool tracking = false;
 
+// The sanitizer's allocator reports every allocation here.
+void TrackAllocation(const volatile void*, std::size_t size) {
+  if (tracking && size > largestAllocation) largestAllocation = size;
+}
+void IgnoreFree(const volatile void*) {}
+
 void Check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -26,16 +32,10 @@ void Check(bool ok, const char* what) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  if (tracking && size > largestAllocation) largestAllocation = size;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static fake::FakeKit kit;
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(TrackAllocation, IgnoreFree) != 0;
+  Check(hooked, "allocation hooks installed");
   {
     std::ofstream out(kit.FileRoot() / "H.score", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
