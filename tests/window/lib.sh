@@ -94,3 +94,46 @@ shot() {
 pixel() {  # pixel file x y -> "r,g,b"
   convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
 }
+
+# The game's windows: the main one and any message box, all captioned 7Down.
+boxes_open() {
+  local count
+  count=$(wmctrl -l | awk '{ $1 = $2 = $3 = ""; sub(/^ +/, "") } $0 == "7Down"' | wc -l)
+  echo $((count - 1))
+}
+
+wait_box() {
+  for _ in $(seq 100); do
+    [ "$(boxes_open)" -ge 1 ] && { sleep 0.3; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while a box was expected"
+    sleep 0.05
+  done
+  fail "no message box appeared"
+}
+
+# answer_box <key>: the box in front takes the key; wait until it is gone.
+answer_box() {
+  wait_box
+  xdotool key "$1"
+  for _ in $(seq 100); do
+    [ "$(boxes_open)" -le 0 ] && { sleep 0.2; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  fail "the message box stayed open after $1"
+}
+
+no_box() { [ "$(boxes_open)" -le 0 ] || fail "an unexpected message box is open ($1)"; }
+
+# A player's pace: a few frames between keys.
+keys() { xdotool key --delay 60 "$@"; sleep 0.1; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.1; }
+
+click_at() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2"
+  sleep 0.1
+  xdotool click 1
+  sleep 0.15
+}
+
+focus_game() { xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true; sleep 0.1; }

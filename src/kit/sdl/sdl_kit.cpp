@@ -1,1 +1,410 @@
-// The SDL2 back end (being written).
+#include "kit/sdl/sdl_kit.h"
+
+#include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <numbers>
+
+#include "kit/sdl/font_lookup.h"
+#include "kit/sdl/glyph_font.h"
+#include "kit/sdl/key_map.h"
+#include "kit/sdl/message_box.h"
+#include "kit/text.h"
+
+namespace kit::sdl {
+namespace {
+
+constexpr std::size_t typedLimit = 256;
+
+std::uint8_t Channel(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+
+// The game's numbering: 1 left, 2 right, 3 middle.
+int ButtonOf(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+  }
+}
+
+// Sleeps on SDL's event queue up to the next deadline, handling what comes.
+// Deadlines rather than an SDL timer: its ticks arrive late by up to a
+// millisecond and pile up while a message box blocks the thread.
+class FrameTimer final : public Timer {
+ public:
+  FrameTimer(SdlKit& kit, Uint64 period) : kit_(kit), period_(period), nextTick_(SDL_GetTicks64() + period) {}
+
+  void Wait() override {
+    Uint64 now = SDL_GetTicks64();
+    while (now < nextTick_) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(nextTick_ - now))) kit_.HandleEvent(event);
+      now = SDL_GetTicks64();
+    }
+    kit_.HandleEvents();
+    nextTick_ += period_;
+    // A long frame (or a message box) is not made up with a burst of
+    // frames: the ticks start again from now.
+    if (nextTick_ <= now) nextTick_ = now + period_;
+  }
+
+ private:
+  SdlKit& kit_;
+  Uint64 period_;
+  Uint64 nextTick_;
+};
+
+}  // namespace
+
+SdlKit::SdlKit()
+    : showBox_([](const MessageBoxData& box, int& buttonId) { return SDL_ShowMessageBox(&box, &buttonId); }),
+      builtinFont_(std::make_unique<BuiltinFont>()) {
+  // The close button and Alt+F4 are requests the game answers; the window
+  // never closes by itself.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SIGTERM ends the program, it is no close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The software renderer would otherwise present through an OpenGL
+  // texture: the plain X11 framebuffer is a third of the cost per frame.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) GiveUp("cannot start SDL");
+  // Without FreeType every font request gives the built-in font.
+  if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+}
+
+SdlKit::~SdlKit() { Shutdown(); }
+
+void SdlKit::GiveUp(const char* what) {
+  std::cerr << "7down: " << what << ": " << SDL_GetError() << std::endl;
+  Shutdown();
+  std::exit(1);
+}
+
+void SdlKit::Shutdown() {
+  // Glyph textures go with their renderer, faces with their library.
+  fonts_.clear();
+  builtinFont_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (freetype_) FT_Done_FreeType(freetype_);
+  freetype_ = nullptr;
+  SDL_Quit();
+}
+
+void SdlKit::EndProcess(int status) {
+  Shutdown();
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::exit(status == -1 ? 255 : status);
+}
+
+// --- Window and frame -------------------------------------------------------
+
+void SdlKit::SetWindowTitle(const Text& title) {
+  title_ = ToUtf8(title);
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+// Only the windowed mode (depth 0) exists here; the refresh rate is the
+// timer's business.
+void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/) {
+  if (window_) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  // Not resizable: the client area is exactly width x height.
+  window_ =
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+  if (!window_) GiveUp("cannot open the window");
+  // Software: on machines without a GPU the OpenGL renderer runs on a CPU
+  // rasteriser at many times the cost, and its output varies by driver.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) GiveUp("cannot create the renderer");
+  SDL_StartTextInput();
+}
+
+std::unique_ptr<Timer> SdlKit::CreateTimer(int rate) {
+  const int period = rate > 0 ? std::max(1, 1000 / rate) : 1000;
+  return std::make_unique<FrameTimer>(*this, static_cast<Uint64>(period));
+}
+
+void SdlKit::Cls() {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, clsColor_[0], clsColor_[1], clsColor_[2], 255);
+  SDL_RenderClear(renderer_);
+}
+
+// The software renderer never waits for the vertical retrace.
+void SdlKit::Flip(int /*sync*/) {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+// --- Drawing state ------------------------------------------------------------
+
+void SdlKit::SetClsColor(int r, int g, int b) { clsColor_ = {Channel(r), Channel(g), Channel(b)}; }
+
+void SdlKit::SetColor(int r, int g, int b) { color_ = {Channel(r), Channel(g), Channel(b)}; }
+
+// 3 blends by alpha; every other mode draws solid. Glyphs always blend
+// their coverage.
+void SdlKit::SetBlend(int mode) { alphaBlend_ = mode == 3; }
+
+// --- Drawing and text -----------------------------------------------------------
+
+void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, color_[0], color_[1], color_[2], 255);
+  SDL_SetRenderDrawBlendMode(renderer_, alphaBlend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  // The end point, scaled and rotated about the start.
+  const double radians = rotation_ * std::numbers::pi / 180;
+  const double dx = (x2 - x1) * scale_.x;
+  const double dy = (y2 - y1) * scale_.y;
+  const double endX = x1 + dx * std::cos(radians) - dy * std::sin(radians);
+  const double endY = y1 + dx * std::sin(radians) + dy * std::cos(radians);
+  const int fromX = static_cast<int>(std::floor(x1));
+  const int fromY = static_cast<int>(std::floor(y1));
+  const int toX = static_cast<int>(std::floor(endX + 1e-9));
+  const int toY = static_cast<int>(std::floor(endY + 1e-9));
+  const int width = static_cast<int>(std::lround(lineWidth_));
+
+  if (width <= 1) {
+    // Bresenham by hand: SDL's own lines always set both end pixels.
+    std::vector<SDL_Point> points;
+    const int stepX = fromX < toX ? 1 : -1;
+    const int stepY = fromY < toY ? 1 : -1;
+    const int spanX = std::abs(toX - fromX);
+    const int spanY = -std::abs(toY - fromY);
+    int error = spanX + spanY;
+    for (int x = fromX, y = fromY;;) {
+      const bool last = x == toX && y == toY;
+      if (last && !drawLastPixel) break;
+      points.push_back({x, y});
+      if (last) break;
+      const int twice = 2 * error;
+      if (twice >= spanY) {
+        error += spanY;
+        x += stepX;
+      }
+      if (twice <= spanX) {
+        error += spanX;
+        y += stepY;
+      }
+    }
+    SDL_RenderDrawPoints(renderer_, points.data(), static_cast<int>(points.size()));
+    return;
+  }
+
+  const double half = lineWidth_ / 2.0;
+  if (fromX == toX || fromY == toY) {
+    // Axis-aligned: the pixels along the segment as a 1-px line would set
+    // them, widened to the rows (or columns) whose centres lie in the band.
+    const bool horizontal = fromY == toY && fromX != toX;
+    int from = horizontal ? fromX : fromY;
+    int to = horizontal ? toX : toY;
+    if (!drawLastPixel) {
+      if (from == to) return;
+      to += from < to ? -1 : 1;
+    }
+    const double across = horizontal ? y1 : x1;
+    const int bandStart = static_cast<int>(std::floor(across - half + 0.5));
+    const int bandEnd = static_cast<int>(std::floor(across + half + 0.5));
+    const int lo = std::min(from, to);
+    const int length = std::abs(to - from) + 1;
+    const SDL_Rect band = horizontal ? SDL_Rect{lo, bandStart, length, bandEnd - bandStart}
+                                     : SDL_Rect{bandStart, lo, bandEnd - bandStart, length};
+    SDL_RenderFillRect(renderer_, &band);
+    return;
+  }
+
+  // Any other direction: a quad of the width along the segment, one pixel
+  // longer with the last pixel.
+  const double length = std::hypot(endX - x1, endY - y1);
+  const double alongX = (endX - x1) / length;
+  const double alongY = (endY - y1) / length;
+  const double tailX = endX + (drawLastPixel ? alongX : 0);
+  const double tailY = endY + (drawLastPixel ? alongY : 0);
+  const double normalX = -alongY * half;
+  const double normalY = alongX * half;
+  const SDL_Color color{color_[0], color_[1], color_[2], 255};
+  auto corner = [&](double x, double y) {
+    return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, color, {0, 0}};
+  };
+  const SDL_Vertex corners[] = {
+      corner(x1 + normalX, y1 + normalY),
+      corner(x1 - normalX, y1 - normalY),
+      corner(tailX - normalX, tailY - normalY),
+      corner(tailX + normalX, tailY + normalY),
+  };
+  const int triangles[] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, corners, 4, triangles, 6);
+}
+
+Font SdlKit::LoadTrueTypeFont(const Text& path, int pixelSize, int style) {
+  const std::string file = FindFontFile(ToUtf8(path));
+  if (file.empty()) return noFont;
+  auto font = TrueTypeFont::Open(freetype_, file, pixelSize, (style & 4) != 0);
+  if (!font) return noFont;
+  fonts_.push_back(std::move(font));
+  return static_cast<Font>(fonts_.size());
+}
+
+void SdlKit::UseFont(Font font) {
+  currentFont_ = font >= 1 && static_cast<std::size_t>(font) <= fonts_.size() ? font : noFont;
+}
+
+GlyphFont& SdlKit::CurrentFont() {
+  if (currentFont_ == noFont) return *builtinFont_;
+  return *fonts_[static_cast<std::size_t>(currentFont_) - 1];
+}
+
+void SdlKit::DrawTextAt(const Text& text, float x, float y) {
+  if (renderer_) CurrentFont().Draw(renderer_, text, x, y, scale_, rotation_, {color_[0], color_[1], color_[2], 255});
+}
+
+int SdlKit::MeasureTextWidth(const Text& text) { return CurrentFont().MeasureWidth(text); }
+
+int SdlKit::MeasureTextHeight(const Text& /*text*/) { return CurrentFont().LineHeight(); }
+
+std::vector<std::uint32_t> SdlKit::ReadFrame() {
+  int width = 0;
+  int height = 0;
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
+  return pixels;
+}
+
+// --- Input --------------------------------------------------------------------
+
+void SdlKit::HandleEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void SdlKit::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      const int virtualKey = VirtualKeyOf(key);
+      if (virtualKey != 0 && event.key.repeat == 0) ++keyHits_[static_cast<std::size_t>(virtualKey)];
+      // These keys send no text; their codes repeat with the key.
+      const int code = ControlCodeOf(key);
+      if (code != 0 && typed_.size() < typedLimit) typed_.push_back(static_cast<char16_t>(code));
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (char16_t unit : FromUtf8(event.text.text)) {
+        if (typed_.size() < typedLimit) typed_.push_back(unit);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      mouseX_ = event.motion.x;
+      mouseY_ = event.motion.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      mouseX_ = event.button.x;
+      mouseY_ = event.button.y;
+      // Each press counts, whatever click count SDL reports with it.
+      if (const int button = ButtonOf(event.button.button)) ++mouseHits_[static_cast<std::size_t>(button)];
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) ++closeRequests_;
+      // Keys held or typed for another program are not the game's.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        ForgetKeys();
+        ForgetButtons();
+      }
+      break;
+    case SDL_QUIT: ++closeRequests_; break;
+    default: break;
+  }
+}
+
+void SdlKit::ForgetKeys() {
+  keyHits_.fill(0);
+  typed_.clear();
+}
+
+void SdlKit::ForgetButtons() { mouseHits_.fill(0); }
+
+int SdlKit::PendingKeyHits(int virtualKey) {
+  HandleEvents();
+  if (virtualKey < 0 || static_cast<std::size_t>(virtualKey) >= keyHits_.size()) return 0;
+  return std::exchange(keyHits_[static_cast<std::size_t>(virtualKey)], 0);
+}
+
+int SdlKit::NextCharTyped() {
+  HandleEvents();
+  if (typed_.empty()) return 0;
+  const char16_t code = typed_.front();
+  typed_.pop_front();
+  return code;
+}
+
+// Events still queued in SDL are pending input too.
+void SdlKit::ClearKeyInput() {
+  HandleEvents();
+  ForgetKeys();
+}
+
+void SdlKit::ClearMouseInput() {
+  HandleEvents();
+  ForgetButtons();
+}
+
+int SdlKit::MousePosX() {
+  HandleEvents();
+  return mouseX_;
+}
+
+int SdlKit::MousePosY() {
+  HandleEvents();
+  return mouseY_;
+}
+
+int SdlKit::PendingMouseHits(int button) {
+  HandleEvents();
+  if (button < 1 || static_cast<std::size_t>(button) >= mouseHits_.size()) return 0;
+  return std::exchange(mouseHits_[static_cast<std::size_t>(button)], 0);
+}
+
+bool SdlKit::TakeCloseRequest() {
+  HandleEvents();
+  if (closeRequests_ == 0) return false;
+  --closeRequests_;
+  return true;
+}
+
+int32_t SdlKit::ClockMs() { return static_cast<int32_t>(SDL_GetTicks()); }
+
+// --- Dialogs ------------------------------------------------------------------
+
+bool SdlKit::ShowMessage(const Text& text, bool warn, bool withCancel) {
+  // What came before the box still counts.
+  HandleEvents();
+  const bool ok = ShowBox(showBox_, window_, title_, ToUtf8(text), warn, withCancel);
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (!BelongsToTheBox(event)) HandleEvent(event);
+  }
+  return ok;
+}
+
+void SdlKit::Notify(const Text& text, bool warn) { ShowMessage(text, warn, false); }
+
+bool SdlKit::Confirm(const Text& text, bool warn) { return ShowMessage(text, warn, true); }
+
+}  // namespace kit::sdl

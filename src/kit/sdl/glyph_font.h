@@ -1,0 +1,88 @@
+// Fonts as the SDL back end draws them: each glyph rasterised once, kept as
+// a white texture whose alpha is the coverage, tinted when drawn.
+#pragma once
+
+#include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace kit::sdl {
+
+struct Glyph {
+  int advance = 0;
+  // Where the image sits, from the pen on the top edge of the line box.
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> coverage;  // width x height, until the texture is made
+  SDL_Texture* texture = nullptr;
+};
+
+// Its textures belong to the renderer it draws with: destroy the font first.
+class GlyphFont {
+ public:
+  explicit GlyphFont(bool smooth) : smooth_(smooth) {}
+  virtual ~GlyphFont();
+  GlyphFont(const GlyphFont&) = delete;
+  GlyphFont& operator=(const GlyphFont&) = delete;
+
+  virtual int LineHeight() const = 0;
+  int MeasureWidth(std::u16string_view text);
+  // (x, y) is the top-left corner of the line box; scale and rotation act
+  // about it.
+  void Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
+            SDL_Color color);
+
+ protected:
+  // nullopt: the font has no glyph for the code.
+  virtual std::optional<Glyph> Rasterise(char32_t code) = 0;
+
+ private:
+  Glyph* Find(char32_t code);
+  SDL_Texture* TextureOf(Glyph& glyph, SDL_Renderer* renderer);
+
+  bool smooth_;
+  std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;
+};
+
+// Characters 32-127 in 8 x 16 cells.
+class BuiltinFont final : public GlyphFont {
+ public:
+  BuiltinFont() : GlyphFont(false) {}
+  int LineHeight() const override;
+
+ protected:
+  std::optional<Glyph> Rasterise(char32_t code) override;
+};
+
+class TrueTypeFont final : public GlyphFont {
+ public:
+  // nullptr when the file is no font or no size from pixelSize down can be set.
+  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, const std::string& path, int pixelSize, bool smooth);
+  ~TrueTypeFont() override;
+  int LineHeight() const override { return lineHeight_; }
+  int Ascender() const { return ascender_; }
+
+ protected:
+  std::optional<Glyph> Rasterise(char32_t code) override;
+
+ private:
+  TrueTypeFont(FT_Face face, bool smooth);
+
+  FT_Face face_;
+  int ascender_ = 0;
+  int lineHeight_ = 0;
+};
+
+}  // namespace kit::sdl

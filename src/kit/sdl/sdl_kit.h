@@ -1,0 +1,128 @@
+// The kit players run: SDL2 for the window, events, timing and message
+// boxes, FreeType for the glyphs, fontconfig to find the font.
+//
+// main.cpp sees this header but not SDL's or FreeType's: their types appear
+// here only declared.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/kit_base.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+struct FT_LibraryRec_;
+
+namespace kit::sdl {
+
+class GlyphFont;
+class BuiltinFont;
+class TrueTypeFont;
+struct MessageBoxData;  // SDL_MessageBoxData under a name that can be declared
+
+// SDL_ShowMessageBox's shape: 0 and the pressed button's id, or < 0 when no
+// box could be shown.
+using ShowMessageBoxFunction = std::function<int(const MessageBoxData& box, int& buttonId)>;
+
+class SdlKit final : public KitBase {
+ public:
+  // Where SDL cannot start, says why on standard error and exits with 1.
+  SdlKit();
+  ~SdlKit() override;
+  SdlKit(const SdlKit&) = delete;
+  SdlKit& operator=(const SdlKit&) = delete;
+
+  void SetWindowTitle(const Text& title) override;
+  void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) override;
+  std::unique_ptr<Timer> CreateTimer(int rate) override;
+  void Cls() override;
+  void Flip(int sync) override;
+
+  void SetClsColor(int r, int g, int b) override;
+  void SetColor(int r, int g, int b) override;
+  void SetBlend(int mode) override;
+  void SetLineWidth(float width) override { lineWidth_ = width; }
+  void SetDrawScale(float sx, float sy) override { scale_ = {sx, sy}; }
+  Scale GetDrawScale() override { return scale_; }
+  void SetDrawRotation(float degrees) override { rotation_ = degrees; }
+  float GetDrawRotation() override { return rotation_; }
+
+  void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
+  Font LoadTrueTypeFont(const Text& path, int pixelSize, int style) override;
+  void UseFont(Font font) override;
+  void DrawTextAt(const Text& text, float x, float y) override;
+  int MeasureTextWidth(const Text& text) override;
+  int MeasureTextHeight(const Text& text) override;
+
+  int PendingKeyHits(int virtualKey) override;
+  int NextCharTyped() override;
+  void ClearKeyInput() override;
+  void ClearMouseInput() override;
+  int MousePosX() override;
+  int MousePosY() override;
+  int PendingMouseHits(int button) override;
+  bool TakeCloseRequest() override;
+
+  int32_t ClockMs() override;
+
+  void Notify(const Text& text, bool warn) override;
+  bool Confirm(const Text& text, bool warn) override;
+
+  // --- For the headless tests -------------------------------------------------
+  SDL_Window* Window() const { return window_; }
+  // The frame drawn so far (after Flip, the one presented), 0xRRGGBB per
+  // pixel, row by row; empty before the window opens.
+  std::vector<std::uint32_t> ReadFrame();
+  // Shows the boxes in place of SDL_ShowMessageBox.
+  void SetMessageBoxFunction(ShowMessageBoxFunction show) { showBox_ = std::move(show); }
+
+  // Handles every event SDL has queued; the timer and each input query call it.
+  void HandleEvents();
+  void HandleEvent(const SDL_Event& event);
+
+ protected:
+  [[noreturn]] void EndProcess(int status) override;
+
+ private:
+  [[noreturn]] void GiveUp(const char* what);
+  GlyphFont& CurrentFont();
+  void ForgetKeys();
+  void ForgetButtons();
+  bool ShowMessage(const Text& text, bool warn, bool withCancel);
+  void Shutdown();
+
+  std::string title_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  FT_LibraryRec_* freetype_ = nullptr;
+  ShowMessageBoxFunction showBox_;
+
+  using Rgb = std::array<std::uint8_t, 3>;
+  Rgb color_{255, 255, 255};
+  Rgb clsColor_{0, 0, 0};
+  bool alphaBlend_ = false;
+  float lineWidth_ = 1;
+  Scale scale_;
+  float rotation_ = 0;
+
+  std::unique_ptr<BuiltinFont> builtinFont_;
+  std::vector<std::unique_ptr<TrueTypeFont>> fonts_;  // Font n is fonts_[n - 1]
+  Font currentFont_ = noFont;
+
+  std::array<int, 256> keyHits_{};
+  std::deque<char16_t> typed_;
+  std::array<int, 4> mouseHits_{};  // by the game's button number
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  int closeRequests_ = 0;
+};
+
+}  // namespace kit::sdl

@@ -1,0 +1,180 @@
+// Text in the TrueType font the game asks for (found through fontconfig:
+// Liberation Sans here) and in the built-in font.
+#include "kit/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "kit/sdl/builtin_font.h"
+#include "sdl_test_support.h"
+
+namespace sdltest {
+namespace {
+
+using kit::Text;
+
+// What the game asks for when windir is unset.
+constexpr char16_t arialWithoutWindir[] = u"\\fonts\\Arial.ttf";
+
+class TrueTypeText : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    font = kit.LoadTrueTypeFont(arialWithoutWindir, 18, 4);
+    ASSERT_NE(font, kit::noFont) << "no Arial or metric-compatible font (fonts-liberation2)";
+    kit.UseFont(font);
+    Paper();
+  }
+
+  InkBox DrawnBox(const Text& text, float x, float y) {
+    Paper();
+    kit.DrawTextAt(text, x, y);
+    return BoxOf(Ink());
+  }
+
+  kit::Font font = kit::noFont;
+};
+
+TEST_F(TrueTypeText, HasTheMetricsOfArialAt18Pixels) {
+  const struct {
+    Text text;
+    int width;
+  } cases[] = {
+      {u"A", 12}, {u"a", 10}, {u"W", 17}, {u"i", 4}, {u"0", 10},
+      {u" ", 5},  {u"Ö", 14}, {u"ö", 10}, {u"", 0},  {u"Hello, World! 7Down", 164},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kit.MeasureTextWidth(c.text), c.width) << kit::ToUtf8(c.text);
+  for (const Text text : {u"", u"x", u"Wg\nÖ"}) EXPECT_EQ(kit.MeasureTextHeight(text), 21);
+}
+
+TEST_F(TrueTypeText, SitsOnTheBaselineOneAscentBelowItsTopEdge) {
+  // H has no descender: its lowest ink is the row above the baseline.
+  const InkBox box = DrawnBox(u"H", 100, 50);
+  EXPECT_EQ(box.bottom, 50 + 17 - 1);
+  EXPECT_GE(box.left, 100);
+  EXPECT_LE(box.right, 100 + kit.MeasureTextWidth(u"H"));
+}
+
+TEST_F(TrueTypeText, AtScaleTwoIsDrawnTwiceAsLargeAndMeasuredUnscaled) {
+  const Text text = u"Hello, World! 7Down";
+  const int measured = kit.MeasureTextWidth(text);
+  const InkBox single = DrawnBox(text, 10, 20);
+  kit.SetDrawScale(2, 2);
+  EXPECT_EQ(kit.MeasureTextWidth(text), measured);
+  EXPECT_EQ(kit.MeasureTextHeight(text), 21);
+  const InkBox doubled = DrawnBox(text, 10, 20);
+  kit.SetDrawScale(1, 1);
+  // Smoothing may add a pixel of fringe on each side.
+  EXPECT_NEAR(doubled.Width(), 2 * single.Width(), 3);
+  EXPECT_NEAR(doubled.Height(), 2 * single.Height(), 3);
+  EXPECT_NEAR(doubled.right - 10, 2 * (single.right - 10), 3);
+  // The baseline moves with the scale too.
+  EXPECT_NEAR(doubled.top - 20, 2 * (single.top - 20), 2);
+  EXPECT_GT(doubled.right, 10 + measured + measured / 2);
+}
+
+// Aligned 2 x 2 blocks whose pixels are not all alike.
+int MixedBlocks(const std::vector<std::uint32_t>& frame) {
+  int mixed = 0;
+  for (int y = 0; y + 1 < height; y += 2) {
+    for (int x = 0; x + 1 < width; x += 2) {
+      const auto at = [&](int dx, int dy) { return frame[static_cast<std::size_t>((y + dy) * width + x + dx)]; };
+      if (at(0, 0) != at(1, 0) || at(0, 0) != at(0, 1) || at(0, 0) != at(1, 1)) ++mixed;
+    }
+  }
+  return mixed;
+}
+
+TEST_F(TrueTypeText, IsFilteredWhenScaledOnlyInTheSmoothStyle) {
+  // At an even position every glyph's image starts on an even pixel.
+  const Text text = u"Hello, World! 7Down";
+  kit.SetDrawScale(2, 2);
+  kit.DrawTextAt(text, 10, 20);
+  const int smooth = MixedBlocks(Frame());
+  kit.UseFont(kit.LoadTrueTypeFont(arialWithoutWindir, 18, 0));
+  Paper();
+  kit.DrawTextAt(text, 10, 20);
+  // Without filtering each pixel of the glyph is repeated 2 x 2; filtering
+  // blends neighbours.
+  EXPECT_EQ(MixedBlocks(Frame()), 0);
+  EXPECT_GT(smooth, 100);
+}
+
+TEST_F(TrueTypeText, IsTintedNeverDarkerThanItsColour) {
+  kit.SetColor(128, 128, 128);
+  kit.DrawTextAt(u"Hello, World! 7Down", 10, 20);
+  int darkest = 255;
+  for (std::uint32_t pixel : Frame()) {
+    const int r = pixel >> 16, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    ASSERT_TRUE(r == g && g == b) << std::hex << pixel;
+    darkest = std::min(darkest, r);
+  }
+  // Full coverage reaches the ink exactly; anti-aliased edges lie between.
+  EXPECT_EQ(darkest, 128);
+}
+
+TEST_F(TrueTypeText, ACharacterWithoutAGlyphDrawsNothingAndTakesNoRoom) {
+  // U+4E2D (a CJK ideograph) is not in the font.
+  EXPECT_EQ(kit.MeasureTextWidth(u"A\u4E2DA"), kit.MeasureTextWidth(u"AA"));
+  kit.DrawTextAt(u"A\u4E2DA", 10, 20);
+  const auto with = Frame();
+  Paper();
+  kit.DrawTextAt(u"AA", 10, 20);
+  EXPECT_EQ(with, Frame());
+}
+
+TEST_F(TrueTypeText, EachLoadIsItsOwnFontAndNoFontSelectsTheBuiltInOne) {
+  const kit::Font second = kit.LoadTrueTypeFont(arialWithoutWindir, 12, 0);
+  ASSERT_NE(second, kit::noFont);
+  EXPECT_NE(second, font);
+  kit.UseFont(second);
+  EXPECT_LT(kit.MeasureTextHeight(u""), 21);
+  kit.UseFont(kit::noFont);
+  EXPECT_EQ(kit.MeasureTextHeight(u""), 16);
+  kit.UseFont(font);
+  EXPECT_EQ(kit.MeasureTextHeight(u""), 21);
+}
+
+using BuiltinText = WindowTest;
+
+TEST_F(BuiltinText, IsUsedUntilAFontLoadsAndWhenNoneDoes) {
+  EXPECT_EQ(kit.MeasureTextWidth(u"Hello"), 40);
+  EXPECT_EQ(kit.MeasureTextHeight(u"Hello"), 16);
+  // No such file, and fontconfig's stand-in is no metric twin of it.
+  const kit::Font none = kit.LoadTrueTypeFont(u"/nonexistent/Zzyzx Grotesk.ttf", 18, 4);
+  EXPECT_EQ(none, kit::noFont);
+  kit.UseFont(none);
+  EXPECT_EQ(kit.MeasureTextWidth(u"Spielen"), 56);
+  EXPECT_EQ(kit.MeasureTextHeight(u""), 16);
+}
+
+TEST_F(BuiltinText, DrawsItsCellsAtTheTopLeftCorner) {
+  Paper();
+  kit.DrawTextAt(u"A~", 20, 30);
+  Pixels expected;
+  for (int cell = 0; cell < 2; ++cell) {
+    const auto& rows = kit::sdl::builtinFontRows[static_cast<std::size_t>((cell == 0 ? 'A' : '~') - 32)];
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) expected.insert({20 + 8 * cell + x, 30 + y});
+  }
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(Ink(), expected);
+}
+
+TEST_F(BuiltinText, CharactersOutside32To127DrawNothingAndDoNotAdvance) {
+  for (const Text text : {u"a\u00E4b", u"a\u001Fb", u"a\u0080b", u"a\u20ACb"}) {
+    EXPECT_EQ(kit.MeasureTextWidth(text), 16) << kit::ToUtf8(text);
+    Paper();
+    kit.DrawTextAt(text, 10, 10);
+    const auto with = Frame();
+    Paper();
+    kit.DrawTextAt(u"ab", 10, 10);
+    EXPECT_EQ(with, Frame()) << kit::ToUtf8(text);
+  }
+  EXPECT_EQ(kit.MeasureTextWidth(u"\u007F "), 16);
+}
+
+}  // namespace
+}  // namespace sdltest

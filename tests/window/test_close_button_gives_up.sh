@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The window's close button during play asks "Wirklich aufgeben?"; accepting
+# leads to the name entry with the level reached.
+source "$(dirname "$0")/lib.sh"
+start_display
+start_game
+focus_game
+click_at 360 85                  # "Spielen"
+type_text 7
+keys Down                        # level 1 solved: on level 2
+wmctrl -i -c "$WINDOW"
+answer_box Return                # "Wirklich aufgeben?" OK
+kill -0 "$GAME_PID" 2>/dev/null || fail "the close button ended the program"
+log "the close button asked to give up, and the program goes on"
+focus_game
+type_text Zu
+keys Return                      # name entry -> score list
+click_at 360 272                 # "Zurück"
+click_at 360 255                 # "Ende"
+answer_box Return
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
+rows=$("$(dirname "$0")/scores.py" "$WORK/run/H.score")
+grep -qx $'Zu\t2' <<<"$rows" || fail "no row 'Zu' at level 2 in H.score: $rows"
+log "the name entry took the level reached (2) into H.score"

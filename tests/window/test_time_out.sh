@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sixty seconds after "Spielen" the game times out and leads to the name
+# entry with the level reached.
+source "$(dirname "$0")/lib.sh"
+start_display
+start_game
+focus_game
+click_at 360 85                  # "Spielen"
+started=$(date +%s)
+for _ in $(seq 700); do
+  [ "$(boxes_open)" -ge 1 ] && break
+  sleep 0.1
+done
+waited=$(($(date +%s) - started))
+[ "$waited" -ge 59 ] && [ "$waited" -le 62 ] || fail "the time-out came after ${waited} s"
+answer_box Return                # "Sorry, die Zeit ist abgelaufen!"
+log "the time-out came after about 60 s"
+focus_game
+type_text T
+keys Return
+click_at 360 272                 # "Zurück"
+click_at 360 255                 # "Ende"
+answer_box Return
+wait_exit
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
+rows=$("$(dirname "$0")/scores.py" "$WORK/run/H.score")
+grep -qx $'T\t1' <<<"$rows" || fail "no row 'T' at level 1: $rows"
+log "the name entry after the time-out stored level 1"
