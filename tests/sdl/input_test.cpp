@@ -138,16 +138,17 @@ TEST_F(Input, LosingTheFocusClearsKeysTextAndButtons) {
   EXPECT_EQ(kit.MousePosX(), 50);
 }
 
-TEST_F(Input, EachCloseRequestIsTakenOnce) {
+TEST_F(Input, CloseRequestsSinceTheLastCallAreTakenAsOne) {
   EXPECT_FALSE(kit.TakeCloseRequest());
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_TRUE(kit.TakeCloseRequest());
   EXPECT_FALSE(kit.TakeCloseRequest());
+  // Two uses of the button, and the quit event a window manager may add.
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
-  EXPECT_TRUE(kit.TakeCloseRequest());
   EXPECT_TRUE(kit.TakeCloseRequest());
   EXPECT_FALSE(kit.TakeCloseRequest());
   // The window stays.

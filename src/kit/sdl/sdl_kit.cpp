@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <numbers>
+#include <utility>
 
 #include "kit/sdl/font_lookup.h"
 #include "kit/sdl/glyph_font.h"
@@ -320,14 +321,14 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
       if (const int button = ButtonOf(event.button.button)) ++mouseHits_[static_cast<std::size_t>(button)];
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) ++closeRequests_;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       // Keys held or typed for another program are not the game's.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ForgetKeys();
         ForgetButtons();
       }
       break;
-    case SDL_QUIT: ++closeRequests_; break;
+    case SDL_QUIT: closeRequested_ = true; break;
     default: break;
   }
 }
@@ -382,9 +383,8 @@ int SdlKit::PendingMouseHits(int button) {
 
 bool SdlKit::TakeCloseRequest() {
   HandleEvents();
-  if (closeRequests_ == 0) return false;
-  --closeRequests_;
-  return true;
+  // However often the button was used since the last call: one request.
+  return std::exchange(closeRequested_, false);
 }
 
 int32_t SdlKit::ClockMs() { return static_cast<int32_t>(SDL_GetTicks()); }

@@ -122,7 +122,7 @@ class SdlKit final : public KitBase {
   std::array<int, 4> mouseHits_{};  // by the game's button number
   int mouseX_ = 0;
   int mouseY_ = 0;
-  int closeRequests_ = 0;
+  bool closeRequested_ = false;
 };
 
 }  // namespace kit::sdl
