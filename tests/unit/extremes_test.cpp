@@ -1,0 +1,100 @@
+// The far ends of what the game takes in: a very long name, and levels at
+// the ends of 32 bits in "H.score".
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fake/fake_kit.h"
+#include "kit/text.h"
+#include "scores/score_table.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+using kit::Text;
+
+// A program started on the fake kit, from the given "H.score" if any.
+struct Program {
+  explicit Program(const std::filesystem::path& scores = {}) {
+    if (!scores.empty()) std::filesystem::copy_file(scores, kit.FileRoot() / "H.score");
+    timer = game::StartUp(game);
+  }
+  void Frame() {
+    game::RunFrame(game);
+    timer->Wait();
+  }
+  fake::FakeKit kit;
+  game::Game game{kit};
+  std::unique_ptr<kit::Timer> timer;
+};
+
+void End(Program& program) {
+  try {
+    program.kit.TerminateProgram();
+  } catch (const fake::ProgramEnded&) {
+  }
+}
+
+TEST(Extremes, AHundredThousandCharacterNameIsEnteredSavedLoadedAndShown) {
+  Text name;
+  for (int i = 0; i < 100000; ++i) name += static_cast<char16_t>(u'a' + i % 26);
+  std::filesystem::path file;
+  Program first;
+  first.game.level = 15;
+  first.game.screenState = game::nameEntryScreen;
+  // One character a frame, as the player types them.
+  for (char16_t c : name) {
+    first.kit.Type(Text(1, c));
+    first.Frame();
+  }
+  ASSERT_TRUE(first.game.playerName == name);
+  first.kit.Press(kit::key::enter);
+  first.Frame();
+  ASSERT_EQ(first.game.screenState, game::scoreListScreen);
+  End(first);
+  const auto size = std::filesystem::file_size(first.kit.FileRoot() / "H.score");
+
+  Program second(first.kit.FileRoot() / "H.score");
+  game::SortScores(second.game);
+  // (Not EXPECT_EQ: a failure would print the name twice.)
+  EXPECT_TRUE(second.game.scoreList.front().name == name);
+  EXPECT_EQ(second.game.scoreList.front().level, 15);
+  second.game.screenState = game::scoreListScreen;
+  second.Frame();
+  EXPECT_TRUE(second.kit.FindText(name).has_value());
+  EXPECT_GE(size, 100000u);
+}
+
+TEST(Extremes, LevelsAtTheEndsOf32BitsLoadSortAndSave) {
+  fake::FakeKit writer;
+  std::vector<game::ScoreEntry> rows = {{u"min", INT32_MIN}, {u"max", INT32_MAX}, {u"zero", 0}, {u"m1", -1},
+                                        {u"p1", 1},          {u"max2", INT32_MAX}, {u"a", 5},   {u"b", -5},
+                                        {u"min2", INT32_MIN}, {u"c", 9}};
+  {
+    auto out = writer.CreateForWrite(u"H.score");
+    for (const auto& row : rows) {
+      out->WriteInt(static_cast<int32_t>(row.name.size()));
+      out->WriteString(row.name);
+      out->WriteInt(row.level);
+    }
+    out->Close();
+  }
+  Program program(writer.FileRoot() / "H.score");
+  game::SortScores(program.game);
+  std::vector<int32_t> levels;
+  for (const auto& row : program.game.scoreList) levels.push_back(row.level);
+  EXPECT_EQ(levels, (std::vector<int32_t>{INT32_MAX, INT32_MAX, 9, 5, 1, 0, -1, -5, INT32_MIN, INT32_MIN}));
+  // Loaded reversed, so the equal ones have swapped.
+  EXPECT_EQ(program.game.scoreList[0].name, u"max2");
+  EXPECT_EQ(program.game.scoreList[8].name, u"min2");
+  game::SaveScores(program.game);
+
+  Program again(program.kit.FileRoot() / "H.score");
+  game::SortScores(again.game);
+  EXPECT_EQ(again.game.scoreList[0].name, u"max");
+  EXPECT_EQ(again.game.scoreList[0].level, INT32_MAX);
+  EXPECT_EQ(again.game.scoreList[9].name, u"min2");
+  EXPECT_EQ(again.game.scoreList[9].level, INT32_MIN);
+}
+
+}  // namespace
