@@ -1,5 +1,6 @@
 #include "kit/kit_base.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -9,7 +10,12 @@
 
 namespace kit {
 
-KitBase::KitBase(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) { SeedRandom(0); }
+KitBase::KitBase(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) {
+  SeedRandom(0);
+  // A write beyond a file-size limit must fail as a write (the kit's write
+  // error, the old file kept), not kill the process on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void KitBase::SeedRandom(int32_t seed) {
   auto kept = static_cast<uint32_t>(seed) & 0x7FFFFFFFu;

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A save that cannot be written — under a file-size limit, in a read-only
+# folder — ends with status 255 and "Error writing to stream", and the old
+# "H.score" stays as it was.
+source "$(dirname "$0")/lib.sh"
+DATA=$(cd "$(dirname "$0")/../data" && pwd)
+start_display
+
+# Ends the game through "Ende" and OK; the status in $EXIT_STATUS.
+end_through_menu() {
+  focus_game
+  click_at 360 255
+  answer_box Return
+  wait_exit
+}
+
+check_failed_save() {
+  [ "$EXIT_STATUS" = 255 ] || fail "$1: exit status $EXIT_STATUS, not 255"
+  grep -qx 'Error writing to stream' "$OUT/game.stderr" || fail "$1: stderr: $(cat "$OUT/game.stderr")"
+  cmp "$WORK/run/H.score" "$DATA/before_game.H.score" || fail "$1: the old H.score changed"
+  [ "$(ls "$WORK/run")" = H.score ] || fail "$1: left behind: $(ls "$WORK/run")"
+  log "$1: status 255, the message, the old file intact"
+}
+
+mkdir -p "$WORK/run"
+cp "$DATA/before_game.H.score" "$WORK/run/H.score"
+# Only the game runs under the limit (a limit of 0 blocks every byte); its
+# standard error goes through a pipe, which the limit does not cover.
+GAME_UNLIMITED=$GAME
+GAME="$WORK/limited"
+printf '#!/bin/bash\nexec 2> >(cat >&2)\nulimit -f 0\nexec "%s"\n' "$GAME_UNLIMITED" >"$GAME"
+chmod +x "$GAME"
+start_game
+end_through_menu
+check_failed_save "file-size limit"
+
+# A folder the game may read but not write. Root may write anywhere, so
+# there the game runs as nobody.
+GAME=$GAME_UNLIMITED
+chmod 0555 "$WORK/run"
+chmod 0755 "$WORK"
+if [ "$(id -u)" = 0 ]; then
+  GAME="$WORK/as_nobody"
+  printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups "%s"\n' "$GAME_UNLIMITED" >"$GAME"
+  chmod 0755 "$GAME"
+  chmod o+rx "$(dirname "$GAME_UNLIMITED")"
+fi
+start_game
+end_through_menu
+chmod 0755 "$WORK/run"
+check_failed_save "read-only folder"
