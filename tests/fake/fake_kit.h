@@ -134,4 +134,8 @@ class FakeKit : public kit::KitBase {
   float rotation_ = 0;
 };
 
+// Whole files as bytes, for tests that compare what the kit wrote.
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+
 }  // namespace fake

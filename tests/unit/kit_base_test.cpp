@@ -12,16 +12,9 @@
 namespace {
 
 using fake::FakeKit;
+using fake::ReadBytes;
+using fake::WriteBytes;
 using fake::ProgramEnded;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Runs what should end the program and returns the status it ended with.
 template <class F>

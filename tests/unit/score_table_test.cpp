@@ -20,19 +20,12 @@ namespace {
 
 using namespace std::string_literals;
 using fake::FakeKit;
+using fake::ReadBytes;
+using fake::WriteBytes;
 using fake::ProgramEnded;
 using game::Game;
 using game::ScoreEntry;
 using kit::Text;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string LittleEndian(int32_t value) {
   const auto bits = static_cast<uint32_t>(value);

@@ -17,12 +17,8 @@
 namespace {
 
 using fake::FakeKit;
+using fake::ReadBytes;
 using kit::Text;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class WholeGame : public ::testing::Test {
  protected:

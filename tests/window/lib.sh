@@ -136,4 +136,17 @@ click_at() {
   sleep 0.15
 }
 
+# From the name entry: a name, Enter, "Zurück", "Ende", OK; the status in
+# $EXIT_STATUS and the table in $ROWS ("name<TAB>level" lines).
+enter_name_and_end() {
+  focus_game
+  type_text "$1"
+  keys Return
+  click_at 360 272
+  click_at 360 255
+  answer_box Return
+  wait_exit
+  ROWS=$("$(dirname "${BASH_SOURCE[0]}")/scores.py" "$WORK/run/H.score")
+}
+
 focus_game() { xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true; sleep 0.1; }

@@ -12,14 +12,7 @@ wmctrl -i -c "$WINDOW"
 answer_box Return                # "Wirklich aufgeben?" OK
 kill -0 "$GAME_PID" 2>/dev/null || fail "the close button ended the program"
 log "the close button asked to give up, and the program goes on"
-focus_game
-type_text Zu
-keys Return                      # name entry -> score list
-click_at 360 272                 # "Zurück"
-click_at 360 255                 # "Ende"
-answer_box Return
-wait_exit
+enter_name_and_end Zu
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
-rows=$("$(dirname "$0")/scores.py" "$WORK/run/H.score")
-grep -qx $'Zu\t2' <<<"$rows" || fail "no row 'Zu' at level 2 in H.score: $rows"
+grep -qx $'Zu\t2' <<<"$ROWS" || fail "no row 'Zu' at level 2 in H.score: $ROWS"
 log "the name entry took the level reached (2) into H.score"

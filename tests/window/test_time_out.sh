@@ -15,14 +15,7 @@ waited=$(($(date +%s) - started))
 [ "$waited" -ge 59 ] && [ "$waited" -le 62 ] || fail "the time-out came after ${waited} s"
 answer_box Return                # "Sorry, die Zeit ist abgelaufen!"
 log "the time-out came after about 60 s"
-focus_game
-type_text T
-keys Return
-click_at 360 272                 # "Zurück"
-click_at 360 255                 # "Ende"
-answer_box Return
-wait_exit
+enter_name_and_end T
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
-rows=$("$(dirname "$0")/scores.py" "$WORK/run/H.score")
-grep -qx $'T\t1' <<<"$rows" || fail "no row 'T' at level 1: $rows"
+grep -qx $'T\t1' <<<"$ROWS" || fail "no row 'T' at level 1 in H.score: $ROWS"
 log "the name entry after the time-out stored level 1"
