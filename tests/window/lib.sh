@@ -2,7 +2,7 @@
 # the game started in a scratch directory, everything stopped by process id.
 set -euo pipefail
 
-GAME=${1:?usage: $0 path/to/7down output-dir}
+GAME=$(readlink -f "${1:?usage: $0 path/to/7down output-dir}")
 OUT_ROOT=${2:?usage: $0 path/to/7down output-dir}
 TEST_NAME=$(basename "$0" .sh)
 OUT="$OUT_ROOT/$TEST_NAME"
