@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Screenshots of the real program under Xvfb for the README: the menu, level 5
+# with its formula, and the score list. Builds the release game first.
+#   scripts/screenshots.sh [output-dir]   (default: docs/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/setup.sh"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+cd "$root"
+configure_and_build release
+out=$(readlink -f "${1:-$root/docs}")
+mkdir -p "$out"
+set -- "$root/build/release/src/7down" "$root/build/screenshots"
+source "$root/tests/window/lib.sh"
+
+start_display
+mkdir -p "$WORK/run"
+cp "$root/tests/data/before_game.H.score" "$WORK/run/H.score"
+start_game
+focus_game
+xdotool mousemove --window "$WINDOW" 360 85
+sleep 0.3
+import -window "$WINDOW" "$out/menu.png"
+click_at 360 170                  # "Highscore"
+sleep 0.3
+import -window "$WINDOW" "$out/scores.png"
+click_at 360 272                  # "Zurück"
+click_at 360 85                   # "Spielen"
+xdotool mousemove --window "$WINDOW" 700 20
+type_text 7
+keys Down
+type_text 42
+keys space space space space space space space space space space
+keys Up Up Down Down Left Right Left Right
+type_text ba
+sleep 0.3
+import -window "$WINDOW" "$out/level5.png"
+log "menu.png, scores.png and level5.png in $out"
