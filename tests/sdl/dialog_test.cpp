@@ -1,112 +1,549 @@
-// Notify and Confirm, with the box scripted in place of SDL's, and SDL's own
-// box under the dummy driver, which cannot show one.
-#include <string>
+// Notify and Confirm as the kit's own box: a real second window under the
+// dummy driver, its pixels read back and its events pushed by the tests
+// from the box's own loop. And the program's end on a signal.
+#include <signal.h>
+#include <sys/resource.h>
 
-#include "kit/sdl/message_box.h"
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kit/sdl/box_window.h"
+#include "kit/sdl/icons.h"
+#include "kit/text.h"
 #include "sdl_test_support.h"
 
 namespace sdltest {
 namespace {
 
-class Dialogs : public WindowTest {
+using kit::sdl::BoxWindow;
+
+// --- Events as the window system sends them, to any window -------------------
+
+void PushTo(SDL_Event event) {
+  event.common.timestamp = SDL_GetTicks();
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void KeyTo(Uint32 window, Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.windowID = window;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  event.key.keysym.mod = mod;
+  PushTo(event);
+}
+
+// Pressed and released.
+void StrokeTo(Uint32 window, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  KeyTo(window, SDL_KEYDOWN, key, false, mod);
+  KeyTo(window, SDL_KEYUP, key, false, mod);
+}
+
+void TextTo(Uint32 window, const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  event.text.windowID = window;
+  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+  PushTo(event);
+}
+
+void ButtonTo(Uint32 window, Uint32 type, SDL_Point at) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.windowID = window;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = at.x;
+  event.button.y = at.y;
+  PushTo(event);
+}
+
+void ClickTo(Uint32 window, SDL_Point at) {
+  ButtonTo(window, SDL_MOUSEBUTTONDOWN, at);
+  ButtonTo(window, SDL_MOUSEBUTTONUP, at);
+}
+
+void MotionTo(Uint32 window, SDL_Point at) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.windowID = window;
+  event.motion.x = at.x;
+  event.motion.y = at.y;
+  PushTo(event);
+}
+
+void WindowEventTo(Uint32 window, SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = window;
+  event.window.event = static_cast<Uint8>(what);
+  PushTo(event);
+}
+
+SDL_Point CentreOf(const SDL_Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// --- What a box shows -------------------------------------------------------------
+
+bool Dark(std::uint32_t pixel) {
+  return ((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128;
+}
+
+struct BoxShot {
+  std::string title;
+  SDL_Rect frame{};  // position and size of the box's window
+  kit::sdl::BoxLayout layout;
+  std::vector<std::uint32_t> pixels;
+
+  explicit BoxShot(BoxWindow& box) : title(SDL_GetWindowTitle(box.Window())), layout(box.Layout()) {
+    SDL_GetWindowPosition(box.Window(), &frame.x, &frame.y);
+    SDL_GetWindowSize(box.Window(), &frame.w, &frame.h);
+    pixels = box.ReadPixels();
+  }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * layout.width + x)]; }
+  std::uint32_t At(double unitX, double unitY, const SDL_Rect& in) const {
+    return At(in.x + static_cast<int>(unitX * in.w), in.y + static_cast<int>(unitY * in.h));
+  }
+  // The dark pixels' columns within a band of rows, -1 when none.
+  std::pair<int, int> InkColumns(int x0, int y0, int x1, int y1) const {
+    std::pair<int, int> columns{-1, -1};
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (Dark(At(x, y))) {
+          if (columns.first < 0 || x < columns.first) columns.first = x;
+          columns.second = std::max(columns.second, x);
+        }
+    return columns;
+  }
+  // The game's hovered-button look: outlines at 0, 1 and 4 pixels inside.
+  bool Highlighted(const SDL_Rect& b) const {
+    const int y = b.y + b.h / 2;
+    return Dark(At(b.x + 1, y)) && Dark(At(b.x + 4, y)) && Dark(At(b.x + b.w - 1, y)) && Dark(At(b.x + b.w - 4, y));
+  }
+  bool Plain(const SDL_Rect& b) const {
+    const int y = b.y + b.h / 2;
+    return !Dark(At(b.x + 1, y)) && !Dark(At(b.x + 4, y)) && !Dark(At(b.x + b.w - 1, y)) && !Dark(At(b.x + b.w - 4, y));
+  }
+};
+
+class Boxes : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    kit.SetWindowTitle(u"7Down – Rätsel");
-    kit.SetMessageBoxFunction([this](const kit::sdl::MessageBoxData& box, int& buttonId) {
-      shown = box;
-      title = box.title;
-      message = box.message;
-      for (int i = 0; i < box.numbuttons; ++i) {
-        buttons += std::string(box.buttons[i].text) + "=" + std::to_string(box.buttons[i].buttonid);
-        if (box.buttons[i].flags & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) buttons += "+enter";
-        if (box.buttons[i].flags & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) buttons += "+escape";
-        buttons += " ";
+    font = kit.LoadTrueTypeFont(u"\\fonts\\Arial.ttf", 18, 4);
+    ASSERT_NE(font, kit::noFont) << "no Arial or metric-compatible font (fonts-liberation2)";
+    kit.UseFont(font);
+  }
+
+  Uint32 MainId() { return SDL_GetWindowID(kit.Window()); }
+
+  // Turn n of the box's loop runs turns[n]; a box still open long after is
+  // closed, and the test fails.
+  using Turn = std::function<void(BoxWindow& box)>;
+  void OnTurns(std::vector<Turn> turns) {
+    kit.SetBoxHook([turns = std::move(turns), turn = std::size_t{0}](BoxWindow& box) mutable {
+      if (turn < turns.size()) turns[turn](box);
+      if (turn == turns.size() + 20) {
+        ADD_FAILURE() << "the box was not answered";
+        WindowEventTo(box.Id(), SDL_WINDOWEVENT_CLOSE);
       }
-      if (whileOpen) whileOpen();
-      buttonId = answer;
-      return answer == failed ? -1 : 0;
+      if (turn > turns.size() + 40) std::abort();
+      ++turn;
     });
   }
 
-  // The id of the button pressed; -1 the box closed by the window manager.
-  static constexpr int failed = -100;
-  int answer = 0;
-  std::function<void()> whileOpen;
-  kit::sdl::MessageBoxData shown{};
-  std::string title, message, buttons;
+  kit::Font font = kit::noFont;
 };
 
-TEST_F(Dialogs, ConfirmAsksWithOkAndAbbrechenOverTheWindow) {
-  answer = kit::sdl::okButton;
-  EXPECT_TRUE(kit.Confirm(u"Wirklich beenden?\nJa?", true));
-  EXPECT_EQ(title, "7Down – Rätsel");
-  EXPECT_EQ(message, "Wirklich beenden?\nJa?");
-  EXPECT_EQ(buttons, "OK=1+enter Abbrechen=0+escape ");
-  EXPECT_EQ(shown.window, kit.Window());
-  EXPECT_TRUE(shown.flags & SDL_MESSAGEBOX_WARNING);
-}
-
-TEST_F(Dialogs, ConfirmIsTrueOnlyForOk) {
+TEST_F(Boxes, ShowTheirIconTheMessageInTheGameFontAndTheGameButtonsCentredOverTheWindow) {
   const struct {
-    int answer;
-    bool ok;
-  } cases[] = {{kit::sdl::okButton, true}, {kit::sdl::cancelButton, false}, {-1, false}, {failed, false}};
+    std::u16string text;
+    bool confirm;
+    bool gameFont;
+  } cases[] = {
+      {u"Sorry, die Zeit ist abgelaufen!", false, true},
+      {u"Wirklich beenden?", true, true},
+      {u"(ò.ó)\nSolange du fluchst, möchte ich nicht mit dir spielen.\nGuten Tag!", false, true},
+      {u"Ωμέγα ist ζ\nöó", true, true},
+      {u"Richtig!\nNoch einmal?", true, false},  // the built-in font
+  };
   for (const auto& c : cases) {
-    answer = c.answer;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(kit.Confirm(u"Aufgeben?", false), c.ok) << c.answer;
-    const std::string told = testing::internal::GetCapturedStderr();
-    // Only a box that could not be shown is told on standard error.
-    EXPECT_EQ(told.find("Aufgeben?") != std::string::npos, c.answer == failed) << told;
+    SCOPED_TRACE(kit::ToUtf8(c.text));
+    kit.UseFont(c.gameFont ? font : kit::noFont);
+    std::optional<BoxShot> shot;
+    OnTurns({[&](BoxWindow& box) {
+      shot.emplace(box);
+      StrokeTo(box.Id(), SDLK_ESCAPE);
+    }});
+    if (c.confirm) {
+      EXPECT_FALSE(kit.Confirm(c.text, true));
+    } else {
+      kit.Notify(c.text, false);
+    }
+    ASSERT_TRUE(shot);
+    const auto& layout = shot->layout;
+    EXPECT_EQ(shot->title, "7Down");
+    EXPECT_EQ(shot->frame.w, layout.width);
+    EXPECT_EQ(shot->frame.h, layout.height);
+    int mainX = 0, mainY = 0;
+    SDL_GetWindowPosition(kit.Window(), &mainX, &mainY);
+    EXPECT_NEAR(shot->frame.x + shot->frame.w / 2, mainX + width / 2, 1);
+    EXPECT_NEAR(shot->frame.y + shot->frame.h / 2, mainY + height / 2, 1);
+
+    // Confirm (always asked with warn) has the warning icon, Notify the
+    // information icon.
+    const SDL_Rect& icon = layout.icon;
+    if (c.confirm) {
+      EXPECT_EQ(shot->At(0.3, 0.8, icon), kit::sdl::warningAmber);
+      EXPECT_EQ(shot->At(0.5, 0.5, icon), kit::sdl::warningMark);
+    } else {
+      EXPECT_EQ(shot->At(0.5, 0.15, icon), kit::sdl::informationBlue);
+      EXPECT_EQ(shot->At(0.5, 0.6, icon), white);
+    }
+    EXPECT_EQ(shot->At(icon.x, icon.y), white);
+    EXPECT_EQ(shot->At(1, 1), white);
+    EXPECT_EQ(shot->At(layout.width - 2, layout.height - 2), white);
+
+    // Each line in its own row, as wide as the game's font measures it.
+    const auto lines = kit::sdl::SplitLines(c.text);
+    const int lineHeight = kit.MeasureTextHeight(u"");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int top = layout.text.y + static_cast<int>(i) * lineHeight;
+      const auto [left, right] = shot->InkColumns(icon.x + icon.w, top, layout.width - 1, top + lineHeight - 1);
+      const int measured = kit.MeasureTextWidth(lines[i]);
+      EXPECT_GE(left, layout.text.x) << "line " << i;
+      EXPECT_LE(left, layout.text.x + 3) << "line " << i;
+      EXPECT_LE(right, layout.text.x + measured) << "line " << i;
+      EXPECT_GE(right, layout.text.x + measured - 5) << "line " << i;
+    }
+
+    // OK first and focused, with the inner outlines; Abbrechen plain.
+    ASSERT_EQ(layout.buttons.size(), c.confirm ? 2u : 1u);
+    for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
+      const SDL_Rect& b = layout.buttons[i];
+      for (const SDL_Point edge : {SDL_Point{b.x, b.y + b.h / 2}, SDL_Point{b.x + b.w, b.y + b.h / 2},
+                                   SDL_Point{b.x + 2, b.y}, SDL_Point{b.x + 2, b.y + b.h}})
+        EXPECT_EQ(shot->At(edge.x, edge.y), black) << "button " << i << " at " << edge.x << "," << edge.y;
+      EXPECT_EQ(shot->Highlighted(b), i == 0) << "button " << i;
+      EXPECT_EQ(shot->Plain(b), i != 0) << "button " << i;
+      const kit::Text label = i == 0 ? u"OK" : u"Abbrechen";
+      const auto [left, right] = shot->InkColumns(b.x + 5, b.y + 5, b.x + b.w - 5, b.y + b.h - 5);
+      EXPECT_NEAR(right - left + 1, kit.MeasureTextWidth(label), 3) << "button " << i;
+      EXPECT_NEAR((left + right) / 2, b.x + b.w / 2, 2) << "button " << i;
+    }
   }
 }
 
-TEST_F(Dialogs, NotifyShowsOneOkButtonWithTheInformationIcon) {
-  answer = kit::sdl::okButton;
-  kit.Notify(u"Die Zeit ist um!", false);
-  EXPECT_EQ(message, "Die Zeit ist um!");
-  EXPECT_EQ(buttons, "OK=1+enter+escape ");
-  EXPECT_TRUE(shown.flags & SDL_MESSAGEBOX_INFORMATION);
-  EXPECT_FALSE(shown.flags & SDL_MESSAGEBOX_WARNING);
+TEST_F(Boxes, AreAnsweredByKeysClicksAndClosing) {
+  using Script = std::function<void(BoxWindow & box, Uint32 game)>;
+  auto button = [](BoxWindow& box, int i) { return CentreOf(box.Layout().buttons[static_cast<std::size_t>(i)]); };
+  const struct {
+    const char* name;
+    bool confirm;
+    Script script;
+    bool ok;
+  } cases[] = {
+      {"Enter", true, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_RETURN); }, true},
+      {"Enter on the keypad", true, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_KP_ENTER); }, true},
+      {"Escape", true, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_ESCAPE); }, false},
+      {"closing the box", true, [](BoxWindow& box, Uint32) { WindowEventTo(box.Id(), SDL_WINDOWEVENT_CLOSE); }, false},
+      {"Tab, Enter", true,
+       [](BoxWindow& box, Uint32) {
+         StrokeTo(box.Id(), SDLK_TAB);
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       false},
+      {"Tab, Tab, Enter", true,
+       [](BoxWindow& box, Uint32) {
+         StrokeTo(box.Id(), SDLK_TAB);
+         StrokeTo(box.Id(), SDLK_TAB);
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       true},
+      {"Right, Enter", true,
+       [](BoxWindow& box, Uint32) {
+         StrokeTo(box.Id(), SDLK_RIGHT);
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       false},
+      {"Tab, Escape", true,
+       [](BoxWindow& box, Uint32) {
+         StrokeTo(box.Id(), SDLK_TAB);
+         StrokeTo(box.Id(), SDLK_ESCAPE);
+       },
+       false},
+      {"a click on OK", true, [&](BoxWindow& box, Uint32) { ClickTo(box.Id(), button(box, 0)); }, true},
+      {"a click on Abbrechen", true, [&](BoxWindow& box, Uint32) { ClickTo(box.Id(), button(box, 1)); }, false},
+      {"the pointer over Abbrechen, Enter", true,
+       [&](BoxWindow& box, Uint32) {
+         MotionTo(box.Id(), button(box, 1));
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       false},
+      // Not answers: then Enter decides.
+      {"a press on Abbrechen released off it", true,
+       [&](BoxWindow& box, Uint32) {
+         ButtonTo(box.Id(), SDL_MOUSEBUTTONDOWN, button(box, 1));
+         ButtonTo(box.Id(), SDL_MOUSEBUTTONUP, {2, 2});
+         StrokeTo(box.Id(), SDLK_LEFT);
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       true},
+      {"a click beside the buttons", true,
+       [](BoxWindow& box, Uint32) {
+         ClickTo(box.Id(), {2, box.Layout().height - 2});
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       true},
+      {"Escape released that was pressed before the box", true,
+       [](BoxWindow& box, Uint32) {
+         KeyTo(box.Id(), SDL_KEYUP, SDLK_ESCAPE);
+         KeyTo(box.Id(), SDL_KEYDOWN, SDLK_ESCAPE, true);
+         KeyTo(box.Id(), SDL_KEYUP, SDLK_ESCAPE);
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       true},
+      {"Escape and a click on the game's window", true,
+       [](BoxWindow& box, Uint32 game) {
+         StrokeTo(game, SDLK_ESCAPE);
+         ClickTo(game, {360, 170});
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       true},
+      {"Notify: Enter", false, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_RETURN); }, true},
+      {"Notify: Escape", false, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_ESCAPE); }, true},
+      {"Notify: Tab keeps the one button", false,
+       [](BoxWindow& box, Uint32) {
+         StrokeTo(box.Id(), SDLK_TAB);
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       true},
+      {"Notify: a click on OK", false, [&](BoxWindow& box, Uint32) { ClickTo(box.Id(), button(box, 0)); }, true},
+      {"Notify: closing the box", false, [](BoxWindow& box, Uint32) { WindowEventTo(box.Id(), SDL_WINDOWEVENT_CLOSE); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnTurns({[&](BoxWindow& box) { c.script(box, MainId()); },
+             [&](BoxWindow& box) {
+               ADD_FAILURE() << "the script did not answer the box";
+               StrokeTo(box.Id(), SDLK_ESCAPE);
+             }});
+    if (c.confirm) {
+      EXPECT_EQ(kit.Confirm(u"Wirklich beenden?", true), c.ok);
+    } else {
+      kit.Notify(u"Richtig!", false);
+    }
+  }
 }
 
-TEST_F(Dialogs, InputBeforeTheBoxCountsAndInputMeantForItDoesNot) {
+TEST_F(Boxes, DrawTheFocusWhereTabAndTheArrowKeysMoveIt) {
+  const struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    int focus;
+  } steps[] = {
+      {SDLK_TAB, KMOD_NONE, 1},  {SDLK_TAB, KMOD_NONE, 0}, {SDLK_RIGHT, KMOD_NONE, 1}, {SDLK_LEFT, KMOD_NONE, 0},
+      {SDLK_DOWN, KMOD_NONE, 1}, {SDLK_UP, KMOD_NONE, 0},  {SDLK_TAB, KMOD_LSHIFT, 1},
+  };
+  std::vector<Turn> turns;
+  int checked = 0;
+  for (std::size_t i = 0; i <= std::size(steps); ++i) {
+    turns.push_back([&, i](BoxWindow& box) {
+      if (i > 0) {
+        const BoxShot shot(box);
+        const int focus = steps[i - 1].focus;
+        SCOPED_TRACE("after step " + std::to_string(i - 1));
+        EXPECT_EQ(box.Focus(), focus);
+        EXPECT_TRUE(shot.Highlighted(box.Layout().buttons[static_cast<std::size_t>(focus)]));
+        EXPECT_TRUE(shot.Plain(box.Layout().buttons[static_cast<std::size_t>(1 - focus)]));
+        ++checked;
+      }
+      if (i < std::size(steps)) {
+        KeyTo(box.Id(), SDL_KEYDOWN, steps[i].key, false, steps[i].mod);
+      } else {
+        StrokeTo(box.Id(), SDLK_RETURN);  // on Abbrechen
+      }
+    });
+  }
+  OnTurns(turns);
+  EXPECT_FALSE(kit.Confirm(u"Wirklich aufgeben?", true));
+  EXPECT_EQ(checked, static_cast<int>(std::size(steps)));
+}
+
+TEST_F(Boxes, LeaveTheGameItsInputFromBeforeAndNothingOfTheirOwnTime) {
+  // Pending before the box: a key, a typed letter, a click.
   PushKey(SDLK_LEFT);
   PushText("q");
   PushButton(SDL_BUTTON_LEFT, 10, 10);
-  whileOpen = [this] {
-    // The box takes the focus, the answering key goes to it, clicks on the
-    // main window come late, and the focus comes back.
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    PushKey(SDLK_RETURN);
-    PushText("x");
-    PushButton(SDL_BUTTON_LEFT, 300, 200);
-    PushMotion(310, 210);
-    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  };
-  answer = kit::sdl::okButton;
-  EXPECT_TRUE(kit.Confirm(u"Aufgeben?", true));
+  OnTurns({[&](BoxWindow& box) {
+    const Uint32 game = MainId();
+    // The box takes the focus from the game's window.
+    WindowEventTo(game, SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEventTo(box.Id(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    // Typing and clicking, in the box and on the game's window.
+    TextTo(box.Id(), "x");
+    StrokeTo(box.Id(), SDLK_a);
+    StrokeTo(game, SDLK_UP);
+    TextTo(game, "y");
+    ClickTo(game, {300, 200});
+    MotionTo(game, {310, 210});
+    // The close button of the game's window.
+    WindowEventTo(game, SDL_WINDOWEVENT_CLOSE);
+    // Enter held in the box: its repeats, then the release that answers.
+    KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN);
+    KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN, true);
+    KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN, true);
+    KeyTo(box.Id(), SDL_KEYUP, SDLK_RETURN);
+    // Already queued when the box goes: its focus goes back to the game.
+    WindowEventTo(box.Id(), SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEventTo(game, SDL_WINDOWEVENT_FOCUS_GAINED);
+  }});
+  EXPECT_TRUE(kit.Confirm(u"Wirklich aufgeben?", true));
   EXPECT_EQ(kit.PendingKeyHits(kit::key::left), 1);
-  EXPECT_EQ(kit.PendingKeyHits(kit::key::enter), 0);
+  for (const int key : {kit::key::enter, kit::key::up, int{'A'}}) EXPECT_EQ(kit.PendingKeyHits(key), 0) << key;
   EXPECT_EQ(kit.NextCharTyped(), 'q');
   EXPECT_EQ(kit.NextCharTyped(), 0);
-  EXPECT_EQ(kit.PendingMouseHits(1), 1);
-  EXPECT_EQ(kit.MousePosX(), 310);
-  EXPECT_EQ(kit.MousePosY(), 210);
+  EXPECT_EQ(kit.PendingMouseHits(kit::leftMouseButton), 1);
+  EXPECT_EQ(kit.MousePosX(), 10);
+  EXPECT_EQ(kit.MousePosY(), 10);
   EXPECT_TRUE(kit.TakeCloseRequest());
+  EXPECT_FALSE(kit.TakeCloseRequest());
 }
 
-using SdlDialogs = WindowTest;
-
-TEST_F(SdlDialogs, WithoutADisplayTheTextGoesToStandardErrorAndConfirmCancels) {
-  testing::internal::CaptureStderr();
+TEST_F(Boxes, GoAwayWhenAnswered) {
+  Uint32 boxId = 0;
+  OnTurns({[&](BoxWindow& box) {
+    boxId = box.Id();
+    EXPECT_NE(SDL_GetWindowFromID(boxId), nullptr);
+    StrokeTo(boxId, SDLK_RETURN);
+  }});
   kit.Notify(u"Richtig!", false);
-  EXPECT_FALSE(kit.Confirm(u"Wirklich beenden?", true));
-  const std::string told = testing::internal::GetCapturedStderr();
-  EXPECT_NE(told.find("Richtig!"), std::string::npos) << told;
-  EXPECT_NE(told.find("Wirklich beenden?"), std::string::npos) << told;
+  EXPECT_EQ(SDL_GetWindowFromID(boxId), nullptr);
+  EXPECT_NE(SDL_GetWindowFromID(MainId()), nullptr);
+}
+
+// --- The end on a signal ------------------------------------------------------------
+
+// A kit as the game sets it up, whose end handler tells on standard error
+// whether a box was still there when it ran.
+class EndSignals : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+  static void Saving(kit::sdl::SdlKit& kit, const Uint32* boxId = nullptr) {
+    kit.AtProgramEnd([boxId] {
+      std::cerr << (boxId && SDL_GetWindowFromID(*boxId) ? "saved with the box open" : "saved") << std::endl;
+    });
+  }
+};
+
+const int endSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+TEST_F(EndSignals, EndTheProgramInOrderWhileTheGameWaitsOrPolls) {
+  for (const int signal : endSignals) {
+    SCOPED_TRACE(strsignal(signal));
+    EXPECT_EXIT(
+        {
+          kit::sdl::SdlKit kit;
+          Saving(kit);
+          const auto timer = kit.CreateTimer(60);
+          std::raise(signal);
+          timer->Wait();
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
+    EXPECT_EXIT(
+        {
+          kit::sdl::SdlKit kit;
+          Saving(kit);
+          std::raise(signal);
+          kit.PendingKeyHits(kit::key::enter);
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
+  }
+}
+
+TEST_F(EndSignals, EndTheProgramInOrderWhileABoxIsOpenTheBoxGoneFirst) {
+  for (const int signal : endSignals) {
+    SCOPED_TRACE(strsignal(signal));
+    EXPECT_EXIT(
+        {
+          kit::sdl::SdlKit kit;
+          kit.SetWindowTitle(u"7Down");
+          kit.OpenGraphicsWindow(width, height, 0, 60, 0);
+          Uint32 boxId = 0;
+          Saving(kit, &boxId);
+          int turns = 0;
+          kit.SetBoxHook([&](BoxWindow& box) {
+            boxId = box.Id();
+            if (turns++ == 0) std::raise(signal);
+            if (turns > 20) std::exit(4);  // the signal was not seen
+          });
+          kit.Confirm(u"Wirklich beenden?", true);
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
+  }
+}
+
+TEST_F(EndSignals, EndTheProgramAlsoWhenSigintCameIgnored) {
+  // As a background job of a shell starts it.
+  EXPECT_EXIT(
+      {
+        std::signal(SIGINT, SIG_IGN);
+        kit::sdl::SdlKit kit;
+        Saving(kit);
+        std::raise(SIGINT);
+        kit.PendingKeyHits(kit::key::enter);
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
+}
+
+TEST_F(EndSignals, ABrokenPipeOrAFileSizeLimitKillsNothing) {
+  for (const int signal : {SIGPIPE, SIGXFSZ}) {
+    SCOPED_TRACE(strsignal(signal));
+    EXPECT_EXIT(
+        {
+          kit::sdl::SdlKit kit;
+          std::raise(signal);
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+  }
+}
+
+TEST_F(EndSignals, AFileSizeLimitMakesTheSaveFailWithTheWriteError) {
+  const auto file = std::filesystem::path(::testing::TempDir()) / "limited.H.score";
+  std::filesystem::remove(file);
+  EXPECT_EXIT(
+      {
+        kit::sdl::SdlKit kit;
+        Saving(kit);
+        rlimit limit{};
+        // Room for what goes to standard error, which the test reads from a
+        // file.
+        limit.rlim_cur = limit.rlim_max = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto stream = kit.CreateForWrite(kit::FromUtf8(file.string()));
+        if (!stream) std::exit(4);
+        stream->WriteString(kit::Text(65536, u'x'));
+        stream->Close();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(255), "Error writing to stream\nsaved\n$");
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -150,3 +150,45 @@ enter_name_and_end() {
 }
 
 focus_game() { xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true; sleep 0.1; }
+
+# --- Message boxes: found with wmctrl, looked at with import ---------------
+
+# box_id: the open box's window (wmctrl's hex id), empty when none.
+box_id() {
+  local id
+  for id in $(wmctrl -l | awk '{ id = $1; $1 = $2 = $3 = ""; sub(/^ +/, "") } $0 == "7Down" { print id }'); do
+    [ $((id)) -ne "$WINDOW" ] && { echo "$id"; return 0; }
+  done
+  return 0
+}
+
+# box_geometry <id>: "x y width height" of its client area on the screen.
+box_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# box_shot <name>: the open box's client area as $OUT/<name>.png.
+box_shot() {
+  local id
+  id=$(box_id)
+  [ -n "$id" ] || fail "no box to take a picture of"
+  import -window "$id" "$OUT/$1.png"
+  echo "$OUT/$1.png"
+}
+
+# dark_columns <file> <y>: the x of each dark pixel on row y.
+dark_columns() {
+  convert "$1" -crop "$(identify -format %w "$1")x1+0+$2" +repage -colorspace Gray -depth 8 txt:- |
+    awk -F'[,:]' '!/^#/ && $0 ~ /gray\(/ { split($0, p, "gray\\("); if (p[2] + 0 < 128) printf "%s ", $1 } END { print "" }'
+}
+
+# has_ink <file> <width>x<height>+<x>+<y>: whether the area has a dark pixel.
+has_ink() { [ "$(convert "$1" -crop "$2" -format '%[fx:minima.r<0.5]' info:)" = 1 ]; }
+
+# wait_gone: the game has ended within 5 s; its status in $EXIT_STATUS.
+wait_gone() {
+  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game is still running ($1)"
+  wait_exit
+}

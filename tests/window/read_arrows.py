@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Reads level 12's arrow string off a screenshot of the game's window.
 
-The arrows are the small grey line centred on y = 272. Each glyph is told
-apart by the ink on its own top and bottom rows.
+The arrows are the small grey line centred on y = 272. Neighbouring glyphs
+may share columns ("<^") or touch ("vv"), so the glyphs are the connected
+pieces of ink, and a piece as wide as several glyphs is cut into equal parts.
+Each glyph is told apart by the ink on its own top and bottom rows.
 
     read_arrows.py shot.png  ->  prints e.g. "<^>v<<..."
 """
@@ -10,30 +12,50 @@ import subprocess
 import sys
 
 TOP, BOTTOM = 255, 292  # the band of the small line
+WIDTH = 720
 
 
-def ink_rows(path):
+def ink(path):
     out = subprocess.run(
-        ["convert", path, "-crop", f"720x{BOTTOM - TOP}+0+{TOP}", "+repage", "-colorspace", "Gray",
+        ["convert", path, "-crop", f"{WIDTH}x{BOTTOM - TOP}+0+{TOP}", "+repage", "-colorspace", "Gray",
          "-depth", "8", "gray:-"], check=True, capture_output=True).stdout
-    height = BOTTOM - TOP
-    return [[out[y * 720 + x] < 200 for x in range(720)] for y in range(height)]
+    return {(x, y) for y in range(BOTTOM - TOP) for x in range(WIDTH) if out[y * WIDTH + x] < 200}
 
 
-def glyphs(ink):
-    columns = [any(row[x] for row in ink) for x in range(720)]
-    spans, start = [], None
-    for x, has in enumerate(columns + [False]):
-        if has and start is None:
-            start = x
-        elif not has and start is not None:
-            spans.append((start, x - 1))
-            start = None
-    return spans
+def pieces(points):
+    """The 8-connected pieces of ink, left to right."""
+    left, found = set(points), []
+    while left:
+        stack = [left.pop()]
+        piece = set(stack)
+        while stack:
+            x, y = stack.pop()
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    n = (x + dx, y + dy)
+                    if n in left:
+                        left.remove(n)
+                        piece.add(n)
+                        stack.append(n)
+        found.append(piece)
+    return sorted(found, key=lambda p: min(x for x, _ in p))
+
+
+def glyphs(points):
+    found = pieces(points)
+    widths = sorted(max(x for x, _ in p) - min(x for x, _ in p) + 1 for p in found)
+    single = widths[len(widths) // 2]
+    for piece in found:
+        lo = min(x for x, _ in piece)
+        width = max(x for x, _ in piece) - lo + 1
+        parts = max(1, round(width / single))
+        for i in range(parts):
+            a, b = lo + width * i / parts, lo + width * (i + 1) / parts
+            yield {(x, y) for x, y in piece if a <= x < b}
 
 
 def runs(cells):
-    """The runs of ink along one row of a glyph: their count and mean position."""
+    """The number of runs of ink along a row and their mean position, 0 to 1."""
     count, previous, positions = 0, False, []
     for i, has in enumerate(cells):
         if has:
@@ -44,10 +66,11 @@ def runs(cells):
     return count, sum(positions) / len(positions) / max(len(cells) - 1, 1)
 
 
-def classify(ink, left, right):
-    rows = [y for y, row in enumerate(ink) if any(row[left:right + 1])]
-    top_runs, top_at = runs(ink[rows[0]][left:right + 1])
-    bottom_runs, _ = runs(ink[rows[-1]][left:right + 1])
+def classify(glyph):
+    xs = range(min(x for x, _ in glyph), max(x for x, _ in glyph) + 1)
+    top, bottom = min(y for _, y in glyph), max(y for _, y in glyph)
+    top_runs, top_at = runs([(x, top) in glyph for x in xs])
+    bottom_runs, _ = runs([(x, bottom) in glyph for x in xs])
     # "^" is pointed at the top, "v" at the bottom: one run there, two at the
     # other end. "<" and ">" touch top and bottom at their open end only.
     if top_runs == 1 and bottom_runs == 2:
@@ -58,9 +81,7 @@ def classify(ink, left, right):
 
 
 def main():
-    ink = ink_rows(sys.argv[1])
-    arrows = "".join(classify(ink, left, right) for left, right in glyphs(ink))
-    print(arrows)
+    print("".join(classify(glyph) for glyph in glyphs(ink(sys.argv[1]))))
 
 
 if __name__ == "__main__":

@@ -21,6 +21,15 @@ void ForEachCode(std::u16string_view text, Visit visit) {
   }
 }
 
+// The texture SDL draws a glyph from: white everywhere, so that the colour
+// mod alone gives the ink.
+std::vector<Uint32> WhiteWithAlpha(const std::vector<std::uint8_t>& coverage) {
+  std::vector<Uint32> pixels(coverage.size());
+  std::transform(coverage.begin(), coverage.end(), pixels.begin(),
+                 [](std::uint8_t alpha) { return (Uint32{alpha} << 24) | 0x00FFFFFFu; });
+  return pixels;
+}
+
 }  // namespace
 
 GlyphFont::~GlyphFont() {
@@ -48,27 +57,52 @@ SDL_Texture* GlyphFont::TextureOf(Glyph& glyph, SDL_Renderer* renderer) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, glyph.width, glyph.height);
   if (!texture) return nullptr;
-  // White everywhere, so that the colour mod alone gives the ink.
-  std::vector<Uint32> pixels(glyph.coverage.size());
-  std::transform(glyph.coverage.begin(), glyph.coverage.end(), pixels.begin(),
-                 [](std::uint8_t alpha) { return (Uint32{alpha} << 24) | 0x00FFFFFFu; });
+  const std::vector<Uint32> pixels = WhiteWithAlpha(glyph.coverage);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), glyph.width * static_cast<int>(sizeof(Uint32)));
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   glyph.texture = texture;
-  glyph.coverage = {};
   return texture;
 }
 
-void GlyphFont::Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
-                     SDL_Color color) {
+// SDL draws a smooth texture at another size by stretching it linearly
+// into an image of that size first and blending that: the same stretch,
+// kept, gives the same pixels.
+const ScaledCoverage* GlyphFont::ScaledTo(Glyph& glyph, int width, int height) {
+  for (const ScaledCoverage& scaled : glyph.scaled)
+    if (scaled.width == width && scaled.height == height) return &scaled;
+  std::vector<Uint32> pixels = WhiteWithAlpha(glyph.coverage);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), glyph.width, glyph.height, 32,
+                                                           glyph.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  ScaledCoverage scaled{width, height, {}};
+  bool white = source && stretched && SDL_SoftStretchLinear(source, nullptr, stretched, nullptr) == 0;
+  if (white) {
+    scaled.alpha.reserve(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row) {
+      const auto* line =
+          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(stretched->pixels) + row * stretched->pitch);
+      for (int column = 0; column < width; ++column) {
+        // Stretching white with white stays white; only then is alpha all.
+        white = white && (line[column] & 0xFFFFFFu) == 0xFFFFFFu;
+        scaled.alpha.push_back(static_cast<std::uint8_t>(line[column] >> 24));
+      }
+    }
+  }
+  SDL_FreeSurface(stretched);
+  SDL_FreeSurface(source);
+  if (!white) return nullptr;
+  glyph.scaled.push_back(std::move(scaled));
+  return &glyph.scaled.back();
+}
+
+template <class Visit>
+void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, Visit visit) {
   int pen = 0;
   ForEachCode(text, [&](char32_t code) {
     Glyph* glyph = Find(code);
     if (!glyph) return;
-    SDL_Texture* texture = glyph->width > 0 && glyph->height > 0 ? TextureOf(*glyph, renderer) : nullptr;
-    if (texture) {
-      SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    if (glyph->width > 0 && glyph->height > 0) {
       // The image's corners about (x, y), scaled; a negative scale mirrors.
       const float x0 = static_cast<float>(pen + glyph->left) * scale.x;
       const float x1 = static_cast<float>(pen + glyph->left + glyph->width) * scale.x;
@@ -76,15 +110,76 @@ void GlyphFont::Draw(SDL_Renderer* renderer, std::u16string_view text, float x, 
       const float y1 = static_cast<float>(glyph->top + glyph->height) * scale.y;
       const SDL_FRect target{x + std::min(x0, x1), y + std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
       const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
-      if (degrees == 0 && flip == 0) {
-        SDL_RenderCopyF(renderer, texture, nullptr, &target);
-      } else {
-        const SDL_FPoint origin{x - target.x, y - target.y};
-        SDL_RenderCopyExF(renderer, texture, nullptr, &target, degrees, &origin, static_cast<SDL_RendererFlip>(flip));
-      }
+      visit(*glyph, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
     }
     pen += glyph->advance;
   });
+}
+
+void GlyphFont::Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
+                     SDL_Color color) {
+  Lay(text, x, y, scale, degrees, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+    SDL_Texture* texture = TextureOf(glyph, renderer);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    if (turned == 0) {
+      SDL_RenderCopyF(renderer, texture, nullptr, &target);
+    } else {
+      const SDL_FPoint origin{x - target.x, y - target.y};
+      SDL_RenderCopyExF(renderer, texture, nullptr, &target, degrees, &origin,
+                        static_cast<SDL_RendererFlip>(turned & 3));
+    }
+  });
+}
+
+void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees,
+                     SDL_Color color) {
+  Lay(text, x, y, scale, degrees, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+    if (turned == 0 && canvas.Direct()) {
+      // SDL's software renderer truncates the target to whole pixels.
+      const int left = static_cast<int>(target.x);
+      const int top = static_cast<int>(target.y);
+      const int width = static_cast<int>(target.w);
+      const int height = static_cast<int>(target.h);
+      if (width == glyph.width && height == glyph.height) {
+        canvas.Coverage(glyph.coverage.data(), width, height, left, top, color);
+        return;
+      }
+      if (const ScaledCoverage* scaled =
+              smooth_ && width > 0 && height > 0 ? ScaledTo(glyph, width, height) : nullptr) {
+        canvas.Coverage(scaled->alpha.data(), width, height, left, top, color);
+        return;
+      }
+    }
+    SDL_Renderer* renderer = canvas.Renderer();
+    SDL_Texture* texture = TextureOf(glyph, renderer);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    if (turned == 0) {
+      SDL_RenderCopyF(renderer, texture, nullptr, &target);
+    } else {
+      const SDL_FPoint origin{x - target.x, y - target.y};
+      SDL_RenderCopyExF(renderer, texture, nullptr, &target, degrees, &origin,
+                        static_cast<SDL_RendererFlip>(turned & 3));
+    }
+  });
+}
+
+PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale scale, float degrees) {
+  PixelRect extent;
+  Lay(text, x, y, scale, degrees, [&](Glyph&, const SDL_FRect& target, int turned) {
+    if (turned != 0) {
+      // Turned about (x, y), the image stays within its diagonal of there.
+      const float reach = std::abs(target.x - x) + std::abs(target.y - y) + target.w + target.h + 2;
+      extent = extent.Union({static_cast<int>(std::floor(x - reach)), static_cast<int>(std::floor(y - reach)),
+                             static_cast<int>(std::ceil(x + reach)), static_cast<int>(std::ceil(y + reach))});
+      return;
+    }
+    const int left = static_cast<int>(target.x);
+    const int top = static_cast<int>(target.y);
+    extent = extent.Union({left, top, left + static_cast<int>(target.w), top + static_cast<int>(target.h)});
+  });
+  return extent;
 }
 
 int BuiltinFont::LineHeight() const { return builtinCellHeight; }

@@ -1,5 +1,6 @@
-// Fonts as the SDL back end draws them: each glyph rasterised once, kept as
-// a white texture whose alpha is the coverage, tinted when drawn.
+// Fonts as the SDL back end draws them: each glyph rasterised once and kept
+// as its coverage, blended straight into the canvas's pixels, or as a white
+// texture whose alpha is the coverage, tinted when SDL draws it.
 #pragma once
 
 #include <SDL.h>
@@ -15,8 +16,16 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/sdl/canvas.h"
 
 namespace kit::sdl {
+
+// A glyph's coverage stretched to one size as SDL stretches a smooth texture.
+struct ScaledCoverage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> alpha;
+};
 
 struct Glyph {
   int advance = 0;
@@ -25,8 +34,9 @@ struct Glyph {
   int top = 0;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> coverage;  // width x height, until the texture is made
-  SDL_Texture* texture = nullptr;
+  std::vector<std::uint8_t> coverage;  // width x height
+  std::vector<ScaledCoverage> scaled;  // by size, as drawn so far
+  SDL_Texture* texture = nullptr;      // made when SDL first draws the glyph
 };
 
 // Its textures belong to the renderer it draws with: destroy the font first.
@@ -43,6 +53,11 @@ class GlyphFont {
   // about it.
   void Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
             SDL_Color color);
+  // The same drawing on a canvas, pixel for pixel, in a fraction of the time
+  // where the text is neither turned nor mirrored.
+  void Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees, SDL_Color color);
+  // Where Draw may set pixels; never smaller than what it sets.
+  PixelRect Extent(std::u16string_view text, float x, float y, Scale scale, float degrees);
 
  protected:
   // nullopt: the font has no glyph for the code.
@@ -51,6 +66,10 @@ class GlyphFont {
  private:
   Glyph* Find(char32_t code);
   SDL_Texture* TextureOf(Glyph& glyph, SDL_Renderer* renderer);
+  const ScaledCoverage* ScaledTo(Glyph& glyph, int width, int height);
+  // Each drawn glyph's image, its place and whether it is turned or mirrored.
+  template <class Visit>
+  void Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, Visit visit);
 
   bool smooth_;
   std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;

@@ -1,48 +1,99 @@
 #include "kit/sdl/message_box.h"
 
-#include <iostream>
+#include <optional>
 
 namespace kit::sdl {
+namespace {
 
-bool ShowBox(const ShowMessageBoxFunction& show, SDL_Window* parent, const std::string& caption,
-             const std::string& text, bool warn, bool withCancel) {
-  // Enter answers OK; Escape answers Cancel, or OK where that is all there is.
-  const Uint32 okFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
-                         (withCancel ? Uint32{0} : Uint32{SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT});
-  const SDL_MessageBoxButtonData buttons[] = {
-      {okFlags, okButton, "OK"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, cancelButton, "Abbrechen"},
-  };
-  const MessageBoxData box{{
-      static_cast<Uint32>(warn ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION),
-      parent,
-      caption.c_str(),
-      text.c_str(),
-      withCancel ? 2 : 1,
-      buttons,
-      nullptr,
-  }};
-  int pressed = cancelButton;
-  if (show(box, pressed) < 0) {
-    std::cerr << caption << ": " << text << " (" << SDL_GetError() << ")" << std::endl;
-    return false;
+// Long enough to sleep, short enough that a signal ends the program at once.
+constexpr int waitMs = 100;
+
+std::optional<Uint32> WindowIdOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_TEXTEDITING: return event.edit.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    default: return std::nullopt;
   }
-  // Closing the box through the window manager gives -1.
-  return pressed == okButton;
 }
 
-bool BelongsToTheBox(const SDL_Event& event) {
+bool IsInput(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL: return true;
-    case SDL_WINDOWEVENT:
-      return event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return true;
     default: return false;
+  }
+}
+
+std::optional<BoxAnswer> Dispatch(BoxWindow& box, const BoxLoop& loop, const SDL_Event& event) {
+  // A click on the game's window gives it the focus; the box takes it
+  // back, so that its keys still answer it.
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
+      event.window.windowID == loop.ownerId)
+    SDL_RaiseWindow(box.Window());
+  switch (RouteWhileBoxOpen(event, box.Id())) {
+    case BoxRoute::box: return box.Handle(event);
+    case BoxRoute::owner:
+      if (loop.forOwner) loop.forOwner(event);
+      break;
+    case BoxRoute::drop: break;
+  }
+  return std::nullopt;
+}
+
+// What has come so far, without pumping again: a moving pointer cannot keep
+// the loop from its other duties.
+bool TakeQueued(SDL_Event& event) { return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; }
+
+}  // namespace
+
+BoxRoute RouteWhileBoxOpen(const SDL_Event& event, Uint32 boxId) {
+  const auto windowId = WindowIdOf(event);
+  if (windowId && *windowId == boxId) return BoxRoute::box;
+  if (IsInput(event)) return BoxRoute::drop;
+  if (event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+       event.window.event == SDL_WINDOWEVENT_TAKE_FOCUS))
+    return BoxRoute::drop;
+  return BoxRoute::owner;
+}
+
+BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop) {
+  for (;;) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (TakeQueued(event)) {
+      if (const auto answer = Dispatch(box, loop, event)) return *answer;
+    }
+    if (loop.interrupted && loop.interrupted()) return BoxAnswer::interrupted;
+    box.Present();
+    if (loop.eachTurn) loop.eachTurn(box);
+    if (SDL_WaitEventTimeout(&event, waitMs)) {
+      if (const auto answer = Dispatch(box, loop, event)) return *answer;
+    }
+  }
+}
+
+void DrainAfterBox(Uint32 boxId, const BoxLoop& loop) {
+  SDL_PumpEvents();
+  SDL_Event event;
+  while (TakeQueued(event)) {
+    if (RouteWhileBoxOpen(event, boxId) == BoxRoute::owner && loop.forOwner) loop.forOwner(event);
   }
 }
 

@@ -1,27 +1,42 @@
-// Notify and Confirm as SDL message boxes.
+// Notify and Confirm as the kit's own modal box: its event loop, and which
+// events of that time are the box's, the game's, or nobody's.
 #pragma once
 
 #include <SDL.h>
 
-#include <string>
+#include <functional>
 
-#include "kit/sdl/sdl_kit.h"
+#include "kit/sdl/box_window.h"
 
 namespace kit::sdl {
 
-struct MessageBoxData : SDL_MessageBoxData {};
+struct BoxLoop {
+  Uint32 ownerId = 0;
+  // The kit's own handling, for what reaches the game's window while the
+  // box is open and is no input: a close request, an expose.
+  std::function<void(const SDL_Event&)> forOwner;
+  // Whether the program is to end now (a signal came).
+  std::function<bool()> interrupted;
+  // Runs once per turn of the loop, after the box has drawn itself and
+  // before it waits for events; the tests push their events here.
+  std::function<void(BoxWindow&)> eachTurn;
+};
 
-inline constexpr int okButton = 1;
-inline constexpr int cancelButton = 0;
+enum class BoxRoute {
+  box,    // the box's own
+  owner,  // the kit handles it as always
+  drop,   // input that no one is to see
+};
 
-// Blocks until the box is answered; true only for OK. Where no box can be
-// shown the text goes to standard error and the answer is Cancel.
-bool ShowBox(const ShowMessageBoxFunction& show, SDL_Window* parent, const std::string& caption,
-             const std::string& text, bool warn, bool withCancel);
+// While a box with this id is open (and, once it is gone, for what is still
+// queued from that time): the game's window takes no input, and the focus
+// moving to the box and back is no switch to another program.
+BoxRoute RouteWhileBoxOpen(const SDL_Event& event, Uint32 boxId);
 
-// Whether an event that came while a box was open is the box's business and
-// not the game's: what was pressed or clicked was meant for the box, and the
-// focus moving to the box and back is no switch to another program.
-bool BelongsToTheBox(const SDL_Event& event);
+// Until the box is answered or the program is to end.
+BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop);
+
+// After the box is destroyed: the events still queued from its time.
+void DrainAfterBox(Uint32 boxId, const BoxLoop& loop);
 
 }  // namespace kit::sdl

@@ -12,10 +12,13 @@
 #include <numbers>
 #include <utility>
 
+#include "kit/sdl/canvas.h"
 #include "kit/sdl/font_lookup.h"
+#include "kit/sdl/frame_recorder.h"
 #include "kit/sdl/glyph_font.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
+#include "kit/sdl/signals.h"
 #include "kit/text.h"
 
 namespace kit::sdl {
@@ -35,6 +38,19 @@ int ButtonOf(Uint8 sdlButton) {
   }
 }
 
+// Window events after which the window's pixels may be gone.
+bool AsksForRepaint(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return true;
+    default: return false;
+  }
+}
+
 // Sleeps on SDL's event queue up to the next deadline, handling what comes.
 // Deadlines rather than an SDL timer: its ticks arrive late by up to a
 // millisecond and pile up while a message box blocks the thread.
@@ -45,6 +61,7 @@ class FrameTimer final : public Timer {
   void Wait() override {
     Uint64 now = SDL_GetTicks64();
     while (now < nextTick_) {
+      if (EndSignalReceived()) kit_.TerminateProgram();
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(nextTick_ - now))) kit_.HandleEvent(event);
       now = SDL_GetTicks64();
@@ -64,14 +81,13 @@ class FrameTimer final : public Timer {
 
 }  // namespace
 
-SdlKit::SdlKit()
-    : showBox_([](const MessageBoxData& box, int& buttonId) { return SDL_ShowMessageBox(&box, &buttonId); }),
-      builtinFont_(std::make_unique<BuiltinFont>()) {
+SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
   // The close button and Alt+F4 are requests the game answers; the window
   // never closes by itself.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // SIGTERM ends the program, it is no close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallEndSignals();
   // The software renderer would otherwise present through an OpenGL
   // texture: the plain X11 framebuffer is a third of the cost per frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -90,6 +106,7 @@ void SdlKit::GiveUp(const char* what) {
 
 void SdlKit::Shutdown() {
   // Glyph textures go with their renderer, faces with their library.
+  frame_.reset();
   fonts_.clear();
   builtinFont_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -132,6 +149,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   // rasteriser at many times the cost, and its output varies by driver.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) GiveUp("cannot create the renderer");
+  frame_ = std::make_unique<FrameRecorder>(Canvas(renderer_, window_));
   SDL_StartTextInput();
 }
 
@@ -141,14 +159,13 @@ std::unique_ptr<Timer> SdlKit::CreateTimer(int rate) {
 }
 
 void SdlKit::Cls() {
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, clsColor_[0], clsColor_[1], clsColor_[2], 255);
-  SDL_RenderClear(renderer_);
+  if (frame_) frame_->Clear({clsColor_[0], clsColor_[1], clsColor_[2], 255});
 }
 
-// The software renderer never waits for the vertical retrace.
+// The software renderer never waits for the vertical retrace. A frame that
+// draws what is on screen already is neither drawn nor presented again.
 void SdlKit::Flip(int /*sync*/) {
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (frame_) frame_->Present();
 }
 
 // --- Drawing state ------------------------------------------------------------
@@ -164,9 +181,8 @@ void SdlKit::SetBlend(int mode) { alphaBlend_ = mode == 3; }
 // --- Drawing and text -----------------------------------------------------------
 
 void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
-  if (!renderer_) return;
-  SDL_SetRenderDrawColor(renderer_, color_[0], color_[1], color_[2], 255);
-  SDL_SetRenderDrawBlendMode(renderer_, alphaBlend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  if (!frame_) return;
+  const SDL_Color color{color_[0], color_[1], color_[2], 255};
   // The end point, scaled and rotated about the start.
   const double radians = rotation_ * std::numbers::pi / 180;
   const double dx = (x2 - x1) * scale_.x;
@@ -180,29 +196,7 @@ void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel
   const int width = static_cast<int>(std::lround(lineWidth_));
 
   if (width <= 1) {
-    // Bresenham by hand: SDL's own lines always set both end pixels.
-    std::vector<SDL_Point> points;
-    const int stepX = fromX < toX ? 1 : -1;
-    const int stepY = fromY < toY ? 1 : -1;
-    const int spanX = std::abs(toX - fromX);
-    const int spanY = -std::abs(toY - fromY);
-    int error = spanX + spanY;
-    for (int x = fromX, y = fromY;;) {
-      const bool last = x == toX && y == toY;
-      if (last && !drawLastPixel) break;
-      points.push_back({x, y});
-      if (last) break;
-      const int twice = 2 * error;
-      if (twice >= spanY) {
-        error += spanY;
-        x += stepX;
-      }
-      if (twice <= spanX) {
-        error += spanX;
-        y += stepY;
-      }
-    }
-    SDL_RenderDrawPoints(renderer_, points.data(), static_cast<int>(points.size()));
+    frame_->Line(fromX, fromY, toX, toY, drawLastPixel, color);
     return;
   }
 
@@ -222,9 +216,10 @@ void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel
     const int bandEnd = static_cast<int>(std::floor(across + half + 0.5));
     const int lo = std::min(from, to);
     const int length = std::abs(to - from) + 1;
-    const SDL_Rect band = horizontal ? SDL_Rect{lo, bandStart, length, bandEnd - bandStart}
-                                     : SDL_Rect{bandStart, lo, bandEnd - bandStart, length};
-    SDL_RenderFillRect(renderer_, &band);
+    // Opaque, so blending or not gives the same pixels.
+    frame_->FillRect(horizontal ? PixelRect{lo, bandStart, lo + length, bandEnd}
+                                : PixelRect{bandStart, lo, bandEnd, lo + length},
+                     color);
     return;
   }
 
@@ -237,7 +232,6 @@ void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel
   const double tailY = endY + (drawLastPixel ? alongY : 0);
   const double normalX = -alongY * half;
   const double normalY = alongX * half;
-  const SDL_Color color{color_[0], color_[1], color_[2], 255};
   auto corner = [&](double x, double y) {
     return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, color, {0, 0}};
   };
@@ -247,8 +241,7 @@ void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel
       corner(tailX - normalX, tailY - normalY),
       corner(tailX + normalX, tailY + normalY),
   };
-  const int triangles[] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, corners, 4, triangles, 6);
+  frame_->Quad(corners, alphaBlend_);
 }
 
 Font SdlKit::LoadTrueTypeFont(const Text& path, int pixelSize, int style) {
@@ -257,6 +250,7 @@ Font SdlKit::LoadTrueTypeFont(const Text& path, int pixelSize, int style) {
   auto font = TrueTypeFont::Open(freetype_, file, pixelSize, (style & 4) != 0);
   if (!font) return noFont;
   fonts_.push_back(std::move(font));
+  fontSources_.emplace_back(file, pixelSize);
   return static_cast<Font>(fonts_.size());
 }
 
@@ -270,7 +264,7 @@ GlyphFont& SdlKit::CurrentFont() {
 }
 
 void SdlKit::DrawTextAt(const Text& text, float x, float y) {
-  if (renderer_) CurrentFont().Draw(renderer_, text, x, y, scale_, rotation_, {color_[0], color_[1], color_[2], 255});
+  if (frame_) frame_->Text(CurrentFont(), text, x, y, scale_, rotation_, {color_[0], color_[1], color_[2], 255});
 }
 
 int SdlKit::MeasureTextWidth(const Text& text) { return CurrentFont().MeasureWidth(text); }
@@ -281,6 +275,8 @@ std::vector<std::uint32_t> SdlKit::ReadFrame() {
   int width = 0;
   int height = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
+  // Drawing waits for Flip; what was drawn so far goes into the pixels now.
+  if (frame_) frame_->DrawSoFar();
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
   for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
@@ -290,6 +286,8 @@ std::vector<std::uint32_t> SdlKit::ReadFrame() {
 // --- Input --------------------------------------------------------------------
 
 void SdlKit::HandleEvents() {
+  // Where the game polls, a signal ends the program as "Ende" does.
+  if (EndSignalReceived()) TerminateProgram();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
 }
@@ -327,6 +325,9 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
         ForgetKeys();
         ForgetButtons();
       }
+      // The window system may have lost what the window showed.
+      if (frame_ && window_ && event.window.windowID == SDL_GetWindowID(window_) && AsksForRepaint(event.window.event))
+        frame_->Repaint();
       break;
     case SDL_QUIT: closeRequested_ = true; break;
     default: break;
@@ -394,13 +395,29 @@ int32_t SdlKit::ClockMs() { return static_cast<int32_t>(SDL_GetTicks()); }
 bool SdlKit::ShowMessage(const Text& text, bool warn, bool withCancel) {
   // What came before the box still counts.
   HandleEvents();
-  const bool ok = ShowBox(showBox_, window_, title_, ToUtf8(text), warn, withCancel);
-  SDL_PumpEvents();
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (!BelongsToTheBox(event)) HandleEvent(event);
+  // The game's font in a copy of its own: glyph textures belong to one
+  // renderer, and the box has its own.
+  std::unique_ptr<GlyphFont> font;
+  if (currentFont_ != noFont) {
+    const auto& [file, pixelSize] = fontSources_[static_cast<std::size_t>(currentFont_) - 1];
+    font = TrueTypeFont::Open(freetype_, file, pixelSize, false);
   }
-  return ok;
+  if (!font) font = std::make_unique<BuiltinFont>();
+  auto box = BoxWindow::Open(window_, title_, text, warn ? Icon::warning : Icon::information, withCancel,
+                             std::move(font));
+  if (!box) {
+    std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
+    return false;
+  }
+  const BoxLoop loop{window_ ? SDL_GetWindowID(window_) : 0, [this](const SDL_Event& event) { HandleEvent(event); },
+                     EndSignalReceived, boxHook_};
+  const BoxAnswer answer = RunBox(*box, loop);
+  const Uint32 boxId = box->Id();
+  box.reset();
+  DrainAfterBox(boxId, loop);
+  // The box goes first, then the program ends as "Ende" ends it.
+  if (answer == BoxAnswer::interrupted) TerminateProgram();
+  return answer == BoxAnswer::ok;
 }
 
 void SdlKit::Notify(const Text& text, bool warn) { ShowMessage(text, warn, false); }

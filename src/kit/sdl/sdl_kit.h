@@ -26,11 +26,11 @@ namespace kit::sdl {
 class GlyphFont;
 class BuiltinFont;
 class TrueTypeFont;
-struct MessageBoxData;  // SDL_MessageBoxData under a name that can be declared
+class BoxWindow;
+class FrameRecorder;
 
-// SDL_ShowMessageBox's shape: 0 and the pressed button's id, or < 0 when no
-// box could be shown.
-using ShowMessageBoxFunction = std::function<int(const MessageBoxData& box, int& buttonId)>;
+// Runs once per turn of a message box's loop, the box drawn.
+using BoxHook = std::function<void(BoxWindow& box)>;
 
 class SdlKit final : public KitBase {
  public:
@@ -81,8 +81,8 @@ class SdlKit final : public KitBase {
   // The frame drawn so far (after Flip, the one presented), 0xRRGGBB per
   // pixel, row by row; empty before the window opens.
   std::vector<std::uint32_t> ReadFrame();
-  // Shows the boxes in place of SDL_ShowMessageBox.
-  void SetMessageBoxFunction(ShowMessageBoxFunction show) { showBox_ = std::move(show); }
+  // Where the tests look at an open box and push its events.
+  void SetBoxHook(BoxHook hook) { boxHook_ = std::move(hook); }
 
   // Handles every event SDL has queued; the timer and each input query call it.
   void HandleEvents();
@@ -102,8 +102,10 @@ class SdlKit final : public KitBase {
   std::string title_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // The frame being drawn; drawn into the window when presented.
+  std::unique_ptr<FrameRecorder> frame_;
   FT_LibraryRec_* freetype_ = nullptr;
-  ShowMessageBoxFunction showBox_;
+  BoxHook boxHook_;
 
   using Rgb = std::array<std::uint8_t, 3>;
   Rgb color_{255, 255, 255};
@@ -115,6 +117,8 @@ class SdlKit final : public KitBase {
 
   std::unique_ptr<BuiltinFont> builtinFont_;
   std::vector<std::unique_ptr<TrueTypeFont>> fonts_;  // Font n is fonts_[n - 1]
+  // The file and size each was loaded from: a box draws with its own copy.
+  std::vector<std::pair<std::string, int>> fontSources_;
   Font currentFont_ = noFont;
 
   std::array<int, 256> keyHits_{};

@@ -1,0 +1,236 @@
+#include "kit/sdl/box_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "kit/sdl/glyph_font.h"
+
+namespace kit::sdl {
+namespace {
+
+constexpr int iconGap = 16;       // between the icon and the text
+constexpr int buttonHeight = 32;  // the game's buttons are 32 high
+constexpr int buttonMinWidth = 100;
+constexpr int labelPadding = 28;
+constexpr int buttonGap = 12;
+constexpr int minWidth = 280;
+
+constexpr SDL_Color ink{0, 0, 0, 255};
+
+}  // namespace
+
+BoxLayout LayOutBox(const std::vector<int>& lineWidths, int lineHeight, const std::vector<int>& labelWidths) {
+  BoxLayout layout;
+  const int textWidth = lineWidths.empty() ? 0 : *std::max_element(lineWidths.begin(), lineWidths.end());
+  const int textHeight = static_cast<int>(lineWidths.size()) * lineHeight;
+  const int contentHeight = std::max(boxIconSize, textHeight);
+  layout.icon = {boxMargin, boxMargin, boxIconSize, boxIconSize};
+  // A line or two sits level with the icon; more start at its top.
+  layout.text = {boxMargin + boxIconSize + iconGap, boxMargin + std::max(0, (boxIconSize - textHeight) / 2)};
+
+  const int widestLabel = labelWidths.empty() ? 0 : *std::max_element(labelWidths.begin(), labelWidths.end());
+  const int buttonWidth = std::max(buttonMinWidth, widestLabel + labelPadding);
+  const int count = static_cast<int>(labelWidths.size());
+  const int rowWidth = count * buttonWidth + std::max(0, count - 1) * buttonGap + 1;
+  layout.width = std::max({minWidth, layout.text.x + textWidth + boxMargin, rowWidth + 2 * boxMargin});
+  const int rowTop = boxMargin + contentHeight + boxMargin;
+  layout.height = rowTop + buttonHeight + 1 + boxMargin;
+  for (int i = 0, x = (layout.width - rowWidth) / 2; i < count; ++i, x += buttonWidth + buttonGap)
+    layout.buttons.push_back({x, rowTop, buttonWidth, buttonHeight});
+  return layout;
+}
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  for (;;) {
+    const std::size_t end = text.find(u'\n');
+    lines.emplace_back(text.substr(0, end));
+    if (end == std::u16string_view::npos) return lines;
+    text.remove_prefix(end + 1);
+  }
+}
+
+BoxWindow::BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font) : font_(std::move(font)) {
+  labels_ = {u"OK"};
+  if (withCancel) labels_.emplace_back(u"Abbrechen");
+}
+
+std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
+                                           Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font) {
+  std::unique_ptr<BoxWindow> box(new BoxWindow(withCancel, std::move(font)));
+  box->lines_ = SplitLines(text);
+  std::vector<int> lineWidths;
+  for (const auto& line : box->lines_) lineWidths.push_back(box->font_->MeasureWidth(line));
+  std::vector<int> labelWidths;
+  for (const auto& label : box->labels_) labelWidths.push_back(box->font_->MeasureWidth(label));
+  box->layout_ = LayOutBox(lineWidths, box->font_->LineHeight(), labelWidths);
+  const int width = box->layout_.width;
+  const int height = box->layout_.height;
+
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (owner) {
+    int ownerX = 0, ownerY = 0, ownerWidth = 0, ownerHeight = 0;
+    SDL_GetWindowPosition(owner, &ownerX, &ownerY);
+    SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
+    x = ownerX + (ownerWidth - width) / 2;
+    y = ownerY + (ownerHeight - height) / 2;
+    // The window manager puts the frame where the window is asked to be:
+    // with a frame like the owner's, the client area lands centred.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(owner, &top, &left, nullptr, nullptr) == 0) {
+      x -= left;
+      y -= top;
+    }
+  }
+  // A normal window (a utility one would not get the focus from every
+  // window manager), kept out of the task bar and above the game's.
+  box->window_ = SDL_CreateWindow(caption.c_str(), x, y, width, height,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+  if (!box->window_) return nullptr;
+  // Transient for the game's window before it is mapped, so that the window
+  // manager treats it as the game's dialog. Not every video driver can.
+  if (owner) SDL_SetWindowModalFor(box->window_, owner);
+  box->renderer_ = SDL_CreateRenderer(box->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!box->renderer_) return nullptr;
+
+  const std::vector<std::uint32_t> pixels = RasteriseIcon(icon, boxIconSize);
+  box->icon_ =
+      SDL_CreateTexture(box->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, boxIconSize, boxIconSize);
+  if (box->icon_) {
+    SDL_UpdateTexture(box->icon_, nullptr, pixels.data(), boxIconSize * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetTextureBlendMode(box->icon_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_ShowWindow(box->window_);
+  SDL_RaiseWindow(box->window_);
+  box->Present();
+  return box;
+}
+
+BoxWindow::~BoxWindow() {
+  // Glyph textures and the icon go before their renderer.
+  font_.reset();
+  if (icon_) SDL_DestroyTexture(icon_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+int BoxWindow::ButtonAt(int x, int y) const {
+  for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
+    const SDL_Rect& button = layout_.buttons[i];
+    if (x > button.x && y > button.y && x < button.x + button.w && y < button.y + button.h) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void BoxWindow::MoveFocus(int step) {
+  const int count = static_cast<int>(layout_.buttons.size());
+  focus_ = ((focus_ + step) % count + count) % count;
+  dirty_ = true;
+}
+
+std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      switch (key) {
+        case SDLK_TAB: MoveFocus(event.key.keysym.mod & KMOD_SHIFT ? -1 : 1); break;
+        case SDLK_RIGHT:
+        case SDLK_DOWN: MoveFocus(1); break;
+        case SDLK_LEFT:
+        case SDLK_UP: MoveFocus(-1); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_ESCAPE:
+          if (event.key.repeat == 0) heldKey_ = key;
+          break;
+        default: break;
+      }
+      break;
+    }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym != heldKey_) break;
+      heldKey_ = SDLK_UNKNOWN;
+      if (event.key.keysym.sym == SDLK_ESCAPE) return BoxAnswer::cancel;
+      return focus_ == 0 ? BoxAnswer::ok : BoxAnswer::cancel;
+    case SDL_MOUSEMOTION:
+      // The button under the pointer is the one Enter answers: one button
+      // is highlighted, never two.
+      if (const int button = ButtonAt(event.motion.x, event.motion.y); button >= 0 && button != focus_) {
+        focus_ = button;
+        dirty_ = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      pressedButton_ = ButtonAt(event.button.x, event.button.y);
+      if (pressedButton_ >= 0 && pressedButton_ != focus_) {
+        focus_ = pressedButton_;
+        dirty_ = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      if (pressedButton_ >= 0 && ButtonAt(event.button.x, event.button.y) == pressedButton_)
+        return pressedButton_ == 0 ? BoxAnswer::ok : BoxAnswer::cancel;
+      pressedButton_ = -1;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return BoxAnswer::cancel;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        dirty_ = true;
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+void BoxWindow::Present() {
+  if (!dirty_) return;
+  Draw();
+  SDL_RenderPresent(renderer_);
+  dirty_ = false;
+}
+
+void BoxWindow::Draw() {
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderClear(renderer_);
+  if (icon_) SDL_RenderCopy(renderer_, icon_, nullptr, &layout_.icon);
+  const int lineHeight = font_->LineHeight();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    font_->Draw(renderer_, lines_[i], static_cast<float>(layout_.text.x),
+                static_cast<float>(layout_.text.y + static_cast<int>(i) * lineHeight), {}, 0, ink);
+  }
+
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ink.r, ink.g, ink.b, 255);
+  for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
+    const SDL_Rect& b = layout_.buttons[i];
+    const SDL_Rect outline{b.x, b.y, b.w + 1, b.h + 1};
+    SDL_RenderDrawRect(renderer_, &outline);
+    if (static_cast<int>(i) == focus_) {
+      // The game's hovered button: outlines 1 and 4 pixels inside.
+      const SDL_Rect inner{b.x + 1, b.y + 1, b.w - 1, b.h - 1};
+      const SDL_Rect innermost{b.x + 4, b.y + 4, b.w - 7, b.h - 7};
+      SDL_RenderDrawRect(renderer_, &inner);
+      SDL_RenderDrawRect(renderer_, &innermost);
+    }
+    // Centred as the game centres its labels: truncated halves.
+    const float centreX = static_cast<float>(b.x) + static_cast<float>(b.w) / 2.0f;
+    const float centreY = static_cast<float>(b.y) + static_cast<float>(b.h) / 2.0f;
+    const float left = std::trunc(centreX - static_cast<float>(font_->MeasureWidth(labels_[i])) / 2.0f);
+    const float top = std::trunc(centreY - static_cast<float>(lineHeight) / 2.0f);
+    font_->Draw(renderer_, labels_[i], left, top, {}, 0, ink);
+  }
+}
+
+std::vector<std::uint32_t> BoxWindow::ReadPixels() {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(layout_.width) * layout_.height);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), layout_.width * 4);
+  for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
+  return pixels;
+}
+
+}  // namespace kit::sdl

@@ -1,0 +1,91 @@
+// The window of a message box: owned by the game's window, with its own
+// software renderer; the icon, the message in the game's font, black on
+// white, and buttons drawn like the game's own.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/sdl/icons.h"
+
+namespace kit::sdl {
+
+class GlyphFont;
+
+// In the box's client pixels. A button's outline covers x..x+w and y..y+h,
+// both edges included, as the game draws its buttons.
+struct BoxLayout {
+  int width = 0;
+  int height = 0;
+  SDL_Rect icon{};
+  SDL_Point text{};  // top-left corner of the first line's box
+  std::vector<SDL_Rect> buttons;
+};
+
+inline constexpr int boxMargin = 20;
+inline constexpr int boxIconSize = 32;
+
+// From the pixel widths of the message's lines and of the buttons' labels.
+BoxLayout LayOutBox(const std::vector<int>& lineWidths, int lineHeight, const std::vector<int>& labelWidths);
+
+// The message cut at its line breaks; an empty text is one empty line.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+enum class BoxAnswer {
+  ok,
+  cancel,
+  interrupted,  // the program is ending; nobody answered
+};
+
+class BoxWindow {
+ public:
+  // Centred over the owner (on the desktop without one), shown, and asking
+  // for the focus. nullptr where no window can be opened; SDL_GetError says
+  // why.
+  static std::unique_ptr<BoxWindow> Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
+                                         Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font);
+  ~BoxWindow();
+  BoxWindow(const BoxWindow&) = delete;
+  BoxWindow& operator=(const BoxWindow&) = delete;
+
+  SDL_Window* Window() const { return window_; }
+  Uint32 Id() const { return SDL_GetWindowID(window_); }
+  const BoxLayout& Layout() const { return layout_; }
+  // The button Enter answers, 0 (OK) first.
+  int Focus() const { return focus_; }
+
+  // One event meant for the box; the answer once it is answered. Keys and
+  // clicks answer on release, so nothing of the answer is still held down
+  // when the game has the focus again.
+  std::optional<BoxAnswer> Handle(const SDL_Event& event);
+  // Draws and presents the box if it changed or was exposed.
+  void Present();
+  // What was presented last, 0xRRGGBB per pixel, row by row.
+  std::vector<std::uint32_t> ReadPixels();
+
+ private:
+  BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font);
+  void Draw();
+  int ButtonAt(int x, int y) const;
+  void MoveFocus(int step);
+
+  std::unique_ptr<GlyphFont> font_;
+  std::vector<std::u16string> lines_;
+  std::vector<std::u16string> labels_;
+  BoxLayout layout_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* icon_ = nullptr;
+  int focus_ = 0;
+  SDL_Keycode heldKey_ = SDLK_UNKNOWN;  // pressed in the box, answers on release
+  int pressedButton_ = -1;
+  bool dirty_ = true;
+};
+
+}  // namespace kit::sdl

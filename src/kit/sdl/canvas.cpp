@@ -1,0 +1,214 @@
+#include "kit/sdl/canvas.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace kit::sdl {
+namespace {
+
+bool Inside(const PixelRect& rect, int x, int y) {
+  return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+SDL_Rect ToSdl(const PixelRect& rect) { return {rect.left, rect.top, rect.Width(), rect.Height()}; }
+
+// SDL's blend of a tinted white texel over a pixel, one channel: tint,
+// premultiply, then source plus the rest of the destination, each step
+// truncated as SDL truncates it.
+inline std::uint32_t BlendChannel(std::uint32_t ink, std::uint32_t alpha, std::uint32_t dst) {
+  const std::uint32_t src = ink * alpha / 255;
+  return src + (255 - alpha) * dst / 255;
+}
+
+// Untinted (white ink), SDL takes its vectorised per-pixel alpha blit,
+// which scales both terms by 1/256 and truncates each.
+inline std::uint32_t BlendWhiteChannel(std::uint32_t alpha, std::uint32_t dst) {
+  return ((255 * alpha) >> 8) + ((dst * (255 - alpha)) >> 8);
+}
+
+bool IsWhite(SDL_Color color) { return color.r == 255 && color.g == 255 && color.b == 255; }
+
+// Coverage 1-254 of color over the pixel dst; the padding byte stays.
+std::uint32_t Blend(std::uint32_t alpha, std::uint32_t dst, SDL_Color color) {
+  const auto channel = [&](std::uint32_t ink, int shift) {
+    const std::uint32_t under = (dst >> shift) & 0xFF;
+    return (IsWhite(color) ? BlendWhiteChannel(alpha, under) : BlendChannel(ink, alpha, under)) << shift;
+  };
+  return channel(color.r, 16) | channel(color.g, 8) | channel(color.b, 0) | (dst & 0xFF000000u);
+}
+
+}  // namespace
+
+Canvas::Canvas(SDL_Renderer* renderer, SDL_Window* window) : renderer_(renderer), window_(window) {}
+
+Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* surface, std::function<void(const PixelRect&)> present)
+    : renderer_(renderer), surface_(surface), present_(std::move(present)) {}
+
+SDL_Surface* Canvas::Target() const { return window_ ? SDL_GetWindowSurface(window_) : surface_; }
+
+bool Canvas::Begin(const PixelRect& clip) {
+  pixels_ = nullptr;
+  bounds_ = {};
+  clip_ = {};
+  SDL_Surface* surface = Target();
+  if (!surface || !renderer_) return false;
+  bounds_ = {0, 0, surface->w, surface->h};
+  clip_ = clip.Intersect(bounds_);
+  const SDL_Rect sdlClip = ToSdl(clip_.Empty() ? PixelRect{} : clip_);
+  SDL_RenderSetClipRect(renderer_, &sdlClip);
+  format_ = surface->format;
+  // The arithmetic below is that of 32-bit pixels with red, green and blue
+  // in bytes 2, 1, 0; for any other layout SDL draws everything.
+  const Uint32 layout = surface->format->format;
+  if (layout == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
+    pixels_ = static_cast<std::uint8_t*>(surface->pixels);
+    pitch_ = surface->pitch;
+  }
+  return true;
+}
+
+void Canvas::Flush() {
+  if (queued_) SDL_RenderFlush(renderer_);
+  queued_ = false;
+}
+
+SDL_Renderer* Canvas::Renderer() {
+  queued_ = true;
+  return renderer_;
+}
+
+void Canvas::Clear(SDL_Color color) { paper_ = Fill(clip_, color); }
+
+void Canvas::FillRect(const PixelRect& rect, SDL_Color color) { Fill(rect, color); }
+
+std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
+  const PixelRect area = rect.Intersect(clip_);
+  if (area.Empty()) return paper_;
+  if (!Direct()) {
+    SDL_SetRenderDrawColor(Renderer(), color.r, color.g, color.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Rect sdlRect = ToSdl(area);
+    SDL_RenderFillRect(renderer_, &sdlRect);
+    return paper_;
+  }
+  Flush();
+  // Opaque: blended or not, the pixel takes the colour.
+  std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
+  if (color.r == color.g && color.g == color.b) {
+    // Grey (the paper): the padding byte alike too, and memset is several
+    // times faster than a loop of 32-bit stores.
+    pixel = 0x01010101u * color.r;
+    const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 4;
+    if (area.left == 0 && area.Width() * 4 == pitch_) {
+      std::memset(Row(area.top), color.r, rowBytes * area.Height());
+    } else {
+      for (int y = area.top; y < area.bottom; ++y) std::memset(Row(y) + area.left, color.r, rowBytes);
+    }
+  } else {
+    for (int y = area.top; y < area.bottom; ++y) std::fill(Row(y) + area.left, Row(y) + area.right, pixel);
+  }
+  return pixel;
+}
+
+void Canvas::Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SDL_Color color) {
+  const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
+  if (Direct()) {
+    Flush();
+  } else {
+    SDL_SetRenderDrawColor(Renderer(), color.r, color.g, color.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  }
+  // Bresenham by hand: SDL's own lines always set both end pixels.
+  const int stepX = fromX < toX ? 1 : -1;
+  const int stepY = fromY < toY ? 1 : -1;
+  const int spanX = std::abs(toX - fromX);
+  const int spanY = -std::abs(toY - fromY);
+  int error = spanX + spanY;
+  for (int x = fromX, y = fromY;;) {
+    const bool last = x == toX && y == toY;
+    if (last && !drawLastPixel) break;
+    if (Inside(clip_, x, y)) {
+      if (Direct()) {
+        Row(y)[x] = pixel;
+      } else {
+        SDL_RenderDrawPoint(renderer_, x, y);
+      }
+    }
+    if (last) break;
+    const int twice = 2 * error;
+    if (twice >= spanY) {
+      error += spanY;
+      x += stepX;
+    }
+    if (twice <= spanX) {
+      error += spanX;
+      y += stepY;
+    }
+  }
+}
+
+void Canvas::Quad(const SDL_Vertex (&corners)[4], bool blend) {
+  static constexpr int triangles[] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(Renderer(), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_, nullptr, corners, 4, triangles, 6);
+}
+
+const Canvas::InkOnPaper& Canvas::TableFor(SDL_Color color) {
+  const std::uint32_t ink = (static_cast<std::uint32_t>(color.r) << 16) | (color.g << 8) | color.b;
+  for (const InkOnPaper& table : tables_)
+    if (table.valid && table.ink == ink && table.paper == paper_) return table;
+  InkOnPaper& table = tables_[nextTable_];
+  nextTable_ = (nextTable_ + 1) % tables_.size();
+  table.ink = ink;
+  table.paper = paper_;
+  table.valid = true;
+  table.pixels[0] = paper_;
+  for (std::uint32_t alpha = 1; alpha < 255; ++alpha) table.pixels[alpha] = Blend(alpha, paper_, color);
+  table.pixels[255] = ink | (paper_ & 0xFF000000u);
+  return table;
+}
+
+void Canvas::Coverage(const std::uint8_t* alpha, int width, int height, int x, int y, SDL_Color color) {
+  const PixelRect area = PixelRect{x, y, x + width, y + height}.Intersect(clip_);
+  if (area.Empty() || !Direct()) return;
+  Flush();
+  const InkOnPaper& onPaper = TableFor(color);
+  for (int row = area.top; row < area.bottom; ++row) {
+    const std::uint8_t* src = alpha + static_cast<std::ptrdiff_t>(row - y) * width + (area.left - x);
+    std::uint32_t* dst = Row(row) + area.left;
+    for (int column = area.left; column < area.right; ++column, ++src, ++dst) {
+      // On the paper one lookup, whatever the coverage (0 leaves the paper):
+      // no branch on the coverage, which glyph edges make unpredictable.
+      const std::uint32_t a = *src;
+      const std::uint32_t under = *dst;
+      if (under == paper_) {
+        *dst = onPaper.pixels[a];
+      } else if (a == 255) {
+        *dst = onPaper.pixels[255];
+      } else if (a != 0) {
+        *dst = Blend(a, under, color);
+      }
+    }
+  }
+}
+
+void Canvas::Finish() { Flush(); }
+
+void Canvas::Present(const PixelRect& area) {
+  Finish();
+  const PixelRect shown = area.Intersect(bounds_);
+  if (shown.Empty()) return;
+  if (!window_) {
+    if (present_) present_(shown);
+    return;
+  }
+  if (shown == bounds_) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const SDL_Rect rect = ToSdl(shown);
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+}
+
+}  // namespace kit::sdl

@@ -1,0 +1,110 @@
+// Where a frame is drawn: straight into the pixels of the software
+// renderer's target, in the very arithmetic SDL's own blits use, so that the
+// result is the one SDL would give at a fraction of its cost. What only SDL
+// draws (quads, turned or mirrored images) goes through the renderer, in
+// order with the rest.
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace kit::sdl {
+
+// Half-open: [left, right) x [top, bottom).
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool Empty() const { return right <= left || bottom <= top; }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  // The smallest rect holding both; an empty one adds nothing.
+  PixelRect Union(const PixelRect& other) const {
+    if (other.Empty()) return *this;
+    if (Empty()) return other;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+  }
+  PixelRect Intersect(const PixelRect& other) const {
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+            std::min(bottom, other.bottom)};
+  }
+  bool operator==(const PixelRect&) const = default;
+};
+
+class Canvas {
+ public:
+  // Draws on the window's surface and presents to the window.
+  Canvas(SDL_Renderer* renderer, SDL_Window* window);
+  // Draws on a plain surface (the renderer must be a software renderer on
+  // it); presenting hands the area on.
+  Canvas(SDL_Renderer* renderer, SDL_Surface* surface, std::function<void(const PixelRect&)> present = {});
+
+  // Starts drawing; false when there is no target to draw on. Everything
+  // drawn until the next Begin is kept inside clip.
+  bool Begin(const PixelRect& clip);
+  // The whole target, empty before Begin.
+  PixelRect Bounds() const { return bounds_; }
+  PixelRect Clip() const { return clip_; }
+
+  void Clear(SDL_Color color);
+  // A 1-pixel line from one pixel to the other, both included unless
+  // drawLastPixel is false.
+  void Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SDL_Color color);
+  void FillRect(const PixelRect& rect, SDL_Color color);
+  // Two triangles, 0-1-2 and 0-2-3.
+  void Quad(const SDL_Vertex (&corners)[4], bool blend);
+  // A white image whose alpha is coverage, tinted with color and blended at
+  // (x, y) as SDL blends such a texture.
+  void Coverage(const std::uint8_t* alpha, int width, int height, int x, int y, SDL_Color color);
+  // Drawing that only SDL's renderer can do: ready for it, and ordered
+  // with what is drawn here.
+  SDL_Renderer* Renderer();
+  // Ends the frame: every drawing is in the target's pixels.
+  void Finish();
+  // Shows the part of the target on screen.
+  void Present(const PixelRect& area);
+
+  // Whether pixels are written here rather than through SDL's renderer.
+  bool Direct() const { return pixels_ != nullptr; }
+
+ private:
+  // A glyph's pixel over the paper, by coverage, for one ink: nearly every
+  // pixel a glyph covers lies on the paper, and SDL's arithmetic on it is
+  // then the same for the whole frame.
+  struct InkOnPaper {
+    std::uint32_t ink = 0;
+    std::uint32_t paper = 0;
+    bool valid = false;
+    std::array<std::uint32_t, 256> pixels{};
+  };
+
+  SDL_Surface* Target() const;
+  void Flush();
+  const InkOnPaper& TableFor(SDL_Color color);
+  // The pixel it set (paper_ when none).
+  std::uint32_t Fill(const PixelRect& rect, SDL_Color color);
+  std::uint32_t* Row(int y) const { return reinterpret_cast<std::uint32_t*>(pixels_ + y * pitch_); }
+
+  SDL_Renderer* renderer_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::function<void(const PixelRect&)> present_;
+  PixelRect bounds_;
+  PixelRect clip_;
+  std::uint8_t* pixels_ = nullptr;
+  int pitch_ = 0;
+  SDL_PixelFormat* format_ = nullptr;
+  bool queued_ = false;      // the renderer holds drawing not yet in the pixels
+  std::uint32_t paper_ = 0;  // what the last clear left in every pixel
+  std::array<InkOnPaper, 4> tables_;
+  std::size_t nextTable_ = 0;
+};
+
+}  // namespace kit::sdl

@@ -1,0 +1,17 @@
+// The signals a desktop sends to end a program: SIGTERM (logout), SIGHUP
+// (a closed terminal), SIGINT (Ctrl+C). Their handler only takes note; the
+// game thread ends the program in order where it waits or polls.
+#pragma once
+
+namespace kit::sdl {
+
+// Also when the signal was ignored on entry (a background job of a shell
+// inherits SIGINT ignored). SIGPIPE is ignored, so that a broken pipe makes
+// the write fail instead of killing the program before the end handlers run
+// (KitBase does the same for SIGXFSZ).
+void InstallEndSignals();
+
+// Whether one of the three has come.
+bool EndSignalReceived();
+
+}  // namespace kit::sdl

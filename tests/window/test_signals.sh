@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SIGTERM, SIGHUP and SIGINT end the program in order, as "Ende" with OK
+# does, on the menu, during play and while a box is open: status 0 and
+# "H.score" written with the rows of that run. The game runs in the
+# background of this script, so it starts with SIGINT ignored.
+source "$(dirname "$0")/lib.sh"
+start_display
+
+# ends_in_order <signal> <where>: "H.score" rows of the run in $rows.
+ends_in_order() {
+  kill -s "$1" "$GAME_PID"
+  wait_gone "SIG$1 $2"
+  [ "$EXIT_STATUS" = 0 ] || fail "SIG$1 $2: exit status $EXIT_STATUS"
+  [ -f "$WORK/run/H.score" ] || fail "SIG$1 $2: no H.score written"
+  rows=$("$(dirname "$0")/scores.py" "$WORK/run/H.score")
+}
+
+fresh_game() {
+  rm -f "$WORK/run/H.score"
+  start_game
+  focus_game
+}
+
+for signal in TERM HUP INT; do
+  # On the menu, after a game to level 4 whose name went into the table.
+  fresh_game
+  click_at 360 85                # "Spielen"
+  type_text 7
+  keys Down                      # 1
+  type_text 42                   # 2
+  keys space space space space space space space space space space   # 3
+  keys Escape
+  answer_box Return              # "Wirklich aufgeben?" OK
+  focus_game
+  type_text "Sig$signal"
+  keys Return                    # name entry -> score list
+  click_at 360 272               # "Zurück"
+  ends_in_order "$signal" "on the menu"
+  grep -qx "Sig$signal"$'\t4' <<<"$rows" || fail "SIG$signal on the menu: no row Sig$signal at level 4: $rows"
+  [ "$(grep -c $'^Kelvo\t' <<<"$rows")" = 9 ] || fail "SIG$signal on the menu: not nine default rows: $rows"
+  log "SIG$signal on the menu: status 0, the name of the run in H.score"
+
+  # During play, on level 2.
+  fresh_game
+  click_at 360 85
+  type_text 7
+  keys Down
+  ends_in_order "$signal" "during play"
+  [ "$(grep -c $'^Kelvo\t' <<<"$rows")" = 10 ] || fail "SIG$signal during play: not the ten default rows: $rows"
+  log "SIG$signal during play: status 0, ten default rows in H.score"
+
+  # While "Wirklich aufgeben?" is open.
+  fresh_game
+  click_at 360 85
+  keys Escape
+  wait_box
+  ends_in_order "$signal" "with a box open"
+  [ "$(grep -c $'^Kelvo\t' <<<"$rows")" = 10 ] || fail "SIG$signal with a box open: not the ten default rows: $rows"
+  log "SIG$signal with a box open: status 0, ten default rows in H.score"
+done
