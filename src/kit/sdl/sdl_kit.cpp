@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "kit/sdl/canvas.h"
+#include "kit/sdl/display_wait.h"
 #include "kit/sdl/font_lookup.h"
 #include "kit/sdl/frame_recorder.h"
 #include "kit/sdl/glyph_font.h"
@@ -51,22 +52,21 @@ bool AsksForRepaint(Uint8 windowEvent) {
   }
 }
 
-// Sleeps on SDL's event queue up to the next deadline, handling what comes.
-// Deadlines rather than an SDL timer: its ticks arrive late by up to a
-// millisecond and pile up while a message box blocks the thread.
+// Sleeps up to the next deadline, handling what comes meanwhile. Deadlines
+// rather than an SDL timer: its ticks arrive late by up to a millisecond and
+// pile up while a message box blocks the thread.
 class FrameTimer final : public Timer {
  public:
-  FrameTimer(SdlKit& kit, Uint64 period) : kit_(kit), period_(period), nextTick_(SDL_GetTicks64() + period) {}
+  FrameTimer(SdlKit& kit, Uint64 periodMs)
+      : kit_(kit), display_(kit.Window()), period_(periodMs * 1000000u), nextTick_(MonotonicNs() + period_) {}
 
   void Wait() override {
-    Uint64 now = SDL_GetTicks64();
+    std::uint64_t now = MonotonicNs();
     while (now < nextTick_) {
       if (EndSignalReceived()) kit_.TerminateProgram();
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(nextTick_ - now))) kit_.HandleEvent(event);
-      now = SDL_GetTicks64();
+      if (display_.Sleep(nextTick_)) kit_.HandleEvents();
+      now = MonotonicNs();
     }
-    kit_.HandleEvents();
     nextTick_ += period_;
     // A long frame (or a message box) is not made up with a burst of
     // frames: the ticks start again from now.
@@ -75,8 +75,9 @@ class FrameTimer final : public Timer {
 
  private:
   SdlKit& kit_;
-  Uint64 period_;
-  Uint64 nextTick_;
+  DisplayWait display_;
+  std::uint64_t period_;  // ns
+  std::uint64_t nextTick_;
 };
 
 }  // namespace

@@ -1,0 +1,80 @@
+// Preloaded into the game (LD_PRELOAD) with SEVENDOWN_PROBE_FILE naming a
+// file: stands in front of SDL's clock and window-surface calls, notes each
+// in the file, then passes the call on.
+#include "frame_probe.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+bench::ProbeRecord* Record() {
+  static bench::ProbeRecord* record = [] {
+    const char* path = std::getenv("SEVENDOWN_PROBE_FILE");
+    if (!path) return static_cast<bench::ProbeRecord*>(nullptr);
+    const int file = open(path, O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (file < 0 || ftruncate(file, sizeof(bench::ProbeRecord)) != 0) return static_cast<bench::ProbeRecord*>(nullptr);
+    void* shared = mmap(nullptr, sizeof(bench::ProbeRecord), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    close(file);
+    if (shared == MAP_FAILED) return static_cast<bench::ProbeRecord*>(nullptr);
+    auto* made = static_cast<bench::ProbeRecord*>(shared);
+    made->magic = bench::probeMagic;
+    return made;
+  }();
+  return record;
+}
+
+template <class Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+std::uint64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+void Presented(std::uint64_t pixels) {
+  if (bench::ProbeRecord* record = Record()) {
+    ++record->presents;
+    record->presentedPixels += pixels;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+Uint32 SDL_GetTicks(void) {
+  static const auto next = Next<Uint32 (*)(void)>("SDL_GetTicks");
+  if (bench::ProbeRecord* record = Record()) {
+    if (record->frames < bench::probeCapacity) record->frameStartNs[record->frames] = NowNs();
+    ++record->frames;
+  }
+  return next();
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+  static const auto next = Next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  Presented(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
+  return next(window);
+}
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  static const auto next = Next<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+  std::uint64_t pixels = 0;
+  for (int i = 0; i < count; ++i)
+    pixels += static_cast<std::uint64_t>(rects[i].w) * static_cast<std::uint64_t>(rects[i].h);
+  Presented(pixels);
+  return next(window, rects, count);
+}
+}
