@@ -62,11 +62,16 @@ class FrameTimer final : public Timer {
 
   void Wait() override {
     std::uint64_t now = MonotonicNs();
+    bool quiet = false;
     while (now < nextTick_) {
       if (EndSignalReceived()) kit_.TerminateProgram();
-      if (display_.Sleep(nextTick_)) kit_.HandleEvents();
+      quiet = !display_.Sleep(nextTick_);
+      if (!quiet) kit_.HandleEvents();
       now = MonotonicNs();
     }
+    // Nothing came up to the deadline: the next frame need not ask the X
+    // server again right away.
+    if (quiet) kit_.MarkEventsHandled();
     nextTick_ += period_;
     // A long frame (or a message box) is not made up with a burst of
     // frames: the ticks start again from now.
@@ -289,9 +294,19 @@ std::vector<std::uint32_t> SdlKit::ReadFrame() {
 void SdlKit::HandleEvents() {
   // Where the game polls, a signal ends the program as "Ende" does.
   if (EndSignalReceived()) TerminateProgram();
+  // Asking the X server costs system calls, and a play frame asks a dozen
+  // times within microseconds: once a millisecond is as fresh as a frame can
+  // tell. What SDL already holds is handled on every query.
+  const Uint64 now = SDL_GetTicks64();
+  if (now != lastPump_) {
+    SDL_PumpEvents();
+    lastPump_ = now;
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
 }
+
+void SdlKit::MarkEventsHandled() { lastPump_ = SDL_GetTicks64(); }
 
 void SdlKit::HandleEvent(const SDL_Event& event) {
   switch (event.type) {

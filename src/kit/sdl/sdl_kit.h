@@ -86,6 +86,8 @@ class SdlKit final : public KitBase {
 
   // Handles every event SDL has queued; the timer and each input query call it.
   void HandleEvents();
+  // The window system has nothing new just now (the frame timer saw so).
+  void MarkEventsHandled();
   void HandleEvent(const SDL_Event& event);
 
  protected:
@@ -127,6 +129,7 @@ class SdlKit final : public KitBase {
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool closeRequested_ = false;
+  std::uint64_t lastPump_ = 0;  // SDL_GetTicks64 of the last look at the X server
 };
 
 }  // namespace kit::sdl
