@@ -59,9 +59,9 @@ class CountedKit final : public kit::Kit {
     return In(), kit_.LoadTrueTypeFont(p, size, style);
   }
   void UseFont(kit::Font font) override { In(), kit_.UseFont(font); }
-  void DrawTextAt(const Text& text, float x, float y) override { In(), kit_.DrawTextAt(text, x, y); }
-  int MeasureTextWidth(const Text& text) override { return In(), kit_.MeasureTextWidth(text); }
-  int MeasureTextHeight(const Text& text) override { return In(), kit_.MeasureTextHeight(text); }
+  void DrawTextAt(kit::TextView text, float x, float y) override { In(), kit_.DrawTextAt(text, x, y); }
+  int MeasureTextWidth(kit::TextView text) override { return In(), kit_.MeasureTextWidth(text); }
+  int MeasureTextHeight(kit::TextView text) override { return In(), kit_.MeasureTextHeight(text); }
   int PendingKeyHits(int key) override { return In(), kit_.PendingKeyHits(key); }
   int NextCharTyped() override { return In(), kit_.NextCharTyped(); }
   void ClearKeyInput() override { In(), kit_.ClearKeyInput(); }

@@ -111,11 +111,11 @@ kit::Font ReferenceKit::LoadTrueTypeFont(const kit::Text& path, int pixelSize, i
   return 1;
 }
 
-int ReferenceKit::MeasureTextWidth(const kit::Text& text) { return font_->MeasureWidth(text); }
+int ReferenceKit::MeasureTextWidth(kit::TextView text) { return font_->MeasureWidth(text); }
 
-int ReferenceKit::MeasureTextHeight(const kit::Text&) { return font_->LineHeight(); }
+int ReferenceKit::MeasureTextHeight(kit::TextView) { return font_->LineHeight(); }
 
-void ReferenceKit::DrawTextAt(const kit::Text& text, float x, float y) {
+void ReferenceKit::DrawTextAt(kit::TextView text, float x, float y) {
   if (glyphs_ == Glyphs::freshFromFreeType) {
     DrawFresh(text, x, y);
   } else {
@@ -125,7 +125,7 @@ void ReferenceKit::DrawTextAt(const kit::Text& text, float x, float y) {
 
 // Each glyph loaded, hinted, rendered and turned into a texture for this one
 // draw, then thrown away.
-void ReferenceKit::DrawFresh(const kit::Text& text, float x, float y) {
+void ReferenceKit::DrawFresh(kit::TextView text, float x, float y) {
   int pen = 0;
   for (char16_t unit : text) {
     const FT_UInt index = FT_Get_Char_Index(face_, unit);

@@ -49,9 +49,9 @@ class ReferenceKit final : public kit::KitBase {
   void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
   kit::Font LoadTrueTypeFont(const kit::Text& path, int pixelSize, int style) override;
   void UseFont(kit::Font font) override { useFont_ = font != kit::noFont; }
-  void DrawTextAt(const kit::Text& text, float x, float y) override;
-  int MeasureTextWidth(const kit::Text& text) override;
-  int MeasureTextHeight(const kit::Text& text) override;
+  void DrawTextAt(kit::TextView text, float x, float y) override;
+  int MeasureTextWidth(kit::TextView text) override;
+  int MeasureTextHeight(kit::TextView text) override;
   int PendingKeyHits(int) override { return 0; }
   int NextCharTyped() override { return 0; }
   void ClearKeyInput() override {}
@@ -70,7 +70,7 @@ class ReferenceKit final : public kit::KitBase {
  private:
   using Rgb = std::array<std::uint8_t, 3>;
   static Rgb Clamp(int r, int g, int b);
-  void DrawFresh(const kit::Text& text, float x, float y);
+  void DrawFresh(kit::TextView text, float x, float y);
 
   Uint32 rendererFlags_;
   Glyphs glyphs_;

@@ -11,11 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
 // The game's strings: 16-bit character codes, compared code by code.
 using Text = std::u16string;
+// What is only read, such as a text drawn every frame.
+using TextView = std::u16string_view;
 
 // Windows virtual-key codes, the numbering PendingKeyHits speaks.
 namespace key {
@@ -58,7 +61,7 @@ class Timer {
 class Stream {
  public:
   virtual ~Stream() = default;
-  virtual int32_t ReadInt() = 0;              // 4 bytes, little-endian, signed
+  virtual int32_t ReadInt() = 0;               // 4 bytes, little-endian, signed
   virtual Text ReadString(int32_t count) = 0;  // one byte per character
   virtual void WriteInt(int32_t value) = 0;
   virtual void WriteString(const Text& text) = 0;  // low 8 bits of each code
@@ -107,11 +110,11 @@ class Kit {
   // (x, y) is the top-left corner of the line box; the text is scaled and
   // rotated about it. A character without a glyph draws nothing and does not
   // move the pen.
-  virtual void DrawTextAt(const Text& text, float x, float y) = 0;
+  virtual void DrawTextAt(TextView text, float x, float y) = 0;
   // Whole pixels, without the current scale.
-  virtual int MeasureTextWidth(const Text& text) = 0;
+  virtual int MeasureTextWidth(TextView text) = 0;
   // The font's line height, whatever the text.
-  virtual int MeasureTextHeight(const Text& text) = 0;
+  virtual int MeasureTextHeight(TextView text) = 0;
 
   // --- Input ----------------------------------------------------------------
   // Each query first handles pending window events.

@@ -4,6 +4,8 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <vector>
 
 namespace kit {
@@ -42,6 +44,21 @@ Text ReplaceAll(std::u16string_view text, std::u16string_view find, std::u16stri
 Text LeftPart(std::u16string_view text, std::int64_t n) {
   const auto length = static_cast<std::int64_t>(text.size());
   return Text(text.substr(0, static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, length))));
+}
+
+FrameText& FrameText::operator<<(TextView part) {
+  const std::size_t count = std::min(part.size(), units_.size() - size_);
+  std::copy_n(part.begin(), count, units_.begin() + static_cast<std::ptrdiff_t>(size_));
+  size_ += count;
+  return *this;
+}
+
+FrameText& FrameText::operator<<(std::int32_t number) {
+  char digits[12];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  char16_t units[12];
+  std::copy(std::begin(digits), end, std::begin(units));
+  return *this << TextView(units, static_cast<std::size_t>(end - digits));
 }
 
 Text IntToText(std::int32_t value) {

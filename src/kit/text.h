@@ -1,6 +1,7 @@
 // Text operations on the game's 16-bit strings.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,20 @@ Text ReplaceAll(std::u16string_view text, std::u16string_view find, std::u16stri
 // The first n characters, n clamped to 0..length.
 Text LeftPart(std::u16string_view text, std::int64_t n);
 Text IntToText(std::int32_t value);
+
+// A short text put together where it is drawn, every frame: a std::u16string
+// longer than 7 units would allocate anew each time. Holds 64 units; what
+// goes beyond is cut.
+class FrameText {
+ public:
+  FrameText& operator<<(TextView part);
+  FrameText& operator<<(std::int32_t number);
+  operator TextView() const { return TextView(units_.data(), size_); }
+
+ private:
+  std::array<char16_t, 64> units_{};
+  std::size_t size_ = 0;
+};
 
 // UTF-8 at the edges of the program (file names, SDL, standard error).
 // Unpaired surrogates become U+FFFD.

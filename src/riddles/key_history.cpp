@@ -34,13 +34,13 @@ void PushKey(Game& game, const Text& token) {
   if (game.keyHistory.size() > historySize) game.keyHistory.pop_back();
 }
 
-bool MatchSequence(Game& game, const Text& sequence) {
+bool MatchSequence(Game& game, kit::TextView sequence) {
   const std::size_t n = sequence.size();
   // The length first: the records are read by index below.
   if (game.keyHistory.size() < n) return false;
   for (std::size_t i = 0; i < n; ++i) {
     const KeyRecord& record = kit::ValueAtIndex(game.kit, game.keyHistory, static_cast<std::int64_t>(i));
-    if (record.token != kit::CharToText(sequence[n - 1 - i])) return false;
+    if (record.token != kit::TextView(&sequence[n - 1 - i], 1)) return false;
   }
   // Also the older records go: what led up to a solution must not count
   // towards the next one.

@@ -17,7 +17,7 @@ namespace game {
 void PushKey(Game& game, const Text& token);
 // True when the newest tokens, oldest to newest, spell the sequence; the
 // whole history is emptied then. A failed match changes nothing.
-bool MatchSequence(Game& game, const Text& sequence);
+bool MatchSequence(Game& game, kit::TextView sequence);
 // Takes one typed character, then the special keys, from the kit's pending
 // input. Called once per play frame.
 void PollKeys(Game& game);

@@ -82,21 +82,21 @@ Text ArrowKeyTokens(const Text& arrows) {
 
 void DrawTexts(Game& game, const Level& level) {
   if (level.levelTexts) {
-    const Text smallText = level.solution == Solution::copyArrows ? game.arrowString : Text(level.smallText);
-    DrawLevelTexts(game, Text(level.bigText), smallText);
+    DrawLevelTexts(game, level.bigText,
+                   level.solution == Solution::copyArrows ? kit::TextView(game.arrowString) : level.smallText);
   }
   // Without an ink of their own the extra lines are black: DrawLevelTexts
   // and the play screen both leave black at scale 1.
   if (level.extraGrey != 0) SetGreyInk(game, level.extraGrey, 1.0f);
   for (std::size_t i = 0; i < level.extraLines.size(); ++i)
-    DrawTextCentred(game, Text(level.extraLines[i]), static_cast<float>(game.centreX),
+    DrawTextCentred(game, level.extraLines[i], static_cast<float>(game.centreX),
                     extraLineHeights[i] * static_cast<float>(game.screenHeight));
   if (level.extraGrey != 0) SetGreyInk(game, 0, 1.0f);
 }
 
 bool Solved(Game& game, const Level& level) {
   switch (level.solution) {
-    case Solution::sequence: return MatchSequence(game, Text(level.answer));
+    case Solution::sequence: return MatchSequence(game, level.answer);
     case Solution::givingUp: return PlayerGivesUp(game);
     case Solution::copyArrows: return MatchSequence(game, ArrowKeyTokens(game.arrowString));
   }
@@ -110,7 +110,7 @@ void LevelStep(Game& game) {
   DrawTexts(game, level);
   for (const Hint& hint : level.hints) {
     // A match empties the history, so no later hint can match this frame.
-    if (MatchSequence(game, Text(hint.sequence))) {
+    if (MatchSequence(game, hint.sequence)) {
       game.kit.Notify(Text(hint.message), false);
       break;
     }

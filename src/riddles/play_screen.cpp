@@ -57,7 +57,7 @@ void PlayScreen(Game& game) {
 
   SetGreyInk(game, 0, 2.0f);
   if (game.level > 1)
-    DrawTextCentred(game, u"Level: " + kit::IntToText(game.level), static_cast<float>(game.centreX),
+    DrawTextCentred(game, kit::FrameText() << u"Level: " << game.level, static_cast<float>(game.centreX),
                     0.2f * static_cast<float>(game.screenHeight));
   SetGreyInk(game, 0, 1.0f);
 

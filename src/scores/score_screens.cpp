@@ -14,9 +14,9 @@ void ScoreListScreen(Game& game) {
   for (int32_t r = 0; r < 10; ++r) {
     const ScoreEntry& row = kit::ValueAtIndex(kit, game.scoreList, r);
     const auto y = static_cast<float>(20 * r + 20);
-    DrawTextCentred(game, kit::IntToText(r + 1) + u".", rankX, y);
+    DrawTextCentred(game, kit::FrameText() << r + 1 << u".", rankX, y);
     DrawTextCentred(game, row.name, nameX, y);
-    DrawTextCentred(game, kit::IntToText(row.level), levelX, y);
+    DrawTextCentred(game, kit::FrameText() << row.level, levelX, y);
   }
   const auto backY = static_cast<int>(0.8f * static_cast<float>(game.screenHeight));
   if (Button(game, u"Zurück", game.centreX, backY, 256, 32)) game.screenState = menuScreen;
@@ -25,7 +25,7 @@ void ScoreListScreen(Game& game) {
 void NameEntryScreen(Game& game) {
   kit::Kit& kit = game.kit;
   SetGreyInk(game, 0, 2.0f);
-  DrawTextCentred(game, u"Du hast Level " + kit::IntToText(game.level) + u" erreicht!",
+  DrawTextCentred(game, kit::FrameText() << u"Du hast Level " << game.level << u" erreicht!",
                   static_cast<float>(game.centreX), 0.2f * static_cast<float>(game.screenHeight));
   SetGreyInk(game, 0, 1.0f);
   kit.DrawTextAt(u"Dein name: " + game.playerName + u"<", 0.2f * static_cast<float>(game.screenWidth),

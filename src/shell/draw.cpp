@@ -10,7 +10,7 @@ void SetGreyInk(Game& game, int grey, float scale) {
   game.kit.SetDrawScale(scale, scale);
 }
 
-void DrawTextCentred(Game& game, const Text& text, float x, float y) {
+void DrawTextCentred(Game& game, kit::TextView text, float x, float y) {
   const kit::Scale scale = game.kit.GetDrawScale();
   // Single precision on purpose: it decides which pixel a half falls on.
   const float top = std::trunc(y - static_cast<float>(game.kit.MeasureTextHeight(text)) * scale.y / 2.0f);
@@ -18,7 +18,7 @@ void DrawTextCentred(Game& game, const Text& text, float x, float y) {
   game.kit.DrawTextAt(text, left, top);
 }
 
-void DrawLevelTexts(Game& game, const Text& bigText, const Text& smallText) {
+void DrawLevelTexts(Game& game, kit::TextView bigText, kit::TextView smallText) {
   SetGreyInk(game, 128, 2.0f);
   DrawTextCentred(game, bigText, static_cast<float>(game.centreX), static_cast<float>(game.centreY));
   SetGreyInk(game, 128, 1.0f);
@@ -52,7 +52,7 @@ void DrawRectOutline(Game& game, float cx, float cy, float w, float h) {
   game.kit.SetDrawRotation(rotation);
 }
 
-bool Button(Game& game, const Text& label, int x, int y, int w, int h) {
+bool Button(Game& game, kit::TextView label, int x, int y, int w, int h) {
   const bool hovered = MouseInRect(game, x - w / 2, y - h / 2, w, h);
   bool clicked = false;
   const auto fx = static_cast<float>(x);

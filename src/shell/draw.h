@@ -9,15 +9,15 @@ namespace game {
 
 void SetGreyInk(Game& game, int grey, float scale);
 // Centres the text's scaled line box on (x, y).
-void DrawTextCentred(Game& game, const Text& text, float x, float y);
+void DrawTextCentred(Game& game, kit::TextView text, float x, float y);
 // A riddle's big line (grey, scale 2, window centre) and small line (grey,
 // scale 1, at 0.8 of the height); leaves black ink at scale 1.
-void DrawLevelTexts(Game& game, const Text& bigText, const Text& smallText);
+void DrawLevelTexts(Game& game, kit::TextView bigText, kit::TextView smallText);
 // The frame's mouse sample strictly inside: the border is outside.
 bool MouseInRect(const Game& game, int x, int y, int w, int h);
 // A w x h outline centred on (cx, cy), turned by the current rotation.
 void DrawRectOutline(Game& game, float cx, float cy, float w, float h);
 // Draws a button centred on (x, y); true when it was clicked this frame.
-bool Button(Game& game, const Text& label, int x, int y, int w, int h);
+bool Button(Game& game, kit::TextView label, int x, int y, int w, int h);
 
 }  // namespace game

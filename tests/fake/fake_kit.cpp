@@ -117,7 +117,7 @@ kit::Font FakeKit::LoadTrueTypeFont(const Text& path, int, int) {
   return found == loadableFonts.end() ? kit::noFont : static_cast<kit::Font>(found - loadableFonts.begin() + 1);
 }
 
-void FakeKit::DrawTextAt(const Text& text, float x, float y) {
+void FakeKit::DrawTextAt(kit::TextView text, float x, float y) {
   DrawCall call = Call(DrawCall::Kind::text);
   call.text = text;
   call.x = x;
@@ -125,7 +125,7 @@ void FakeKit::DrawTextAt(const Text& text, float x, float y) {
   frame.push_back(call);
 }
 
-int FakeKit::MeasureTextWidth(const Text& text) {
+int FakeKit::MeasureTextWidth(kit::TextView text) {
   return 8 * static_cast<int>(std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= 32 && c <= 127; }));
 }
 

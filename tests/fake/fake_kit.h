@@ -99,10 +99,10 @@ class FakeKit : public kit::KitBase {
   void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
   kit::Font LoadTrueTypeFont(const Text& path, int pixelSize, int style) override;
   void UseFont(kit::Font font) override { currentFont = font; }
-  void DrawTextAt(const Text& text, float x, float y) override;
+  void DrawTextAt(kit::TextView text, float x, float y) override;
   // The built-in font's metrics: 8 per character 32-127, height 16.
-  int MeasureTextWidth(const Text& text) override;
-  int MeasureTextHeight(const Text&) override { return 16; }
+  int MeasureTextWidth(kit::TextView text) override;
+  int MeasureTextHeight(kit::TextView) override { return 16; }
   int PendingKeyHits(int virtualKey) override;
   int NextCharTyped() override;
   void ClearKeyInput() override;

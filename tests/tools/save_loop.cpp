@@ -42,9 +42,9 @@ class HeadlessKit final : public kit::KitBase {
   void DrawLine(float, float, float, float, bool) override {}
   kit::Font LoadTrueTypeFont(const Text&, int, int) override { return kit::noFont; }
   void UseFont(kit::Font) override {}
-  void DrawTextAt(const Text&, float, float) override {}
-  int MeasureTextWidth(const Text&) override { return 0; }
-  int MeasureTextHeight(const Text&) override { return 16; }
+  void DrawTextAt(kit::TextView, float, float) override {}
+  int MeasureTextWidth(kit::TextView) override { return 0; }
+  int MeasureTextHeight(kit::TextView) override { return 16; }
   int PendingKeyHits(int) override { return 0; }
   int NextCharTyped() override { return 0; }
   void ClearKeyInput() override {}

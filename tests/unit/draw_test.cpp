@@ -44,8 +44,8 @@ class MeasuringKit : public FakeKit {
  public:
   int width = 0;
   int height = 16;
-  int MeasureTextWidth(const Text&) override { return width; }
-  int MeasureTextHeight(const Text&) override { return height; }
+  int MeasureTextWidth(kit::TextView) override { return width; }
+  int MeasureTextHeight(kit::TextView) override { return height; }
 };
 
 struct ScreenGame {

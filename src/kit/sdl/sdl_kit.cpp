@@ -269,13 +269,13 @@ GlyphFont& SdlKit::CurrentFont() {
   return *fonts_[static_cast<std::size_t>(currentFont_) - 1];
 }
 
-void SdlKit::DrawTextAt(const Text& text, float x, float y) {
+void SdlKit::DrawTextAt(TextView text, float x, float y) {
   if (frame_) frame_->Text(CurrentFont(), text, x, y, scale_, rotation_, {color_[0], color_[1], color_[2], 255});
 }
 
-int SdlKit::MeasureTextWidth(const Text& text) { return CurrentFont().MeasureWidth(text); }
+int SdlKit::MeasureTextWidth(TextView text) { return CurrentFont().MeasureWidth(text); }
 
-int SdlKit::MeasureTextHeight(const Text& /*text*/) { return CurrentFont().LineHeight(); }
+int SdlKit::MeasureTextHeight(TextView /*text*/) { return CurrentFont().LineHeight(); }
 
 std::vector<std::uint32_t> SdlKit::ReadFrame() {
   int width = 0;

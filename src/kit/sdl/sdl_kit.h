@@ -58,9 +58,9 @@ class SdlKit final : public KitBase {
   void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
   Font LoadTrueTypeFont(const Text& path, int pixelSize, int style) override;
   void UseFont(Font font) override;
-  void DrawTextAt(const Text& text, float x, float y) override;
-  int MeasureTextWidth(const Text& text) override;
-  int MeasureTextHeight(const Text& text) override;
+  void DrawTextAt(TextView text, float x, float y) override;
+  int MeasureTextWidth(TextView text) override;
+  int MeasureTextHeight(TextView text) override;
 
   int PendingKeyHits(int virtualKey) override;
   int NextCharTyped() override;
