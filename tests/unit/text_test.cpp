@@ -64,8 +64,8 @@ TEST(FrameText, JoinsPiecesAndNumbersAndCutsAt64Units) {
   EXPECT_EQ(kit::TextView(kit::FrameText() << u"Level: " << 15), u"Level: 15");
   EXPECT_EQ(kit::TextView(kit::FrameText() << INT32_MIN << u"." << INT32_MAX), u"-2147483648.2147483647");
   EXPECT_EQ(kit::TextView(kit::FrameText()), u"");
-  const kit::Text long_(100, u'x');
-  EXPECT_EQ(kit::TextView(kit::FrameText() << long_ << 7), kit::Text(64, u'x'));
+  const kit::Text tooLong(100, u'x');
+  EXPECT_EQ(kit::TextView(kit::FrameText() << tooLong << 7), kit::Text(64, u'x'));
 }
 
 }  // namespace
