@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "end_status.h"
 #include "fake/fake_kit.h"
 
 namespace {
@@ -14,19 +15,8 @@ namespace {
 using fake::FakeKit;
 using fake::ReadBytes;
 using fake::WriteBytes;
+using fake::EndStatus;
 using fake::ProgramEnded;
-
-// Runs what should end the program and returns the status it ended with.
-template <class F>
-int EndStatus(F&& f) {
-  try {
-    f();
-  } catch (const ProgramEnded& end) {
-    return end.status;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return 1;
-}
 
 TEST(Streams, IntsAreLittleEndianAndSignedAndStringsOneBytePerCharacter) {
   FakeKit kit;

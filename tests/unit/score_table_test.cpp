@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "end_status.h"
 #include "fake/fake_kit.h"
 #include "kit/text.h"
 #include "shell/main_loop.h"
@@ -22,6 +23,7 @@ using namespace std::string_literals;
 using fake::FakeKit;
 using fake::ReadBytes;
 using fake::WriteBytes;
+using fake::EndStatus;
 using fake::ProgramEnded;
 using game::Game;
 using game::ScoreEntry;
@@ -44,18 +46,6 @@ std::string TenRecords() {
   std::string bytes;
   for (int i = 0; i < 10; ++i) bytes += Record("r" + std::to_string(i), 90 - 10 * i);
   return bytes;
-}
-
-// Runs what should end the program and returns the status it ended with.
-template <class F>
-int EndStatus(F&& f) {
-  try {
-    f();
-  } catch (const ProgramEnded& end) {
-    return end.status;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return 1;
 }
 
 std::vector<std::pair<Text, int32_t>> Rows(const Game& game) {

@@ -116,19 +116,23 @@ void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, flo
   });
 }
 
+void GlyphFont::Copy(SDL_Renderer* renderer, Glyph& glyph, const SDL_FRect& target, int turned, SDL_FPoint pivot,
+                     float degrees, SDL_Color color) {
+  SDL_Texture* texture = TextureOf(glyph, renderer);
+  if (!texture) return;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  if (turned == 0) {
+    SDL_RenderCopyF(renderer, texture, nullptr, &target);
+  } else {
+    const SDL_FPoint origin{pivot.x - target.x, pivot.y - target.y};
+    SDL_RenderCopyExF(renderer, texture, nullptr, &target, degrees, &origin, static_cast<SDL_RendererFlip>(turned & 3));
+  }
+}
+
 void GlyphFont::Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
                      SDL_Color color) {
   Lay(text, x, y, scale, degrees, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
-    SDL_Texture* texture = TextureOf(glyph, renderer);
-    if (!texture) return;
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    if (turned == 0) {
-      SDL_RenderCopyF(renderer, texture, nullptr, &target);
-    } else {
-      const SDL_FPoint origin{x - target.x, y - target.y};
-      SDL_RenderCopyExF(renderer, texture, nullptr, &target, degrees, &origin,
-                        static_cast<SDL_RendererFlip>(turned & 3));
-    }
+    Copy(renderer, glyph, target, turned, {x, y}, degrees, color);
   });
 }
 
@@ -151,17 +155,7 @@ void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y,
         return;
       }
     }
-    SDL_Renderer* renderer = canvas.Renderer();
-    SDL_Texture* texture = TextureOf(glyph, renderer);
-    if (!texture) return;
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    if (turned == 0) {
-      SDL_RenderCopyF(renderer, texture, nullptr, &target);
-    } else {
-      const SDL_FPoint origin{x - target.x, y - target.y};
-      SDL_RenderCopyExF(renderer, texture, nullptr, &target, degrees, &origin,
-                        static_cast<SDL_RendererFlip>(turned & 3));
-    }
+    Copy(canvas.Renderer(), glyph, target, turned, {x, y}, degrees, color);
   });
 }
 

@@ -66,6 +66,9 @@ class GlyphFont {
  private:
   Glyph* Find(char32_t code);
   SDL_Texture* TextureOf(Glyph& glyph, SDL_Renderer* renderer);
+  // One glyph through the renderer, turned about the pivot when it must be.
+  void Copy(SDL_Renderer* renderer, Glyph& glyph, const SDL_FRect& target, int turned, SDL_FPoint pivot, float degrees,
+            SDL_Color color);
   const ScaledCoverage* ScaledTo(Glyph& glyph, int width, int height);
   // Each drawn glyph's image, its place and whether it is turned or mirrored.
   template <class Visit>
