@@ -77,6 +77,15 @@ start_game() {
   sleep 0.3  # first frames
 }
 
+# low_scores: a table of ten rows at level 0 for the next start. Without it
+# the game makes ten rows at random levels 0-9, which can push a short run's
+# row out of the ten.
+low_scores() {
+  mkdir -p "$WORK/run"
+  python3 -c 'import struct, sys
+sys.stdout.buffer.write(b"".join(struct.pack("<i", 5) + b"Kelvo" + struct.pack("<i", 0) for _ in range(10)))' >"$WORK/run/H.score"
+}
+
 # wait_exit: the game's exit status in $EXIT_STATUS.
 wait_exit() {
   local pid=$GAME_PID

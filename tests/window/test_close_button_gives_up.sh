@@ -3,6 +3,7 @@
 # leads to the name entry with the level reached.
 source "$(dirname "$0")/lib.sh"
 start_display
+low_scores
 start_game
 focus_game
 click_at 360 85                  # "Spielen"

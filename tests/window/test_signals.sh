@@ -15,15 +15,17 @@ ends_in_order() {
   rows=$("$(dirname "$0")/scores.py" "$WORK/run/H.score")
 }
 
+# fresh_game [low]: a start without "H.score", or with ten rows at level 0.
 fresh_game() {
   rm -f "$WORK/run/H.score"
+  [ "${1:-}" = low ] && low_scores
   start_game
   focus_game
 }
 
 for signal in TERM HUP INT; do
   # On the menu, after a game to level 4 whose name went into the table.
-  fresh_game
+  fresh_game low
   click_at 360 85                # "Spielen"
   type_text 7
   keys Down                      # 1
