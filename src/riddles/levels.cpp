@@ -72,12 +72,20 @@ constexpr std::array<Level, levelCount> levels = {{
     {.bigText = u"Alle guten Dinge kommen einmal zu einem", .answer = u"X"},
 }};
 
-// The arrows as shown, turned into the tokens of the arrow keys.
-Text ArrowKeyTokens(const Text& arrows) {
-  Text tokens = kit::ReplaceAll(arrows, u"<", u"L");
-  tokens = kit::ReplaceAll(tokens, u"^", u"U");
-  tokens = kit::ReplaceAll(tokens, u">", u"R");
-  return kit::ReplaceAll(tokens, u"v", u"D");
+// The arrows as shown, turned into the tokens of the arrow keys. No symbol
+// becomes another symbol, so one pass gives what replacing "<", "^", ">" and
+// "v" in turn gives, and it needs no heap in a frame.
+kit::FrameText ArrowKeyTokens(kit::TextView arrows) {
+  kit::FrameText tokens;
+  for (const char16_t symbol : arrows) {
+    const char16_t token = symbol == u'<'   ? u'L'
+                           : symbol == u'^' ? u'U'
+                           : symbol == u'>' ? u'R'
+                           : symbol == u'v' ? u'D'
+                                            : symbol;
+    tokens << kit::TextView(&token, 1);
+  }
+  return tokens;
 }
 
 void DrawTexts(Game& game, const Level& level) {

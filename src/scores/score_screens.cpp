@@ -28,7 +28,8 @@ void NameEntryScreen(Game& game) {
   DrawTextCentred(game, kit::FrameText() << u"Du hast Level " << game.level << u" erreicht!",
                   static_cast<float>(game.centreX), 0.2f * static_cast<float>(game.screenHeight));
   SetGreyInk(game, 0, 1.0f);
-  kit.DrawTextAt(u"Dein name: " + game.playerName + u"<", 0.2f * static_cast<float>(game.screenWidth),
+  game.nameLine.assign(u"Dein name: ").append(game.playerName).append(u"<");
+  kit.DrawTextAt(game.nameLine, 0.2f * static_cast<float>(game.screenWidth),
                  0.5f * static_cast<float>(game.screenHeight));
 
   // One character a frame; the rest wait in the kit's queue. Control codes

@@ -39,6 +39,8 @@ struct Game {
   // Newest first, at most 20.
   std::deque<KeyRecord> keyHistory;
   Text playerName;
+  // The name entry's line, rebuilt each frame in the same room.
+  Text nameLine;
 };
 
 }  // namespace game
