@@ -87,6 +87,7 @@ struct Scene {
   int barEnd = 600;
   bool hovered = false;
   float bigX = 140;
+  kit::Text big = u"Nur ein Weiser Mann...";
   kit::Text word = u"Level: 5";
   SDL_Color ink = inkBlack;
   bool slantedLine = false;
@@ -94,7 +95,7 @@ struct Scene {
 
 void Draw(FrameRecorder& frame, kit::sdl::GlyphFont& font, const Scene& scene) {
   frame.Clear(scene.paper);
-  frame.Text(font, u"Nur ein Weiser Mann...", scene.bigX, 150, {2, 2}, 0, inkGrey);
+  frame.Text(font, scene.big, scene.bigX, 150, {2, 2}, 0, inkGrey);
   frame.Text(font, scene.word, 320, 58, {2, 2}, 0, scene.ink);
   frame.Text(font, u"{s ϵ C| Re(s) = 1/2} liegen.", 250, 279, {1, 1}, 0, inkGrey);
   // A button's outline, and when hovered the two inner ones.
@@ -166,6 +167,14 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
     change(scene);
     return scene;
   };
+  // Lines far longer than the window: only their visible glyphs are drawn,
+  // and only there can they change the screen.
+  auto repeated = [](const kit::Text& part, int times) {
+    kit::Text text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+  };
+  const kit::Text pastTheEdge = u"Level: " + repeated(u"W", 3000);
   const Step steps[] = {
       {"the first frame", start, Outcome::whole},
       {"the same again", start, Outcome::unchanged},
@@ -191,6 +200,24 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
        }),
        Outcome::unchanged},
       {"white paper again", start, Outcome::partial},
+      {"a word running far past the right edge", with([&](Scene& s) { s.word = pastTheEdge; }), Outcome::partial},
+      {"its unseen end changed", with([&](Scene& s) {
+         s.word = pastTheEdge;
+         s.word.back() = u'i';
+       }),
+       Outcome::partial},
+      {"back to the short word", start, Outcome::partial},
+      {"a big line from far left to far right", with([&](Scene& s) {
+         s.big = repeated(u"Mann ", 3000);
+         s.bigX = -20000;
+       }),
+       Outcome::partial},
+      {"moved by a pixel", with([&](Scene& s) {
+         s.big = repeated(u"Mann ", 3000);
+         s.bigX = -20001;
+       }),
+       Outcome::partial},
+      {"back to the short line", start, Outcome::partial},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.change);
@@ -345,6 +372,7 @@ struct TextCase {
   SDL_Color ink;
   bool smooth = true;
   SDL_Color paper = paperWhite;
+  int repeat = 1;  // each line this many times over: far wider than the window
 };
 
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
@@ -358,7 +386,11 @@ TEST_P(CanvasText, IsPixelForPixelWhatSdlDraws) {
   // One each: a glyph's texture belongs to the renderer that made it.
   GameFont font(c.smooth), canvasFont(c.smooth);
   ASSERT_TRUE(font.font && canvasFont.font) << "no Arial or metric-compatible font (fonts-liberation2)";
-  const kit::Text lines[] = {u"Hello, World! 7Down ÖÄÜ öäü ß", u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", u"WWWWW"};
+  kit::Text lines[] = {u"Hello, World! 7Down ÖÄÜ öäü ß", u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", u"WWWWW"};
+  for (kit::Text& line : lines) {
+    const kit::Text once = line;
+    for (int i = 1; i < c.repeat; ++i) line += once;
+  }
   Target sdl, canvas;
   ASSERT_TRUE(sdl.renderer && canvas.renderer) << SDL_GetError();
   const Uint32 paper = SDL_MapRGB(sdl.surface->format, c.paper.r, c.paper.g, c.paper.b);
@@ -400,7 +432,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"CutByTheLeftAndTopEdges", -25.5f, -7, {2, 2}, inkBlack},
                       TextCase{"CutByTheRightEdge", 600, 100, {2, 2}, inkGrey},
                       TextCase{"UnsmoothedAtScaleTwo", 10, 20, {2, 2}, inkBlack, false},
-                      TextCase{"Mirrored", 400, 20, {-1, 1}, inkBlack}),
+                      TextCase{"Mirrored", 400, 20, {-1, 1}, inkBlack},
+                      TextCase{"LongPastBothEdges", -1500.5f, 20, {1, 1}, inkBlack, true, paperWhite, 20},
+                      TextCase{"LongAtScaleTwoPastBothEdges", -3001, 20, {2, 2}, inkGrey, true, paperWhite, 20},
+                      TextCase{"LongMirroredPastBothEdges", 2200, 20, {-1, 1}, inkBlack, true, paperWhite, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

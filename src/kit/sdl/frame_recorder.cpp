@@ -100,7 +100,11 @@ const PixelRect& FrameRecorder::ExtentOf(const Frame& frame, const Command& comm
       break;
     }
     case Kind::text:
-      command.extent = command.font->Extent(frame.TextOf(command), f[0], f[1], {f[2], f[3]}, f[4]);
+      // Only the target's pixels can change; the window's size is fixed, and
+      // a change of it repaints whole.
+      command.extent =
+          command.font->Extent(frame.TextOf(command), f[0], f[1], {f[2], f[3]}, f[4],
+                               canvas_.Bounds().Empty() ? everywhere : canvas_.Bounds());
       break;
   }
   command.extentKnown = true;

@@ -8,7 +8,8 @@
 namespace kit::sdl {
 namespace {
 
-// The game's strings are UTF-16; a surrogate pair is one character.
+// The game's strings are UTF-16; a surrogate pair is one character. The
+// visit returns whether to go on.
 template <class Visit>
 void ForEachCode(std::u16string_view text, Visit visit) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -17,8 +18,15 @@ void ForEachCode(std::u16string_view text, Visit visit) {
       code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
-    visit(code);
+    if (!visit(code)) return;
   }
+}
+
+// Whether an image at target can set a pixel in the rect; SDL rounds the
+// target to whole pixels, so a pixel more on each side.
+bool Touches(const SDL_FRect& target, const PixelRect& rect) {
+  return target.x + target.w + 1 > static_cast<float>(rect.left) && target.x - 1 < static_cast<float>(rect.right) &&
+         target.y + target.h + 1 > static_cast<float>(rect.top) && target.y - 1 < static_cast<float>(rect.bottom);
 }
 
 // The texture SDL draws a glyph from: white everywhere, so that the colour
@@ -38,16 +46,45 @@ GlyphFont::~GlyphFont() {
   }
 }
 
-Glyph* GlyphFont::Find(char32_t code) {
+inline Glyph* GlyphFont::Find(char32_t code) {
+  if (code < 0x10000) {
+    if (const Page* page = pages_[code >> 8].get()) {
+      const Known& known = (*page)[code & 0xFF];
+      if (known.known) return known.glyph;
+    }
+  }
+  return Learn(code);
+}
+
+Glyph* GlyphFont::Learn(char32_t code) {
+  Known* known = nullptr;
+  if (code < 0x10000) {
+    std::unique_ptr<Page>& page = pages_[code >> 8];
+    if (!page) page = std::make_unique<Page>();
+    known = &(*page)[code & 0xFF];
+  }
   auto found = glyphs_.find(code);
-  if (found == glyphs_.end()) found = glyphs_.emplace(code, Rasterise(code)).first;
-  return found->second ? &*found->second : nullptr;
+  if (found == glyphs_.end()) {
+    std::optional<Glyph> glyph = Rasterise(code);
+    if (glyph) {
+      // What Lay relies on to end a line early: pens only move on, and no
+      // image starts more than a line height before its pen. True of any
+      // real font; a broken one is held to it.
+      glyph->advance = std::max(glyph->advance, 0);
+      glyph->left = std::max(glyph->left, -LineHeight());
+    }
+    found = glyphs_.emplace(code, std::move(glyph)).first;
+  }
+  Glyph* glyph = found->second ? &*found->second : nullptr;
+  if (known) *known = {glyph, true};
+  return glyph;
 }
 
 int GlyphFont::MeasureWidth(std::u16string_view text) {
   int width = 0;
   ForEachCode(text, [&](char32_t code) {
     if (const Glyph* glyph = Find(code)) width += glyph->advance;
+    return true;
   });
   return width;
 }
@@ -97,11 +134,21 @@ const ScaledCoverage* GlyphFont::ScaledTo(Glyph& glyph, int width, int height) {
 }
 
 template <class Visit>
-void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, Visit visit) {
+void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect* within,
+                    Visit visit) {
+  const bool cull = within && degrees == 0;
+  const auto reachBack = static_cast<float>(LineHeight());
   int pen = 0;
   ForEachCode(text, [&](char32_t code) {
+    if (cull) {
+      // The nearest any glyph from here on can start (see Learn).
+      const float nearest = x + (static_cast<float>(pen) - reachBack) * scale.x;
+      if (scale.x > 0 ? nearest >= static_cast<float>(within->right) + 1
+                      : scale.x < 0 && nearest <= static_cast<float>(within->left) - 1)
+        return false;
+    }
     Glyph* glyph = Find(code);
-    if (!glyph) return;
+    if (!glyph) return true;
     if (glyph->width > 0 && glyph->height > 0) {
       // The image's corners about (x, y), scaled; a negative scale mirrors.
       const float x0 = static_cast<float>(pen + glyph->left) * scale.x;
@@ -110,9 +157,10 @@ void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, flo
       const float y1 = static_cast<float>(glyph->top + glyph->height) * scale.y;
       const SDL_FRect target{x + std::min(x0, x1), y + std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
       const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
-      visit(*glyph, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
+      if (!cull || Touches(target, *within)) visit(*glyph, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
     }
     pen += glyph->advance;
+    return true;
   });
 }
 
@@ -131,14 +179,16 @@ void GlyphFont::Copy(SDL_Renderer* renderer, Glyph& glyph, const SDL_FRect& targ
 
 void GlyphFont::Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
                      SDL_Color color) {
-  Lay(text, x, y, scale, degrees, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+  Lay(text, x, y, scale, degrees, nullptr, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
     Copy(renderer, glyph, target, turned, {x, y}, degrees, color);
   });
 }
 
 void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees,
                      SDL_Color color) {
-  Lay(text, x, y, scale, degrees, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+  // Nothing is drawn outside the clip: a glyph there would only cost time.
+  const PixelRect clip = canvas.Clip();
+  Lay(text, x, y, scale, degrees, &clip, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
     if (turned == 0 && canvas.Direct()) {
       // SDL's software renderer truncates the target to whole pixels.
       const int left = static_cast<int>(target.x);
@@ -159,9 +209,10 @@ void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y,
   });
 }
 
-PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale scale, float degrees) {
+PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale scale, float degrees,
+                            const PixelRect& within) {
   PixelRect extent;
-  Lay(text, x, y, scale, degrees, [&](Glyph&, const SDL_FRect& target, int turned) {
+  Lay(text, x, y, scale, degrees, &within, [&](Glyph&, const SDL_FRect& target, int turned) {
     if (turned != 0) {
       // Turned about (x, y), the image stays within its diagonal of there.
       const float reach = std::abs(target.x - x) + std::abs(target.y - y) + target.w + target.h + 2;

@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,8 +57,9 @@ class GlyphFont {
   // The same drawing on a canvas, pixel for pixel, in a fraction of the time
   // where the text is neither turned nor mirrored.
   void Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees, SDL_Color color);
-  // Where Draw may set pixels; never smaller than what it sets.
-  PixelRect Extent(std::u16string_view text, float x, float y, Scale scale, float degrees);
+  // Where Draw may set pixels inside within; never smaller than what it sets
+  // there.
+  PixelRect Extent(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect& within);
 
  protected:
   // nullopt: the font has no glyph for the code.
@@ -65,17 +67,30 @@ class GlyphFont {
 
  private:
   Glyph* Find(char32_t code);
+  // Find the first time: rasterised, kept and known from then on.
+  Glyph* Learn(char32_t code);
   SDL_Texture* TextureOf(Glyph& glyph, SDL_Renderer* renderer);
   // One glyph through the renderer, turned about the pivot when it must be.
   void Copy(SDL_Renderer* renderer, Glyph& glyph, const SDL_FRect& target, int turned, SDL_FPoint pivot, float degrees,
             SDL_Color color);
   const ScaledCoverage* ScaledTo(Glyph& glyph, int width, int height);
-  // Each drawn glyph's image, its place and whether it is turned or mirrored.
+  // Each drawn glyph's image, its place and whether it is turned or mirrored;
+  // with within, only the upright ones that can set a pixel there.
   template <class Visit>
-  void Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, Visit visit);
+  void Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect* within,
+           Visit visit);
+
+  struct Known {
+    Glyph* glyph = nullptr;
+    bool known = false;
+  };
+  using Page = std::array<Known, 256>;
 
   bool smooth_;
   std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;
+  // The glyphs of the Basic Multilingual Plane by page of 256 codes, found
+  // without hashing: a long line asks for many.
+  std::array<std::unique_ptr<Page>, 256> pages_;
 };
 
 // Characters 32-127 in 8 x 16 cells.
