@@ -95,15 +95,33 @@ class CountedKit final : public kit::Kit {
 
 // --- The game on each kit ---------------------------------------------------------
 
-enum class Screen { menuHovered, level5, scoreList };
+// A screen as the benchmarks put the game on it. The level's clock is held
+// at 10 s of its 60.
+struct Screen {
+  const char* name;
+  game::ScreenState state;
+  int level = 0;
+  bool hovered = false;    // the pointer over "Spielen"
+  bool longName = false;   // a 100 000-character name: typed, or first in the table
+};
 
-const char* NameOf(Screen screen) {
-  switch (screen) {
-    case Screen::menuHovered: return "menu_hovered";
-    case Screen::level5: return "level5";
-    case Screen::scoreList: return "score_list";
-  }
-  return "";
+const Screen menuHovered{"menu_hovered", game::menuScreen, 0, true};
+const Screen level5{"level5", game::playScreen, 5};
+const Screen scoreList{"score_list", game::scoreListScreen};
+const Screen nameEntry{"name_entry", game::nameEntryScreen, 7};
+const Screen scoreListLongName{"score_list_long_name", game::scoreListScreen, 0, false, true};
+const Screen nameEntryLongName{"name_entry_long_name", game::nameEntryScreen, 7, false, true};
+
+// Every screen a player can stand on: the menu, each level, the score list
+// and the name entry.
+std::vector<Screen> EveryScreen() {
+  static const char* const levelNames[] = {"level1", "level2",  "level3",  "level4",  "level5",
+                                           "level6", "level7",  "level8",  "level9",  "level10",
+                                           "level11", "level12", "level13", "level14"};
+  std::vector<Screen> screens{menuHovered, {"menu", game::menuScreen}};
+  for (int level = 1; level <= 14; ++level) screens.push_back({levelNames[level - 1], game::playScreen, level});
+  for (const Screen& screen : {scoreList, nameEntry, scoreListLongName, nameEntryLongName}) screens.push_back(screen);
+  return screens;
 }
 
 void Move(kit::sdl::SdlKit& kit, int x, int y) {
@@ -124,31 +142,33 @@ void Expose(kit::sdl::SdlKit& kit) {
   kit.HandleEvent(event);
 }
 
-// Puts the game on the screen; the level's clock at 10 s of its 60.
+const kit::Text& LongName() {
+  static const kit::Text name = [] {
+    kit::Text text;
+    for (int i = 0; i < 100000; ++i) text += static_cast<char16_t>(u'a' + i % 26);
+    return text;
+  }();
+  return name;
+}
+
 template <class MoveMouse>
-void Show(game::Game& game, Screen screen, MoveMouse move) {
+void Show(game::Game& game, const Screen& screen, MoveMouse move) {
   game.keyHistory.clear();
-  switch (screen) {
-    case Screen::menuHovered:
-      game.screenState = game::menuScreen;
-      move(game.centreX, static_cast<int>(game.screenHeight * 0.25f));  // over "Spielen"
-      break;
-    case Screen::level5:
-      game.screenState = game::playScreen;
-      game.level = 5;
-      game.gameStartTime = game.kit.ClockMs() - 10000;
-      move(0, 0);
-      break;
-    case Screen::scoreList:
-      game.screenState = game::scoreListScreen;
-      move(0, 0);
-      break;
+  game.screenState = screen.state;
+  game.level = screen.level;
+  game.gameStartTime = game.kit.ClockMs() - 10000;
+  game.playerName = screen.longName && screen.state == game::nameEntryScreen ? LongName() : u"Jörg";
+  // The table's first row, the one the game made at start-up, or the long name.
+  game.scoreList.front().name = screen.longName && screen.state == game::scoreListScreen ? LongName() : u"Kelvo";
+  if (screen.hovered) {
+    move(game.centreX, static_cast<int>(game.screenHeight * 0.25f));
+  } else {
+    move(0, 0);
   }
 }
 
-// The level's clock held at 10 s: the time bar where it is.
-void HoldClock(game::Game& game, Screen screen) {
-  if (screen == Screen::level5) game.gameStartTime = game.kit.ClockMs() - 10000;
+void HoldClock(game::Game& game, const Screen& screen) {
+  if (screen.state == game::playScreen) game.gameStartTime = game.kit.ClockMs() - 10000;
 }
 
 struct RealGame {
@@ -179,7 +199,7 @@ ReferenceGame& Reference(bench::ReferenceKit::Glyphs glyphs) {
   return glyphs == bench::ReferenceKit::Glyphs::cached ? cached : fresh;
 }
 
-void ShowReal(Screen screen) {
+void ShowReal(const Screen& screen) {
   RealGame& real = Real();
   Show(real.game, screen, [&](int x, int y) { Move(real.kit, x, y); });
 }
@@ -206,7 +226,7 @@ void ClearBySdl(benchmark::State& state) {
 }
 
 // A frame drawn and presented whole, as after an expose.
-void Repaint(benchmark::State& state, Screen screen) {
+void Repaint(benchmark::State& state, const Screen& screen) {
   ShowReal(screen);
   RealGame& real = Real();
   for (auto _ : state) {
@@ -217,7 +237,7 @@ void Repaint(benchmark::State& state, Screen screen) {
 }
 
 // A frame that draws what is on screen already: the game's logic only.
-void Unchanged(benchmark::State& state, Screen screen) {
+void Unchanged(benchmark::State& state, const Screen& screen) {
   ShowReal(screen);
   RealGame& real = Real();
   for (auto _ : state) {
@@ -228,7 +248,7 @@ void Unchanged(benchmark::State& state, Screen screen) {
 
 // A level frame in which the time bar has moved (every 83 ms in play).
 void TimeBarMoved(benchmark::State& state) {
-  ShowReal(Screen::level5);
+  ShowReal(level5);
   RealGame& real = Real();
   for (auto _ : state) {
     game::Game& game = real.game;
@@ -238,7 +258,7 @@ void TimeBarMoved(benchmark::State& state) {
   }
 }
 
-void ReferenceFrame(benchmark::State& state, Screen screen, bench::ReferenceKit::Glyphs glyphs) {
+void ReferenceFrame(benchmark::State& state, const Screen& screen, bench::ReferenceKit::Glyphs glyphs) {
   ReferenceGame& reference = Reference(glyphs);
   Show(reference.game, screen, [&](int x, int y) { reference.kit.MoveMouse(x, y); });
   for (auto _ : state) {
@@ -255,7 +275,7 @@ struct FrameAllocations {
 };
 
 template <class Prepare>
-FrameAllocations CountAllocations(Screen screen, Prepare prepare) {
+FrameAllocations CountAllocations(const Screen& screen, Prepare prepare) {
   ShowReal(screen);
   RealGame& real = Real();
   for (int i = 0; i < 20; ++i) {
@@ -392,18 +412,17 @@ int main(int argc, char** argv) {
   char scratch[] = "/tmp/7down-bench-XXXXXX";
   if (!mkdtemp(scratch) || chdir(scratch) != 0) return 1;
 
-  const Screen screens[] = {Screen::menuHovered, Screen::level5, Screen::scoreList};
   benchmark::RegisterBenchmark("clear/kit", ClearByKit);
   benchmark::RegisterBenchmark("clear/sdl_renderer", ClearBySdl);
-  for (Screen screen : screens) {
-    const std::string name = NameOf(screen);
+  for (const Screen& screen : {menuHovered, level5, scoreList, nameEntry, scoreListLongName, nameEntryLongName}) {
+    const std::string name = screen.name;
     benchmark::RegisterBenchmark(("repaint/" + name).c_str(), [screen](benchmark::State& s) { Repaint(s, screen); });
     benchmark::RegisterBenchmark(("unchanged/" + name).c_str(),
                                  [screen](benchmark::State& s) { Unchanged(s, screen); });
   }
   benchmark::RegisterBenchmark("time_bar_moved/level5", TimeBarMoved);
-  for (Screen screen : screens) {
-    const std::string name = NameOf(screen);
+  for (const Screen& screen : {menuHovered, level5, scoreList}) {
+    const std::string name = screen.name;
     benchmark::RegisterBenchmark(("reference_sdl_glyph_textures/" + name).c_str(), [screen](benchmark::State& s) {
       ReferenceFrame(s, screen, bench::ReferenceKit::Glyphs::cached);
     });
@@ -421,17 +440,31 @@ int main(int argc, char** argv) {
   std::printf("\n# figures\n");
   for (const auto& [name, micros] : reporter.medians) Figure("us " + name, micros);
   if (bench::CountingHeap()) {
-    for (Screen screen : screens) {
-      const auto unchanged = CountAllocations(screen, [screen](RealGame& real) { HoldClock(real.game, screen); });
-      const auto repainted = CountAllocations(screen, [screen](RealGame& real) {
+    // The worst screen and the sum over all of them, unchanged and drawn whole.
+    double worst = 0;
+    double total = 0;
+    std::string worstName = "none";
+    for (const Screen& screen : EveryScreen()) {
+      const auto unchanged = CountAllocations(screen, [&screen](RealGame& real) { HoldClock(real.game, screen); });
+      const auto repainted = CountAllocations(screen, [&screen](RealGame& real) {
         HoldClock(real.game, screen);
         Expose(real.kit);
       });
-      Figure(std::string("allocs unchanged/") + NameOf(screen), unchanged.all);
-      Figure(std::string("allocs unchanged_in_kit/") + NameOf(screen), unchanged.kit);
-      Figure(std::string("allocs repaint/") + NameOf(screen), repainted.all);
-      Figure(std::string("allocs repaint_in_kit/") + NameOf(screen), repainted.kit);
+      const std::string name = screen.name;
+      Figure("allocs unchanged/" + name, unchanged.all);
+      Figure("allocs unchanged_in_kit/" + name, unchanged.kit);
+      Figure("allocs repaint/" + name, repainted.all);
+      Figure("allocs repaint_in_kit/" + name, repainted.kit);
+      total += unchanged.all + repainted.all;
+      if (std::max(unchanged.all, repainted.all) > worst) {
+        worst = std::max(unchanged.all, repainted.all);
+        worstName = name;
+      }
     }
+    Figure("allocs screens", static_cast<double>(EveryScreen().size()));
+    Figure("allocs total", total);
+    Figure("allocs worst", worst);
+    std::printf("allocs worst_screen\t%s\n", worstName.c_str());
     const Soak soak = PlayAnHour();
     Figure("soak frames", static_cast<double>(soak.frames));
     Figure("soak games", soak.games);

@@ -160,6 +160,9 @@ row "Menu (hovered) / score list, drawn whole" "$(calc "$menu") / $(calc "$score
 row "Frame unchanged: menu / level 5 / score list" \
   "$(calc "$(figure "us unchanged/menu_hovered")") / $(calc "$(figure "us unchanged/level5")") / $(calc "$(figure "us unchanged/score_list")") µs" \
   "" "nothing drawn or presented" ""
+row "A 100 000-character name: name entry / score list, unchanged" \
+  "$(calc "$(figure "us unchanged/name_entry_long_name")") / $(calc "$(figure "us unchanged/score_list_long_name")") µs" "" \
+  "drawn whole: $(calc "$(figure "us repaint/name_entry_long_name")") / $(calc "$(figure "us repaint/score_list_long_name")") µs; with a short name: $(calc "$(figure "us repaint/name_entry")") / $(calc "$scores") µs" ""
 row "Level 5, the time bar moved" "$(calc "$(figure "us time_bar_moved/level5")") µs" "" "only the bar drawn and presented" ""
 row "CPU on the menu (${window_seconds} s, Xvfb)" "$(calc "$menu_cpu" 3) %" "≤ 0.5 %" \
   "reference loop: $(calc "$reference_cpu" 1) %" "$(verdict "$menu_cpu <= 0.5")"
@@ -174,12 +177,15 @@ row "Frame interval, level 5: median / p99" "$level_median / $level_p99 ms" "16.
 row "Start-up, exec to first frame (median of 10)" "$startup_median ms" "≤ 100 ms" "range $startup_range ms" \
   "$(verdict "$startup_median <= 100")"
 row "Peak resident set" "$(calc "$peak_rss_kb / 1024") MB" "≤ 30 MB" "" "$(verdict "$peak_rss_kb <= 30 * 1024")"
-if [ -n "$(figure "allocs unchanged/level5")" ]; then
-  kit_allocs=$(calc "$(figure "allocs unchanged_in_kit/menu_hovered") + $(figure "allocs unchanged_in_kit/level5") + $(figure "allocs unchanged_in_kit/score_list") + $(figure "allocs repaint_in_kit/menu_hovered") + $(figure "allocs repaint_in_kit/level5") + $(figure "allocs repaint_in_kit/score_list")" 0)
-  row "Heap allocations per steady frame: menu / level 5 / score list" \
-    "$(calc "$(figure "allocs unchanged/menu_hovered")" 0) / $(calc "$(figure "allocs unchanged/level5")" 0) / $(calc "$(figure "allocs unchanged/score_list")" 0)" \
-    "0" "of them in the kit: $kit_allocs (also when drawn whole)" \
-    "$(verdict "$(figure "allocs unchanged/menu_hovered") + $(figure "allocs unchanged/level5") + $(figure "allocs unchanged/score_list") == 0")"
+if [ -n "$(figure "allocs total")" ]; then
+  kit_allocs=0
+  for name in menu_hovered level5 score_list name_entry; do
+    kit_allocs=$(calc "$kit_allocs + $(figure "allocs unchanged_in_kit/$name") + $(figure "allocs repaint_in_kit/$name")" 0)
+  done
+  row "Heap allocations per steady frame: menu / level 5 / level 12 / score list / name entry" \
+    "$(calc "$(figure "allocs unchanged/menu_hovered")" 0) / $(calc "$(figure "allocs unchanged/level5")" 0) / $(calc "$(figure "allocs unchanged/level12")" 0) / $(calc "$(figure "allocs unchanged/score_list")" 0) / $(calc "$(figure "allocs unchanged/name_entry")" 0)" \
+    "0" "all $(calc "$(figure "allocs screens")" 0) screens (menu, levels 1–14, score list, name entry, with a 100 000-character name), also drawn whole: $(calc "$(figure "allocs total")" 0) in all; of them in the kit: $kit_allocs" \
+    "$(verdict "$(figure "allocs total") == 0")"
   games=$(figure "soak games")
   grown=$(calc "$(figure "soak live_at_end") - $(figure "soak live_after_first_game")" 0)
   row "Live heap over an hour of frames (fake kit)" \
