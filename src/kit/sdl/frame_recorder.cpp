@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "kit/sdl/glyph_font.h"
@@ -23,7 +24,11 @@ bool FrameRecorder::Command::SameDrawing(const Command& other) const {
 bool FrameRecorder::Frame::Same(std::size_t index, const Frame& other, std::size_t otherIndex) const {
   const Command& mine = commands[index];
   const Command& theirs = other.commands[otherIndex];
-  return mine.SameDrawing(theirs) && TextOf(mine) == other.TextOf(theirs);
+  if (!mine.SameDrawing(theirs)) return false;
+  // Byte for byte: the library compares char16_t strings a unit at a time,
+  // which a long name makes felt.
+  const std::u16string_view text = TextOf(mine);
+  return std::memcmp(text.data(), other.TextOf(theirs).data(), text.size() * sizeof(char16_t)) == 0;
 }
 
 FrameRecorder::Command& FrameRecorder::Add(Kind kind, SDL_Color color) {
