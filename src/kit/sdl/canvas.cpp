@@ -57,6 +57,9 @@ bool Canvas::Begin(const PixelRect& clip) {
   clip_ = clip.Intersect(bounds_);
   const SDL_Rect sdlClip = ToSdl(clip_.Empty() ? PixelRect{} : clip_);
   SDL_RenderSetClipRect(renderer_, &sdlClip);
+  // SDL queues the clip as a command on the heap, and only a flush gives it
+  // back: frames drawn here alone would pile them up, one a frame.
+  SDL_RenderFlush(renderer_);
   format_ = surface->format;
   // The arithmetic below is that of 32-bit pixels with red, green and blue
   // in bytes 2, 1, 0; for any other layout SDL draws everything.
