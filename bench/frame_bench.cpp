@@ -461,6 +461,15 @@ int main(int argc, char** argv) {
         worstName = name;
       }
     }
+    // A level's frames as they mostly come: the time bar a pixel shorter.
+    const auto barMoved = CountAllocations(level5, [](RealGame& real) {
+      game::Game& game = real.game;
+      game.gameStartTime -= 84;
+      if (game.kit.ClockMs() - game.gameStartTime > 55000) game.gameStartTime = game.kit.ClockMs() - 5000;
+    });
+    Figure("allocs time_bar_moved/level5", barMoved.all);
+    Figure("allocs time_bar_moved_in_kit/level5", barMoved.kit);
+    total += barMoved.all;
     Figure("allocs screens", static_cast<double>(EveryScreen().size()));
     Figure("allocs total", total);
     Figure("allocs worst", worst);

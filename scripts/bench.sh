@@ -178,13 +178,13 @@ row "Start-up, exec to first frame (median of 10)" "$startup_median ms" "≤ 100
   "$(verdict "$startup_median <= 100")"
 row "Peak resident set" "$(calc "$peak_rss_kb / 1024") MB" "≤ 30 MB" "" "$(verdict "$peak_rss_kb <= 30 * 1024")"
 if [ -n "$(figure "allocs total")" ]; then
-  kit_allocs=0
+  kit_allocs=$(figure "allocs time_bar_moved_in_kit/level5")
   for name in menu_hovered level5 score_list name_entry; do
-    kit_allocs=$(calc "$kit_allocs + $(figure "allocs unchanged_in_kit/$name") + $(figure "allocs repaint_in_kit/$name")" 0)
+    kit_allocs=$(calc "$kit_allocs + $(figure "allocs unchanged_in_kit/$name") + $(figure "allocs repaint_in_kit/$name")" 2)
   done
-  row "Heap allocations per steady frame: menu / level 5 / level 12 / score list / name entry" \
-    "$(calc "$(figure "allocs unchanged/menu_hovered")" 0) / $(calc "$(figure "allocs unchanged/level5")" 0) / $(calc "$(figure "allocs unchanged/level12")" 0) / $(calc "$(figure "allocs unchanged/score_list")" 0) / $(calc "$(figure "allocs unchanged/name_entry")" 0)" \
-    "0" "all $(calc "$(figure "allocs screens")" 0) screens (menu, levels 1–14, score list, name entry, with a 100 000-character name), also drawn whole: $(calc "$(figure "allocs total")" 0) in all; of them in the kit: $kit_allocs" \
+  row "Heap allocations per steady frame: menu / level 5 / level 5 with the bar moving / level 12 / score list / name entry" \
+    "$(calc "$(figure "allocs unchanged/menu_hovered")" 2) / $(calc "$(figure "allocs unchanged/level5")" 2) / $(calc "$(figure "allocs time_bar_moved/level5")" 2) / $(calc "$(figure "allocs unchanged/level12")" 2) / $(calc "$(figure "allocs unchanged/score_list")" 2) / $(calc "$(figure "allocs unchanged/name_entry")" 2)" \
+    "0" "all $(calc "$(figure "allocs screens")" 0) screens (menu, levels 1–14, score list, name entry, with a 100 000-character name), also drawn whole: $(calc "$(figure "allocs total")" 2) a frame in all; of them in the kit: $kit_allocs" \
     "$(verdict "$(figure "allocs total") == 0")"
   games=$(figure "soak games")
   grown=$(calc "$(figure "soak live_at_end") - $(figure "soak live_after_first_game")" 0)
