@@ -28,7 +28,8 @@ bool FrameRecorder::Frame::Same(std::size_t index, const Frame& other, std::size
   // Byte for byte: the library compares char16_t strings a unit at a time,
   // which a long name makes felt.
   const std::u16string_view text = TextOf(mine);
-  return std::memcmp(text.data(), other.TextOf(theirs).data(), text.size() * sizeof(char16_t)) == 0;
+  return text.empty() ||
+         std::memcmp(text.data(), other.TextOf(theirs).data(), text.size() * sizeof(char16_t)) == 0;
 }
 
 FrameRecorder::Command& FrameRecorder::Add(Kind kind, SDL_Color color) {
