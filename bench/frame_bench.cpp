@@ -98,7 +98,7 @@ class CountedKit final : public kit::Kit {
 // A screen as the benchmarks put the game on it. The level's clock is held
 // at 10 s of its 60.
 struct Screen {
-  const char* name;
+  std::string name;
   game::ScreenState state;
   int level = 0;
   bool hovered = false;    // the pointer over "Spielen"
@@ -115,11 +115,9 @@ const Screen nameEntryLongName{"name_entry_long_name", game::nameEntryScreen, 7,
 // Every screen a player can stand on: the menu, each level, the score list
 // and the name entry.
 std::vector<Screen> EveryScreen() {
-  static const char* const levelNames[] = {"level1", "level2",  "level3",  "level4",  "level5",
-                                           "level6", "level7",  "level8",  "level9",  "level10",
-                                           "level11", "level12", "level13", "level14"};
   std::vector<Screen> screens{menuHovered, {"menu", game::menuScreen}};
-  for (int level = 1; level <= 14; ++level) screens.push_back({levelNames[level - 1], game::playScreen, level});
+  for (int level = 1; level <= 14; ++level)
+    screens.push_back({"level" + std::to_string(level), game::playScreen, level});
   for (const Screen& screen : {scoreList, nameEntry, scoreListLongName, nameEntryLongName}) screens.push_back(screen);
   return screens;
 }
@@ -158,7 +156,7 @@ void Show(game::Game& game, const Screen& screen, MoveMouse move) {
   game.level = screen.level;
   game.gameStartTime = game.kit.ClockMs() - 10000;
   game.playerName = screen.longName && screen.state == game::nameEntryScreen ? LongName() : u"Jörg";
-  // The table's first row, the one the game made at start-up, or the long name.
+  // The table's first row: a name as in the default table, or the long one.
   game.scoreList.front().name = screen.longName && screen.state == game::scoreListScreen ? LongName() : u"Kelvo";
   if (screen.hovered) {
     move(game.centreX, static_cast<int>(game.screenHeight * 0.25f));
@@ -246,15 +244,19 @@ void Unchanged(benchmark::State& state, const Screen& screen) {
   }
 }
 
-// A level frame in which the time bar has moved (every 83 ms in play).
+// The level's clock a step on: the time bar a pixel shorter (every 83 ms in
+// play), and back to 5 s before it runs out.
+void MoveTimeBar(game::Game& game) {
+  game.gameStartTime -= 84;
+  if (game.kit.ClockMs() - game.gameStartTime > 55000) game.gameStartTime = game.kit.ClockMs() - 5000;
+}
+
 void TimeBarMoved(benchmark::State& state) {
   ShowReal(level5);
   RealGame& real = Real();
   for (auto _ : state) {
-    game::Game& game = real.game;
-    game.gameStartTime -= 84;
-    if (game.kit.ClockMs() - game.gameStartTime > 55000) game.gameStartTime = game.kit.ClockMs() - 5000;
-    game::RunFrame(game);
+    MoveTimeBar(real.game);
+    game::RunFrame(real.game);
   }
 }
 
@@ -462,11 +464,7 @@ int main(int argc, char** argv) {
       }
     }
     // A level's frames as they mostly come: the time bar a pixel shorter.
-    const auto barMoved = CountAllocations(level5, [](RealGame& real) {
-      game::Game& game = real.game;
-      game.gameStartTime -= 84;
-      if (game.kit.ClockMs() - game.gameStartTime > 55000) game.gameStartTime = game.kit.ClockMs() - 5000;
-    });
+    const auto barMoved = CountAllocations(level5, [](RealGame& real) { MoveTimeBar(real.game); });
     Figure("allocs time_bar_moved/level5", barMoved.all);
     Figure("allocs time_bar_moved_in_kit/level5", barMoved.kit);
     total += barMoved.all;
