@@ -1,6 +1,6 @@
 // Preloaded into the game (LD_PRELOAD) with SEVENDOWN_PROBE_FILE naming a
-// file: stands in front of SDL's clock and window-surface calls, notes each
-// in the file, then passes the call on.
+// file: stands in front of SDL's clock and window-surface calls and of the C
+// heap, notes each in the file, then passes the call on.
 #include "frame_probe.h"
 
 #include <SDL.h>
@@ -10,7 +10,17 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+
+// glibc's own allocator under its exported names: the heap is passed on
+// without dlsym, which itself allocates.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
 
 namespace {
 
@@ -41,6 +51,11 @@ std::uint64_t NowNs() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
+// Nothing in here may allocate: it runs inside malloc.
+void Allocated() {
+  if (bench::ProbeRecord* record = Record()) __atomic_fetch_add(&record->allocations, 1, __ATOMIC_RELAXED);
+}
+
 void Presented(std::uint64_t pixels) {
   if (bench::ProbeRecord* record = Record()) {
     ++record->presents;
@@ -51,6 +66,36 @@ void Presented(std::uint64_t pixels) {
 }  // namespace
 
 extern "C" {
+
+void* malloc(std::size_t size) {
+  Allocated();
+  return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count, std::size_t size) {
+  Allocated();
+  return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, std::size_t size) {
+  void* moved = __libc_realloc(block, size);
+  if (moved && moved != block) Allocated();
+  return moved;
+}
+
+void* memalign(std::size_t alignment, std::size_t size) {
+  Allocated();
+  return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  void* block = memalign(alignment, size);
+  if (!block) return ENOMEM;
+  *out = block;
+  return 0;
+}
 
 Uint32 SDL_GetTicks(void) {
   static const auto next = Next<Uint32 (*)(void)>("SDL_GetTicks");

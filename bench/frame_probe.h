@@ -15,6 +15,7 @@ struct ProbeRecord {
   std::uint64_t frames;                       // clock samples so far (at most probeCapacity are kept)
   std::uint64_t presents;                     // calls that put pixels on screen
   std::uint64_t presentedPixels;              // their area
+  std::uint64_t allocations;                  // malloc, calloc, realloc to a new block and their kin, all threads
   std::uint64_t frameStartNs[probeCapacity];  // CLOCK_MONOTONIC
 };
 

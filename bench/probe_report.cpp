@@ -1,5 +1,5 @@
 // Reads what frame_probe.so recorded.
-//   probe_report now FILE            -> "<now ns> <frames> <presents> <pixels presented>"
+//   probe_report now FILE            -> "<now ns> <frames> <presents> <pixels presented> <allocations>"
 //   probe_report pacing FILE FROM TO -> "<intervals> <median ms> <p99 ms>" between frames
 //                                       that started from FROM to TO (ns)
 #include <fcntl.h>
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (std::strcmp(argv[1], "now") == 0) {
-    std::printf("%" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 "\n", NowNs(), record->frames, record->presents,
-                record->presentedPixels);
+    std::printf("%" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 "\n", NowNs(), record->frames,
+                record->presents, record->presentedPixels, record->allocations);
     return 0;
   }
   if (std::strcmp(argv[1], "pacing") == 0 && argc == 5) {

@@ -57,9 +57,9 @@ now_ns() { date +%s%N; }
 # <prefix>_cpu; with the frame probe also presents, pixels and pacing.
 measure() {
   local pid=$1 prefix=$2 probe=${3:-}
-  local cpu0 cpu1 t0 t1 f0 f1 p0 p1 px0 px1
+  local cpu0 cpu1 t0 t1 f0 f1 p0 p1 px0 px1 a0 a1
   if [ -n "$probe" ]; then
-    read -r t0 f0 p0 px0 < <("$tools/probe_report" now "$probe")
+    read -r t0 f0 p0 px0 a0 < <("$tools/probe_report" now "$probe")
   else
     t0=$(now_ns)
   fi
@@ -67,10 +67,12 @@ measure() {
   sleep "$window_seconds"
   cpu1=$(cpu_ns "$pid")
   if [ -n "$probe" ]; then
-    read -r t1 f1 p1 px1 < <("$tools/probe_report" now "$probe")
+    read -r t1 f1 p1 px1 a1 < <("$tools/probe_report" now "$probe")
     read -r _ median p99 < <("$tools/probe_report" pacing "$probe" "$t0" "$t1")
     printf -v "${prefix}_presents" '%s' "$(awk -v n=$((p1 - p0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.1f", n / (t / 1e9) }')"
     printf -v "${prefix}_pixels" '%s' "$(awk -v n=$((px1 - px0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.0f", n / (t / 1e9) }')"
+    printf -v "${prefix}_allocs" '%s' "$(awk -v n=$((a1 - a0)) -v f=$((f1 - f0)) 'BEGIN { printf "%.3f", n / f }')"
+    printf -v "${prefix}_allocs_per_present" '%s' "$(awk -v n=$((a1 - a0)) -v p=$((p1 - p0)) 'BEGIN { printf "%.1f", p ? n / p : 0 }')"
     printf -v "${prefix}_fps" '%s' "$(awk -v n=$((f1 - f0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", n / (t / 1e9) }')"
     printf -v "${prefix}_median" '%s' "$median"
     printf -v "${prefix}_p99" '%s' "$p99"
@@ -177,6 +179,8 @@ row "Frame interval, level 5: median / p99" "$level_median / $level_p99 ms" "16.
 row "Start-up, exec to first frame (median of 10)" "$startup_median ms" "≤ 100 ms" "range $startup_range ms" \
   "$(verdict "$startup_median <= 100")"
 row "Peak resident set" "$(calc "$peak_rss_kb / 1024") MB" "≤ 30 MB" "" "$(verdict "$peak_rss_kb <= 30 * 1024")"
+row "Heap allocations per frame, the real program under Xvfb: menu / level 5" "$menu_allocs / $level_allocs" "" \
+  "$level_allocs_per_present per present on level 5; counted by the preloaded probe, all threads" ""
 if [ -n "$(figure "allocs total")" ]; then
   kit_allocs=$(figure "allocs time_bar_moved_in_kit/level5")
   for name in menu_hovered level5 score_list name_entry; do
