@@ -42,6 +42,13 @@ std::vector<std::uint32_t> PixelsOf(SDL_Surface* surface) {
   return pixels;
 }
 
+// A line far longer than the window.
+kit::Text Repeated(const kit::Text& part, int times) {
+  kit::Text text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
 // The game's font, its own FreeType library with it.
 class GameFont {
  public:
@@ -169,12 +176,7 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
   };
   // Lines far longer than the window: only their visible glyphs are drawn,
   // and only there can they change the screen.
-  auto repeated = [](const kit::Text& part, int times) {
-    kit::Text text;
-    for (int i = 0; i < times; ++i) text += part;
-    return text;
-  };
-  const kit::Text pastTheEdge = u"Level: " + repeated(u"W", 3000);
+  const kit::Text pastTheEdge = u"Level: " + Repeated(u"W", 3000);
   const Step steps[] = {
       {"the first frame", start, Outcome::whole},
       {"the same again", start, Outcome::unchanged},
@@ -208,12 +210,12 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
        Outcome::partial},
       {"back to the short word", start, Outcome::partial},
       {"a big line from far left to far right", with([&](Scene& s) {
-         s.big = repeated(u"Mann ", 3000);
+         s.big = Repeated(u"Mann ", 3000);
          s.bigX = -20000;
        }),
        Outcome::partial},
       {"moved by a pixel", with([&](Scene& s) {
-         s.big = repeated(u"Mann ", 3000);
+         s.big = Repeated(u"Mann ", 3000);
          s.bigX = -20001;
        }),
        Outcome::partial},
@@ -386,11 +388,8 @@ TEST_P(CanvasText, IsPixelForPixelWhatSdlDraws) {
   // One each: a glyph's texture belongs to the renderer that made it.
   GameFont font(c.smooth), canvasFont(c.smooth);
   ASSERT_TRUE(font.font && canvasFont.font) << "no Arial or metric-compatible font (fonts-liberation2)";
-  kit::Text lines[] = {u"Hello, World! 7Down ÖÄÜ öäü ß", u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", u"WWWWW"};
-  for (kit::Text& line : lines) {
-    const kit::Text once = line;
-    for (int i = 1; i < c.repeat; ++i) line += once;
-  }
+  const kit::Text lines[] = {Repeated(u"Hello, World! 7Down ÖÄÜ öäü ß", c.repeat),
+                             Repeated(u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", c.repeat), Repeated(u"WWWWW", c.repeat)};
   Target sdl, canvas;
   ASSERT_TRUE(sdl.renderer && canvas.renderer) << SDL_GetError();
   const Uint32 paper = SDL_MapRGB(sdl.surface->format, c.paper.r, c.paper.g, c.paper.b);
