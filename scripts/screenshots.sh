@@ -6,9 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+# A relative output folder is the caller's, not the clone's.
+out=$(readlink -f "${1:-$root/docs}")
 cd "$root"
 configure_and_build release
-out=$(readlink -f "${1:-$root/docs}")
 mkdir -p "$out"
 set -- "$root/build/release/src/7down" "$root/build/screenshots"
 source "$root/tests/window/lib.sh"
