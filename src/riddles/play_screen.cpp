@@ -12,6 +12,7 @@
 namespace game {
 namespace {
 
+// One clock for the whole game, not one per level.
 constexpr int32_t timeLimitMs = 60000;
 
 constexpr std::array<const char16_t*, 5> swearWords = {u"fuck", u"scheisse", u"blöd", u"dumm", u"doof"};
@@ -50,7 +51,8 @@ void PlayScreen(Game& game) {
   const int32_t playedMs = PlayedMs(game);
 
   // The time-out frame goes on to the end: a pending give-up is still asked.
-  if (playedMs / 1000 >= 60) {
+  // 59 999 ms still plays; 60 000 ms is time up.
+  if (playedMs >= timeLimitMs) {
     kit.Notify(u"Sorry, die Zeit ist abgelaufen!", false);
     EndGame(game);
   }
@@ -63,7 +65,7 @@ void PlayScreen(Game& game) {
 
   // The bar lies on the lower border: only the upper half of its width shows.
   const int32_t remaining = timeLimitMs - playedMs;
-  const auto barEnd = static_cast<float>(game.screenWidth * (remaining / 60000.0));
+  const auto barEnd = static_cast<float>(game.screenWidth * (remaining / static_cast<double>(timeLimitMs)));
   const auto bottom = static_cast<float>(game.screenHeight);
   kit.SetLineWidth(4.0f);
   kit.DrawLine(0.0f, bottom, barEnd, bottom, true);
