@@ -21,7 +21,7 @@ log "depends on: $depends"
 root="$WORK/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/7down usr/libexec/7down/7down-launch usr/share/applications/7down.desktop \
-  usr/share/icons/hicolor/scalable/apps/7down.svg; do
+  usr/share/icons/hicolor/scalable/apps/7down.svg usr/share/metainfo/7down.metainfo.xml; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 entry="$root/usr/share/applications/7down.desktop"
@@ -30,6 +30,38 @@ grep -qx 'Name=7Down' "$entry" && grep -qx 'Categories=Game;LogicGame;' "$entry"
   fail "the desktop entry lacks its name, category or German comment"
 grep -qx 'Exec=/usr/libexec/7down/7down-launch' "$entry" || fail "Exec is not the launcher: $(grep Exec "$entry")"
 log "files, desktop entry and icon in place"
+
+# What software centres list: valid AppStream, naming the entry the package
+# installs, with both summaries and the pictures of docs/.
+metainfo="$root/usr/share/metainfo/7down.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >"$OUT/appstream.log" 2>&1 ||
+  fail "the AppStream entry does not validate: $(cat "$OUT/appstream.log")"
+python3 - "$metainfo" "$root/usr/share/applications" "$(dirname "$0")/../../docs" <<'CHECK' || fail "the AppStream entry is incomplete"
+import os, sys, urllib.parse
+import xml.etree.ElementTree as ET
+metainfo, applications, docs = sys.argv[1:]
+component = ET.parse(metainfo).getroot()
+lang = "{http://www.w3.org/XML/1998/namespace}lang"
+problems = []
+launchables = [e.text for e in component.findall("launchable[@type='desktop-id']")]
+if launchables != sorted(os.listdir(applications)):
+    problems.append(f"launchable {launchables}, installed entries {sorted(os.listdir(applications))}")
+summaries = {e.get(lang, "en"): (e.text or "").strip() for e in component.findall("summary")}
+if not (summaries.get("en") and summaries.get("de")):
+    problems.append(f"summaries: {summaries}")
+if not [p for p in component.findall("description/p") if lang not in p.attrib and (p.text or "").strip()]:
+    problems.append("no description")
+if component.findtext("metadata_license") is None:
+    problems.append("no metadata licence")
+shown = [urllib.parse.urlparse(i.text.strip()) for i in component.findall("screenshots/screenshot/image")]
+pictures = sorted(f for f in os.listdir(docs) if f.endswith(".png"))
+if sorted(os.path.basename(u.path) for u in shown) != pictures or any(u.scheme != "https" for u in shown):
+    problems.append(f"screenshots {[u.geturl() for u in shown]}, docs/ has {pictures}")
+for problem in problems:
+    print(problem)
+sys.exit(1 if problems else 0)
+CHECK
+log "the AppStream entry validates and names $(basename "$(ls "$root"/usr/share/applications/*)")"
 
 # The launcher makes the player's data folder and starts the game there.
 start_display
