@@ -12,5 +12,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cd "$root"
 # The score-file fuzzer needs clang, so it has a tree of its own; ctest runs it.
 configure_and_build fuzz
-configure_and_build "$preset" -DSEVENDOWN_FUZZER="$root/build/fuzz/tests/load_scores_fuzz"
+# So does the save tool without sanitizers, which never throw std::bad_alloc.
+configure_and_build plain
+configure_and_build "$preset" -DSEVENDOWN_FUZZER="$root/build/fuzz/tests/load_scores_fuzz" \
+  -DSEVENDOWN_PLAIN_SAVE_LOOP="$root/build/plain/tests/save_loop"
 ctest --preset "$preset" -j 2 "$@"

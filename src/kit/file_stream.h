@@ -2,7 +2,9 @@
 // hand them out.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,14 +12,36 @@
 
 namespace kit {
 
-// An existing file, read and write from its start; read-only when writing is
-// not allowed. nullptr, with the reason in why, when it cannot be opened.
-std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& path, std::string& why);
+// `name` is the file as the game named it; every error of the stream says it
+// with the reason: `Error reading from stream ("H.score": end of file)`.
 
-// Collects what is written and puts it in place on Close: a temporary file
-// beside the target, synced, then renamed over it. The target is at every
-// moment either its old content or the whole new one; a failure leaves it
-// untouched and raises the kit's write error.
-std::unique_ptr<Stream> CreateReplacingStream(Kit& kit, const std::filesystem::path& path);
+// An existing file, read and write from its start; read-only when writing is
+// not allowed. nullptr, with the reason in why, when there is none or it is
+// no regular file (such a file is never opened: a FIFO cannot block). One
+// that is there but cannot be opened, a directory among them, gives a stream
+// whose reads are the read error with the system's reason.
+std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& path, const std::string& name,
+                                       std::string& why);
+
+struct SaveSettings {
+  // How long a save waits for another save of the same folder; after that
+  // it is the write error.
+  std::chrono::milliseconds lockWait{10000};
+  // Where a save tells what is not an error but worth knowing.
+  std::function<void(const std::string&)> note;
+};
+
+// Collects what is written and puts it in place on Close. The path is
+// followed as the kernel follows a link (to a regular file, or to a name not
+// there yet); the target's folder is locked from here until Close, so saves
+// by several processes come one after the other. On Close a temporary file
+// beside the target, written under that lock and synced, is renamed over it:
+// the target is at every moment its old content or the whole new one, and it
+// keeps its read and write bits. Anything but a regular file at the target
+// is never replaced. In a folder that cannot be written the target is
+// written in place instead, not atomically. Any failure leaves the target as
+// it was and raises the kit's write error.
+std::unique_ptr<Stream> CreateReplacingStream(Kit& kit, const std::filesystem::path& path, const std::string& name,
+                                              const SaveSettings& settings);
 
 }  // namespace kit

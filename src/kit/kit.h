@@ -57,12 +57,16 @@ class Timer {
 };
 
 // A byte stream on a file. A read past the end and a failed write are kit
-// errors (see Kit::Fail): they do not return.
+// errors (see Kit::Fail): they do not return. Their text names the file and
+// the reason: `Error reading from stream ("H.score": Permission denied)`.
 class Stream {
  public:
   virtual ~Stream() = default;
   virtual int32_t ReadInt() = 0;               // 4 bytes, little-endian, signed
   virtual Text ReadString(int32_t count) = 0;  // one byte per character
+  // The bytes a read can still take: 0 at the end, and on a stream that
+  // cannot be read at all. For a reader that must not end the program.
+  virtual int64_t BytesLeft() = 0;
   virtual void WriteInt(int32_t value) = 0;
   virtual void WriteString(const Text& text) = 0;  // low 8 bits of each code
   // For a stream from CreateForWrite this is when the file takes its new
@@ -157,10 +161,12 @@ class Kit {
   virtual Text EnvVar(const Text& name) = 0;
   // 0 none, 1 file, 2 directory.
   virtual int PathKind(const Text& path) = 0;
-  // An existing file, from its start, not truncated; nullptr if it cannot be
-  // opened.
+  // An existing file, from its start, not truncated; nullptr if there is
+  // none or it is no regular file. One that is there but cannot be read
+  // gives a stream whose reads are the read error.
   virtual std::unique_ptr<Stream> OpenForReadWrite(const Text& path) = 0;
-  // Creates or replaces the file; nullptr if it cannot be created.
+  // Creates or replaces the file; nullptr if it cannot be created. Another
+  // save of the same file waits until this stream is closed.
   virtual std::unique_ptr<Stream> CreateForWrite(const Text& path) = 0;
 };
 

@@ -77,13 +77,14 @@ int KitBase::PathKind(const Text& path) {
 
 std::unique_ptr<Stream> KitBase::OpenForReadWrite(const Text& path) {
   std::string why;
-  auto stream = OpenFileStream(*this, ResolvePath(path), why);
+  auto stream = OpenFileStream(*this, ResolvePath(path), ToUtf8(path), why);
   if (!stream) ReportError("Cannot open \"" + ToUtf8(path) + "\": " + why);
   return stream;
 }
 
 std::unique_ptr<Stream> KitBase::CreateForWrite(const Text& path) {
-  return CreateReplacingStream(*this, ResolvePath(path));
+  return CreateReplacingStream(*this, ResolvePath(path), ToUtf8(path),
+                               {lockWait_, [this](const std::string& note) { ReportError(note); }});
 }
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 // end with its handlers, kit errors, environment and files.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -37,6 +38,8 @@ class KitBase : public Kit {
   [[noreturn]] virtual void EndProcess(int status) = 0;
   // Where kit errors and file problems are told; standard error.
   virtual void ReportError(const std::string& message);
+  // How long a save waits for another save of the same folder.
+  void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
  private:
   void RunEndHandlers();
@@ -44,6 +47,7 @@ class KitBase : public Kit {
   std::filesystem::path fileRoot_;
   std::vector<std::function<void()>> endHandlers_;
   std::minstd_rand random_;
+  std::chrono::milliseconds lockWait_{10000};
 };
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "scores/score_table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace game {
 namespace {
@@ -8,18 +9,44 @@ namespace {
 const Text scoreFile = u"H.score";
 constexpr int recordCount = 10;
 
+void SortTable(std::deque<ScoreEntry>& table) {
+  std::stable_sort(table.begin(), table.end(),
+                   [](const ScoreEntry& a, const ScoreEntry& b) { return a.Compare(b) < 0; });
+}
+
 void AddDefaultRows(Game& game) {
-  for (int i = 0; i < recordCount; ++i) AddScore(game, u"Kelvo", game.kit.RandomInRange(0, 9));
+  // Made up, not added: a save does not carry them into a file that another
+  // copy of the game has written meanwhile.
+  for (int i = 0; i < recordCount; ++i) game.scoreList.push_front({u"Kelvo", game.kit.RandomInRange(0, 9)});
+}
+
+// The file's table as it is now, entering newest first as LoadScores makes
+// it; false when there is none or it is damaged. Nothing here may end the
+// program: the rows of this run would go with it.
+bool ReadTableNow(kit::Kit& kit, std::deque<ScoreEntry>& table) {
+  if (kit.PathKind(scoreFile) != 1) return false;
+  const auto in = kit.OpenForReadWrite(scoreFile);
+  if (!in) return false;
+  for (int i = 0; i < recordCount; ++i) {
+    if (in->BytesLeft() < 4) return false;
+    const int32_t length = in->ReadInt();
+    if (length < 0 || in->BytesLeft() < int64_t{length} + 4) return false;
+    Text name = in->ReadString(length);
+    const int32_t level = in->ReadInt();
+    table.push_front({std::move(name), level});
+  }
+  in->Close();
+  return true;
 }
 
 }  // namespace
 
-void AddScore(Game& game, const Text& name, int32_t level) { game.scoreList.push_front(ScoreEntry{name, level}); }
-
-void SortScores(Game& game) {
-  std::stable_sort(game.scoreList.begin(), game.scoreList.end(),
-                   [](const ScoreEntry& a, const ScoreEntry& b) { return a.Compare(b) < 0; });
+void AddScore(Game& game, Text name, int32_t level) {
+  game.scoreList.push_front(ScoreEntry{std::move(name), level});
+  game.addedScores.push_back(game.scoreList.front());
 }
+
+void SortScores(Game& game) { SortTable(game.scoreList); }
 
 void LoadScores(Game& game) {
   kit::Kit& kit = game.kit;
@@ -35,11 +62,12 @@ void LoadScores(Game& game) {
   }
   for (int i = 0; i < recordCount; ++i) {
     // The length goes to ReadString as it is: a negative or oversized one
-    // is the kit's read error there.
+    // is the kit's read error there. So is a file that cannot be read.
     const int32_t length = in->ReadInt();
     Text name = in->ReadString(length);
     const int32_t level = in->ReadInt();
-    AddScore(game, name, level);
+    // The file's rows, not this run's: a save does not add them again.
+    game.scoreList.push_front({std::move(name), level});
   }
   in->Close();
 }
@@ -47,15 +75,29 @@ void LoadScores(Game& game) {
 void SaveScores(Game& game) {
   kit::Kit& kit = game.kit;
   SortScores(game);
+  // From here until Close no other copy of the game saves.
   const auto out = kit.CreateForWrite(scoreFile);
   if (!out) kit::Raise(kit, kit::writeError);
+  // Another copy of the game, or a table put back by hand, may have written
+  // the file since it was loaded: what it holds now, with this run's rows
+  // added as AddScore adds them. Nobody else wrote it: the same rows as
+  // scoreList, in the same order.
+  std::deque<ScoreEntry> now;
+  const std::deque<ScoreEntry>* table = &game.scoreList;
+  if (ReadTableNow(kit, now)) {
+    for (const auto& row : game.addedScores) now.push_front(row);
+    SortTable(now);
+    table = &now;
+  }
   for (int i = 0; i < recordCount; ++i) {
-    const ScoreEntry& row = kit::ValueAtIndex(kit, game.scoreList, i);
+    const ScoreEntry& row = kit::ValueAtIndex(kit, *table, i);
     out->WriteInt(static_cast<int32_t>(row.name.size()));
     out->WriteString(row.name);
     out->WriteInt(row.level);
   }
   out->Close();
+  // They are in the file now; a later save must not add them twice.
+  game.addedScores.clear();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <sanitizer/allocator_interface.h>
 
 #include "fake/fake_kit.h"
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } catch (const fake::ProgramEnded& end) {
     ended = true;
     Check(end.status == -1, "status -1 after a read error");
-    Check(kit.errors.size() == 1 && kit.errors[0] == kit::readError, "the read error's text");
+    Check(kit.errors.size() == 1 && kit.errors[0].rfind(std::string(kit::readError) + " (\"H.score\": ", 0) == 0,
+          "the read error's text");
   }
   tracking = false;
   if (!ended) {

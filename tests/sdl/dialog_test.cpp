@@ -542,7 +542,7 @@ TEST_F(EndSignals, AFileSizeLimitMakesTheSaveFailWithTheWriteError) {
         stream->Close();
         std::exit(3);
       },
-      ::testing::ExitedWithCode(255), "Error writing to stream\nsaved\n$");
+      ::testing::ExitedWithCode(255), "Error writing to stream \\(\".*limited.H.score\": File too large\\)\nsaved\n$");
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

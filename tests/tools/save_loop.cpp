@@ -3,11 +3,19 @@
 //
 //   save_loop loop DIR   loads DIR/H.score, then adds a better row and saves,
 //                        until it is killed
+//   save_loop once DIR   the same, one save
+//   save_loop race DIR PARITY COUNT
+//                        loads, then adds and saves COUNT rows, at the levels
+//                        1000 + 2i + PARITY: two copies, one of each parity,
+//                        saving at the same time
 //   save_loop check DIR  loads DIR/H.score; exit status 0 and the best level
 //                        on standard output when the file is one whole save
+//   save_loop levels DIR loads DIR/H.score and prints its levels, best first
 //
 // A read error in either mode is the kit's: its text on standard error and
 // exit status 255.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,16 +79,31 @@ Text NameFor(int32_t level) {
   return Text(length, static_cast<char16_t>(u'a' + level % 26));
 }
 
-[[noreturn]] void Loop(game::Game& game) {
+void AddAndSave(game::Game& game, int32_t level) {
+  game::AddScore(game, NameFor(level), level);
+  game::SaveScores(game);
+  // Only the ten best matter here; the game itself never drops a row.
+  while (game.scoreList.size() > 10) game.scoreList.pop_back();
+}
+
+// Saves from `next` on, count times or, with a negative count, until killed.
+void Loop(game::Game& game, int64_t count) {
   game::LoadScores(game);
   int32_t next = firstLevel;
   for (const auto& row : game.scoreList) next = std::max(next, row.level + 1);
-  for (;; ++next) {
-    game::AddScore(game, NameFor(next), next);
-    game::SaveScores(game);
-    // Only the ten best matter here; the game itself never drops a row.
-    while (game.scoreList.size() > 10) game.scoreList.pop_back();
-  }
+  for (; count != 0; --count, ++next) AddAndSave(game, next);
+}
+
+void Race(game::Game& game, int32_t parity, int32_t count) {
+  game::LoadScores(game);
+  for (int32_t i = 0; i < count; ++i) AddAndSave(game, firstLevel + 2 * i + parity);
+}
+
+int Levels(game::Game& game) {
+  game::LoadScores(game);
+  for (auto row = game.scoreList.rbegin(); row != game.scoreList.rend(); ++row)
+    std::printf("%d\n", static_cast<int>(row->level));
+  return 0;
 }
 
 int Check(game::Game& game, const std::filesystem::path& file) {
@@ -117,14 +140,23 @@ int Check(game::Game& game, const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 3 ? argv[1] : "";
-  if (mode != "loop" && mode != "check") {
-    std::fprintf(stderr, "usage: save_loop loop|check DIR\n");
+  const std::string mode = argc >= 3 ? argv[1] : "";
+  const bool race = mode == "race" && argc == 5;
+  if (!race && (argc != 3 || (mode != "loop" && mode != "once" && mode != "check" && mode != "levels"))) {
+    std::fprintf(stderr, "usage: save_loop loop|once|check|levels DIR, or save_loop race DIR PARITY COUNT\n");
     return 2;
   }
   const std::filesystem::path dir = argv[2];
   HeadlessKit kit(dir);
   game::Game game(kit);
-  if (mode == "loop") Loop(game);
+  if (mode == "loop" || mode == "once") {
+    Loop(game, mode == "once" ? 1 : -1);
+    return 0;
+  }
+  if (race) {
+    Race(game, std::atoi(argv[3]) & 1, std::atoi(argv[4]));
+    return 0;
+  }
+  if (mode == "levels") return Levels(game);
   return Check(game, dir / "H.score");
 }

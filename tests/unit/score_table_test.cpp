@@ -3,11 +3,17 @@
 #include "scores/score_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "end_status.h"
 #include "fake/fake_kit.h"
 #include "kit/text.h"
+#include "other_user.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -46,6 +53,12 @@ std::string TenRecords() {
   std::string bytes;
   for (int i = 0; i < 10; ++i) bytes += Record("r" + std::to_string(i), 90 - 10 * i);
   return bytes;
+}
+
+std::set<std::string> Listing(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
 }
 
 std::vector<std::pair<Text, int32_t>> Rows(const Game& game) {
@@ -169,6 +182,7 @@ TEST(ScoreFile, ADamagedFileIsAReadErrorAndStaysAsItWas) {
   struct Case {
     const char* what;
     std::string bytes;
+    const char* reason = "end of file";
   };
   const Case cases[] = {
       {"empty", ""},
@@ -176,7 +190,7 @@ TEST(ScoreFile, ADamagedFileIsAReadErrorAndStaysAsItWas) {
       {"cut in the last level", ten.substr(0, ten.size() - 1)},
       {"cut in a length", ten.substr(0, 2)},
       {"cut in a name", ten.substr(0, 5)},
-      {"negative length", Record("r0", 90) + LittleEndian(-1) + ten},
+      {"negative length", Record("r0", 90) + LittleEndian(-1) + ten, "negative length -1"},
       {"2 GiB length", LittleEndian(INT32_MAX) + ten},
       {"length one past the end", LittleEndian(static_cast<int32_t>(ten.size()) + 1) + ten},
   };
@@ -187,7 +201,7 @@ TEST(ScoreFile, ADamagedFileIsAReadErrorAndStaysAsItWas) {
     WriteBytes(path, c.bytes);
     Game game(kit);
     EXPECT_EQ(EndStatus([&] { game::StartUp(game); }), -1);
-    EXPECT_EQ(kit.errors, std::vector<std::string>{"Error reading from stream"});
+    EXPECT_EQ(kit.errors, std::vector<std::string>{"Error reading from stream (\"H.score\": "s + c.reason + ")"});
     EXPECT_EQ(ReadBytes(path), c.bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit.FileRoot()), {}), 1);
   }
@@ -214,21 +228,99 @@ TEST(ScoreFile, WithoutAFileTenKelvoRowsWithRandomLevelsInTheOrderDrawn) {
   EXPECT_EQ(seen, (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
-TEST(ScoreFile, ADirectoryNamedLikeTheFileGivesTheDefaultRowsAndTheSaveFailsLoudly) {
+TEST(ScoreFile, AFileThatIsThereButCannotBeReadIsAReadErrorAndStaysAsItWas) {
+  // A directory of that name, whoever we run as.
+  {
+    FakeKit kit;
+    const auto path = kit.FileRoot() / "H.score";
+    std::filesystem::create_directories(path / "inside");
+    Game game(kit);
+    EXPECT_EQ(EndStatus([&] { game::StartUp(game); }), -1);
+    EXPECT_EQ(kit.errors, std::vector<std::string>{"Error reading from stream (\"H.score\": Is a directory)"});
+    EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+    EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+  }
+  // Another user's file that this one may not read.
+  for (const auto mode : {std::filesystem::perms::none, std::filesystem::perms::owner_write}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    FakeKit kit;
+    const auto path = kit.FileRoot() / "H.score";
+    WriteBytes(path, TenRecords());
+    std::filesystem::permissions(path, mode);
+    std::filesystem::permissions(kit.FileRoot(), std::filesystem::perms::all);
+    const auto seen = fake::AsOtherUser([&] {
+      Game game(kit);
+      const int status = EndStatus([&] { game::StartUp(game); });
+      return std::to_string(status) + (kit.errors.empty() ? "" : " " + kit.errors.back());
+    });
+    if (!seen) GTEST_SKIP() << "cannot run a child as nobody here, so the unreadable file was not tried";
+    EXPECT_EQ(*seen, "-1 Error reading from stream (\"H.score\": Permission denied)");
+    EXPECT_EQ(ReadBytes(path), TenRecords());
+    EXPECT_EQ(std::filesystem::status(path).permissions(), mode);
+    EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+  }
+}
+
+TEST(ScoreFile, WhatIsNoFileLoadsAsTheDefaultRowsAndIsNeverReplaced) {
+  struct Case {
+    const char* kind;
+    const char* saved;  // the save's error, or "" when it saves
+  };
+  const Case cases[] = {
+      {"fifo", "not a regular file"},
+      {"socket", "not a regular file"},
+      {"link to /dev/null", "not a regular file"},
+      {"dangling link", ""},  // saved through the link, which stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    FakeKit kit;
+    const auto path = kit.FileRoot() / "H.score";
+    const std::string kind = c.kind;
+    if (kind == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+    } else if (kind == "socket") {
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.string().size(), sizeof address.sun_path);
+      std::strcpy(address.sun_path, path.c_str());
+      ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      close(fd);
+    } else if (kind == "link to /dev/null") {
+      std::filesystem::create_symlink("/dev/null", path);
+    } else {
+      std::filesystem::create_symlink("kept", path);
+    }
+    const auto type = std::filesystem::symlink_status(path).type();
+    Game game(kit);
+    game::StartUp(game);
+    ASSERT_EQ(game.scoreList.size(), 10u);
+    for (const auto& row : game.scoreList) EXPECT_EQ(row.name, u"Kelvo");
+    game::AddScore(game, u"run", 99);
+    if (*c.saved) {
+      EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), -1);
+      EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream (\"H.score\": "s + c.saved + ")"});
+      EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+    } else {
+      EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
+      EXPECT_TRUE(kit.errors.empty());
+      EXPECT_EQ(ReadBytes(kit.FileRoot() / "kept").substr(0, 11), Record("run", 99));
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+  }
+}
+
+TEST(ScoreFile, ADirectoryThatTakesTheFilesPlaceDuringTheRunMakesTheSaveFail) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
-  std::filesystem::create_directory(path);
   Game game(kit);
   game::StartUp(game);
-  ASSERT_EQ(game.scoreList.size(), 10u);
-  for (const auto& row : game.scoreList) EXPECT_EQ(row.name, u"Kelvo");
-  ASSERT_EQ(kit.errors.size(), 1u);
-  EXPECT_NE(kit.errors[0].find("H.score"), std::string::npos) << kit.errors[0];
-
+  std::filesystem::create_directory(path);
   EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), -1);
-  EXPECT_EQ(kit.errors.back(), "Error writing to stream");
+  EXPECT_EQ(kit.errors.back(), "Error writing to stream (\"H.score\": Is a directory)");
   EXPECT_TRUE(std::filesystem::is_directory(path));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit.FileRoot()), {}), 1);
+  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
 }
 
 // The kit may hand back no stream at all when it cannot create the file.
@@ -278,6 +370,124 @@ TEST(ScoreFile, ANewRowEqualToTheTenthPushesItOut) {
   EXPECT_EQ(ReadBytes(path), ten.substr(0, ten.size() - Record("r9", 0).size()) + Record("new", 0));
   EXPECT_EQ(game.scoreList.size(), 11u);
   EXPECT_EQ(game.scoreList.back().name, u"r9");
+}
+
+// The bytes a save writes for these rows, best first.
+std::string FileOf(const std::vector<std::pair<std::string, int32_t>>& rows) {
+  std::string bytes;
+  for (const auto& [name, level] : rows) bytes += Record(name, level);
+  return bytes;
+}
+
+TEST(ScoreMerge, TwoCopiesOfTheGameInOneFolderBothKeepTheirRows) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  WriteBytes(path, TenRecords());
+  Game first(kit), second(kit);
+  game::StartUp(first);
+  game::StartUp(second);
+  game::AddScore(first, u"A", 55);
+  game::AddScore(second, u"B", 45);
+  game::AddScore(second, u"C", 90);  // ranks above the stored 90
+  game::SaveScores(first);
+  game::SaveScores(second);
+  EXPECT_EQ(ReadBytes(path), FileOf({{"C", 90}, {"r0", 90}, {"r1", 80}, {"r2", 70}, {"r3", 60}, {"A", 55},
+                                     {"r4", 50}, {"B", 45}, {"r5", 40}, {"r6", 30}}));
+  // Neither run's own table changed.
+  EXPECT_EQ(first.scoreList.size(), 11u);
+  EXPECT_EQ(second.scoreList.size(), 12u);
+}
+
+TEST(ScoreMerge, ATablePutBackDuringTheRunGetsThisRunsRowsAndKeepsItsOwn) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  WriteBytes(path, TenRecords());
+  Game game(kit);
+  game::StartUp(game);
+  game::AddScore(game, u"new", 5);
+  game::AddScore(game, u"low", -1);  // out of this run's ten, not of the file's
+  game::SortScores(game);
+  // Put back: eight rows at level 5 and two at -5, stored as x0..x9.
+  std::string restored;
+  for (int i = 0; i < 10; ++i) restored += Record("x" + std::to_string(i), i < 8 ? 5 : -5);
+  WriteBytes(path, restored);
+  EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
+  // Equal levels: the run's row first, then the stored ones as a load
+  // leaves them, last stored first; "low", out of the run's own ten, now
+  // has a place.
+  EXPECT_EQ(ReadBytes(path), FileOf({{"new", 5}, {"x7", 5}, {"x6", 5}, {"x5", 5}, {"x4", 5}, {"x3", 5},
+                                     {"x2", 5}, {"x1", 5}, {"x0", 5}, {"low", -1}}));
+}
+
+TEST(ScoreMerge, AFileGoneOrDamagedBySaveTimeGetsThisRunsOwnTable) {
+  const std::string ten = TenRecords();
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nothing: removed
+  };
+  const Case cases[] = {
+      {"removed", std::nullopt},
+      {"empty", ""},
+      {"cut in the last level", ten.substr(0, ten.size() - 1)},
+      {"negative length", LittleEndian(-1) + ten},
+      {"2 GiB length", LittleEndian(INT32_MAX) + ten},
+      {"name one past the end", Record("r0", 90) + LittleEndian(static_cast<int32_t>(ten.size())) + ten},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    const auto path = kit.FileRoot() / "H.score";
+    WriteBytes(path, ten);
+    Game game(kit);
+    game::StartUp(game);
+    game::AddScore(game, u"new", 65);
+    if (c.bytes)
+      WriteBytes(path, *c.bytes);
+    else
+      std::filesystem::remove(path);
+    EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
+    EXPECT_TRUE(kit.errors.empty()) << kit.errors.front();
+    const std::size_t record = Record("r0", 0).size();
+    EXPECT_EQ(ReadBytes(path), ten.substr(0, 3 * record) + Record("new", 65) + ten.substr(3 * record, 6 * record));
+  }
+}
+
+TEST(ScoreMerge, WhenNobodyElseWroteTheFileTheSaveIsTheRunsOwnTable) {
+  // Stored rows of equal level, new rows of the same levels, sorts between
+  // them as the score list makes them: the merge must give the very bytes
+  // of the run's own sorted table.
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  std::string stored;
+  for (int i = 0; i < 10; ++i) stored += Record("s" + std::to_string(i), i % 3);
+  WriteBytes(path, stored);
+  Game game(kit);
+  game::StartUp(game);
+  const std::pair<Text, int32_t> added[] = {{u"a", 1}, {u"b", 2}, {u"c", 1}, {u"d", 0}, {u"e", 2}, {u"f", 1}};
+  for (const auto& [name, level] : added) {
+    game::AddScore(game, name, level);
+    game::SortScores(game);
+  }
+  EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
+  std::string own;
+  for (int i = 0; i < 10; ++i) own += Record(kit::ToUtf8(game.scoreList[static_cast<std::size_t>(i)].name),
+                                              game.scoreList[static_cast<std::size_t>(i)].level);
+  EXPECT_EQ(ReadBytes(path), own);
+  EXPECT_EQ(own.substr(0, 2 * Record("e", 2).size()), Record("e", 2) + Record("b", 2));
+}
+
+TEST(ScoreMerge, ASecondSaveOfTheSameRunDoesNotAddItsRowsAgain) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  WriteBytes(path, TenRecords());
+  Game game(kit);
+  game::StartUp(game);
+  game::AddScore(game, u"new", 95);
+  game::SaveScores(game);
+  const std::string once = ReadBytes(path);
+  game::SaveScores(game);
+  EXPECT_EQ(ReadBytes(path), once);
+  EXPECT_EQ(once.substr(0, Record("new", 95).size() + Record("r0", 90).size()), Record("new", 95) + Record("r0", 90));
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ for run in $(seq "$RUNS"); do
     cp "$WORK/run/H.score" "$OUT/torn-$run.H.score"
     log "run $run: H.score is neither the old nor the new table"
   fi
-  # A kill between creating the temporary file and the rename leaves it.
-  for stray in "$WORK/run"/H.score.??????; do
+  # A kill between creating the temporary file and the rename leaves it,
+  # until the next save takes it away.
+  for stray in "$WORK/run"/H.score.tmp; do
     [ -e "$stray" ] && strays=$((strays + 1)) && rm -f "$stray"
   done
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A save that cannot be written — under a file-size limit, in a read-only
-# folder — ends with status 255 and "Error writing to stream", and the old
+# folder, of a file it may not write either — ends with status 255 and
+# "Error writing to stream" with the reason, and the old
 # "H.score" stays as it was.
 source "$(dirname "$0")/lib.sh"
 DATA=$(cd "$(dirname "$0")/../data" && pwd)
@@ -16,7 +17,7 @@ end_through_menu() {
 
 check_failed_save() {
   [ "$EXIT_STATUS" = 255 ] || fail "$1: exit status $EXIT_STATUS, not 255"
-  grep -qx 'Error writing to stream' "$OUT/game.stderr" || fail "$1: stderr: $(cat "$OUT/game.stderr")"
+  grep -qx "Error writing to stream (\"H.score\": $2)" "$OUT/game.stderr" || fail "$1: stderr: $(cat "$OUT/game.stderr")"
   cmp "$WORK/run/H.score" "$DATA/before_game.H.score" || fail "$1: the old H.score changed"
   [ "$(ls "$WORK/run")" = H.score ] || fail "$1: left behind: $(ls "$WORK/run")"
   log "$1: status 255, the message, the old file intact"
@@ -32,7 +33,7 @@ printf '#!/bin/bash\nexec 2> >(cat >&2)\nulimit -f 0\nexec "%s"\n' "$GAME_UNLIMI
 chmod +x "$GAME"
 start_game
 end_through_menu
-check_failed_save "file-size limit"
+check_failed_save "file-size limit" "File too large"
 
 # A folder the game may read but not write. Root may write anywhere, so
 # there the game runs as nobody.
@@ -48,4 +49,4 @@ fi
 start_game
 end_through_menu
 chmod 0755 "$WORK/run"
-check_failed_save "read-only folder"
+check_failed_save "read-only folder" "Permission denied"

@@ -11,6 +11,6 @@ cp "$WORK/run/H.score" "$WORK/before"
 GAME_PID=$!
 wait_exit
 [ "$EXIT_STATUS" = 255 ] || fail "exit status $EXIT_STATUS, not 255"
-grep -qx 'Error reading from stream' "$OUT/game.stderr" || fail "stderr: $(cat "$OUT/game.stderr")"
+grep -qx 'Error reading from stream ("H.score": end of file)' "$OUT/game.stderr" || fail "stderr: $(cat "$OUT/game.stderr")"
 cmp "$WORK/run/H.score" "$WORK/before" || fail "H.score changed"
 log "status 255, 'Error reading from stream', the file unchanged"
