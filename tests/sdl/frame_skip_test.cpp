@@ -54,8 +54,7 @@ class GameFont {
  public:
   explicit GameFont(bool smooth = true) {
     if (FT_Init_FreeType(&library_) != 0) return;
-    const std::string file = kit::sdl::FindFontFile("\\fonts\\Arial.ttf");
-    if (!file.empty()) font = kit::sdl::TrueTypeFont::Open(library_, file, 18, smooth);
+    font = kit::sdl::TrueTypeFont::Load(library_, "\\fonts\\Arial.ttf", 18, smooth);
   }
   ~GameFont() {
     font.reset();

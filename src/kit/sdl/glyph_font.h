@@ -18,6 +18,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/canvas.h"
+#include "kit/sdl/font_lookup.h"
 
 namespace kit::sdl {
 
@@ -49,7 +50,11 @@ class GlyphFont {
   GlyphFont& operator=(const GlyphFont&) = delete;
 
   virtual int LineHeight() const = 0;
+  // Saturates at INT32_MAX, however long the text.
   int MeasureWidth(std::u16string_view text);
+  // Whether each character has a glyph that leaves ink (a space: that it has
+  // a glyph); a font cut short loads, and then draws nothing.
+  bool Renders(std::u16string_view characters);
   // (x, y) is the top-left corner of the line box; scale and rotation act
   // about it.
   void Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
@@ -103,20 +108,36 @@ class BuiltinFont final : public GlyphFont {
   std::optional<Glyph> Rasterise(char32_t code) override;
 };
 
+// What a font must draw to be taken: the letters, digits and punctuation of
+// the game's texts.
+inline constexpr char16_t gameCharacters[] =
+    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?'\"()<>{}=+/#^|\u00E4\u00F6\u00FC\u00DF";
+
 class TrueTypeFont final : public GlyphFont {
  public:
-  // nullptr when the file is no font or no size from pixelSize down can be set.
-  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, const std::string& path, int pixelSize, bool smooth);
+  // The font for the path the game asks for: the first file FindFontFile
+  // comes to that is a font and renders the game's characters; nullptr when
+  // none does.
+  static std::unique_ptr<TrueTypeFont> Load(FT_Library library, const std::string& requested, int pixelSize,
+                                            bool smooth);
+  // From a font file's bytes, which the font keeps (FreeType reads them as
+  // long as the face lives): a copy from the same bytes reads no file again.
+  // nullptr when the bytes are no font or no size from pixelSize down can be
+  // set.
+  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, std::shared_ptr<const FontBytes> bytes,
+                                            int pixelSize, bool smooth);
   ~TrueTypeFont() override;
   int LineHeight() const override { return lineHeight_; }
   int Ascender() const { return ascender_; }
+  const std::shared_ptr<const FontBytes>& Bytes() const { return bytes_; }
 
  protected:
   std::optional<Glyph> Rasterise(char32_t code) override;
 
  private:
-  TrueTypeFont(FT_Face face, bool smooth);
+  TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth);
 
+  std::shared_ptr<const FontBytes> bytes_;
   FT_Face face_;
   int ascender_ = 0;
   int lineHeight_ = 0;
