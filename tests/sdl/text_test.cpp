@@ -139,6 +139,24 @@ TEST_F(TrueTypeText, EachLoadIsItsOwnFontAndNoFontSelectsTheBuiltInOne) {
   EXPECT_EQ(kit.MeasureTextHeight(u""), 21);
 }
 
+TEST_F(TrueTypeText, ALongLineIsMeasuredAnewWhenChangedInPlace) {
+  // 'i' is 4 px wide, 'W' 17: one buffer, as the game keeps a name.
+  Text line(5000, u'i');
+  EXPECT_EQ(kit.MeasureTextWidth(line), 20000);
+  const struct {
+    std::size_t at;
+    char16_t unit;
+    int width;
+  } edits[] = {{0, u'W', 20013}, {2500, u'W', 20026}, {4999, u'W', 20039}, {2500, u'i', 20026}, {0, u'\u4E2D', 20009}};
+  for (const auto& edit : edits) {
+    line[edit.at] = edit.unit;
+    EXPECT_EQ(kit.MeasureTextWidth(line), edit.width) << edit.at;
+    EXPECT_EQ(kit.MeasureTextWidth(Text(line)), edit.width) << "a copy, at " << edit.at;
+  }
+  // Shorter by one from the end, the same units before.
+  EXPECT_EQ(kit.MeasureTextWidth(std::u16string_view(line).substr(0, 4999)), 20009 - 17);
+}
+
 using BuiltinText = WindowTest;
 
 TEST_F(BuiltinText, IsUsedUntilAFontLoadsAndWhenNoneDoes) {

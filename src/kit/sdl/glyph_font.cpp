@@ -91,15 +91,44 @@ Glyph* GlyphFont::Learn(char32_t code) {
 }
 
 int GlyphFont::MeasureWidth(std::u16string_view text) {
+  const bool isLong = text.size() >= longLine;
+  if (isLong) {
+    if (Measured* known = FindMeasured(text)) return known->width;
+  }
   // Advances are never negative (see Learn): past the limit the sum stays
   // there.
   constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-  std::int64_t width = 0;
+  std::int64_t sum = 0;
   ForEachCode(text, [&](char32_t code) {
-    if (const Glyph* glyph = Find(code)) width += glyph->advance;
-    return width < limit;
+    if (const Glyph* glyph = Find(code)) sum += glyph->advance;
+    return sum < limit;
   });
-  return static_cast<int>(std::min(width, limit));
+  const int width = static_cast<int>(std::min(sum, limit));
+  if (isLong) {
+    constexpr std::size_t kept = 16;
+    if (measured_.size() == kept) {
+      measured_.erase(std::min_element(measured_.begin(), measured_.end(),
+                                       [](const Measured& a, const Measured& b) { return a.lastUse < b.lastUse; }));
+    }
+    measured_.push_back({std::make_shared<const std::u16string>(text), width, ++measures_});
+  }
+  return width;
+}
+
+GlyphFont::Measured* GlyphFont::FindMeasured(std::u16string_view text) {
+  for (Measured& known : measured_) {
+    if (SameUnits(*known.text, text)) {
+      known.lastUse = ++measures_;
+      return &known;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const std::u16string> GlyphFont::KeptCopy(std::u16string_view text) {
+  if (text.size() < longLine) return nullptr;
+  const Measured* known = FindMeasured(text);
+  return known ? known->text : nullptr;
 }
 
 bool GlyphFont::Renders(std::u16string_view characters) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@
 #include "kit/sdl/font_lookup.h"
 
 namespace kit::sdl {
+
+// Code unit for code unit.
+inline bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  // memcmp: the library compares char16_t strings a unit at a time, which a
+  // long line makes felt.
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // A glyph's coverage stretched to one size as SDL stretches a smooth texture.
 struct ScaledCoverage {
@@ -50,8 +58,14 @@ class GlyphFont {
   GlyphFont& operator=(const GlyphFont&) = delete;
 
   virtual int LineHeight() const = 0;
-  // Saturates at INT32_MAX, however long the text.
+  // Saturates at INT32_MAX, however long the text. A long line is measured
+  // once while it stays the same: then it costs a comparison with a copy.
   int MeasureWidth(std::u16string_view text);
+  // Lines from this many code units on are long.
+  static constexpr std::size_t longLine = 4096;
+  // The copy kept of a long line measured lately, if it holds the text; for
+  // others to share rather than copy again.
+  std::shared_ptr<const std::u16string> KeptCopy(std::u16string_view text);
   // Whether each character has a glyph that leaves ink (a space: that it has
   // a glyph); a font cut short loads, and then draws nothing.
   bool Renders(std::u16string_view characters);
@@ -91,8 +105,18 @@ class GlyphFont {
   };
   using Page = std::array<Known, 256>;
 
+  struct Measured {
+    std::shared_ptr<const std::u16string> text;
+    int width = 0;
+    std::uint64_t lastUse = 0;
+  };
+  Measured* FindMeasured(std::u16string_view text);
+
   bool smooth_;
   std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;
+  // Long lines measured lately: as many as a screen draws.
+  std::vector<Measured> measured_;
+  std::uint64_t measures_ = 0;
   // The glyphs of the Basic Multilingual Plane by page of 256 codes, found
   // without hashing: a long line asks for many.
   std::array<std::unique_ptr<Page>, 256> pages_;
