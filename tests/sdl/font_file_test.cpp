@@ -3,13 +3,13 @@
 //
 // Each load runs in a child process with a deadline, so that a load that
 // hangs or crashes fails the test instead of ending the run.
+#include <SDL.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,8 +19,6 @@
 #include <ostream>
 #include <string>
 #include <thread>
-
-#include <SDL.h>
 
 #include "kit/sdl/box_window.h"
 #include "kit/sdl/sdl_kit.h"
@@ -38,11 +36,11 @@ constexpr int probeWidthInSans = 164;
 
 // What a child reports.
 enum Outcome : int {
-  drawsInSans = 10,    // fontconfig's Liberation Sans, with ink
-  drawsInSerif = 11,   // the file at the path (Liberation Serif), with ink
-  drawsNothing = 12,   // a font whose text leaves no ink
-  otherFont = 13,      // some other width
-  builtinFont = 14,    // no font loaded
+  drawsInSans = 10,   // fontconfig's Liberation Sans, with ink
+  drawsInSerif = 11,  // the file at the path (Liberation Serif), with ink
+  drawsNothing = 12,  // a font whose text leaves no ink
+  otherFont = 13,     // some other width
+  builtinFont = 14,   // no font loaded
 };
 
 // The exit status of body run in a child (1 where AddressSanitizer caught a

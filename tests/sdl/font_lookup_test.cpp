@@ -2,15 +2,13 @@
 // the system; and how a font file is read.
 #include "kit/sdl/font_lookup.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
 #include <optional>
 #include <ostream>
 #include <set>
@@ -65,25 +63,53 @@ const FontMatch sans{liberation, "Liberation Sans"};
 INSTANTIATE_TEST_SUITE_P(
     , FontFiles,
     ::testing::Values(
-        LookupCase{"AnAbsolutePathAsGiven", "/win/fonts/Arial.ttf", {}, sans, "/win/fonts/Arial.ttf",
-                   {"/win/fonts/Arial.ttf"}, ""},
-        LookupCase{"BackslashesAsSeparators", "/win\\fonts\\Arial.ttf", {"/win\\fonts\\Arial.ttf"}, sans,
-                   "/win/fonts/Arial.ttf", {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf"}, ""},
+        LookupCase{"AnAbsolutePathAsGiven",
+                   "/win/fonts/Arial.ttf",
+                   {},
+                   sans,
+                   "/win/fonts/Arial.ttf",
+                   {"/win/fonts/Arial.ttf"},
+                   ""},
+        LookupCase{"BackslashesAsSeparators",
+                   "/win\\fonts\\Arial.ttf",
+                   {"/win\\fonts\\Arial.ttf"},
+                   sans,
+                   "/win/fonts/Arial.ttf",
+                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf"},
+                   ""},
         // The working folder's "\fonts\Arial.ttf", and "/fonts/Arial.ttf".
         LookupCase{"WindirUnsetNamesNoFile", "\\fonts\\Arial.ttf", {}, sans, liberation, {liberation}, "Arial"},
-        LookupCase{"ARelativeWindirNamesNoFile", "C:\\Windows\\fonts\\Arial.ttf", {}, sans, liberation,
-                   {liberation}, "Arial"},
-        LookupCase{"ABrokenFileFindsTheStandIn", "/win\\fonts\\Arial.ttf",
-                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf"}, sans, liberation,
-                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf", liberation}, "Arial"},
-        LookupCase{"AMissingFileFindsArimo", "/win\\fonts\\Arial.ttf",
-                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf"}, FontMatch{"/f/Arimo.ttf", "Arimo"},
-                   "/f/Arimo.ttf", {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf", "/f/Arimo.ttf"}, "Arial"},
-        LookupCase{"AMissingFileFindsArialItself", "\\fonts\\Arial.ttf", {}, FontMatch{"/f/arial.ttf", "arial"},
-                   "/f/arial.ttf", {"/f/arial.ttf"}, "Arial"},
+        LookupCase{
+            "ARelativeWindirNamesNoFile", "C:\\Windows\\fonts\\Arial.ttf", {}, sans, liberation, {liberation}, "Arial"},
+        LookupCase{"ABrokenFileFindsTheStandIn",
+                   "/win\\fonts\\Arial.ttf",
+                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf"},
+                   sans,
+                   liberation,
+                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf", liberation},
+                   "Arial"},
+        LookupCase{"AMissingFileFindsArimo",
+                   "/win\\fonts\\Arial.ttf",
+                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf"},
+                   FontMatch{"/f/Arimo.ttf", "Arimo"},
+                   "/f/Arimo.ttf",
+                   {"/win\\fonts\\Arial.ttf", "/win/fonts/Arial.ttf", "/f/Arimo.ttf"},
+                   "Arial"},
+        LookupCase{"AMissingFileFindsArialItself",
+                   "\\fonts\\Arial.ttf",
+                   {},
+                   FontMatch{"/f/arial.ttf", "arial"},
+                   "/f/arial.ttf",
+                   {"/f/arial.ttf"},
+                   "Arial"},
         LookupCase{"ABrokenStandInIsNone", "\\fonts\\Arial.ttf", {liberation}, sans, "", {liberation}, "Arial"},
-        LookupCase{"AnotherFamilyIsNoStandIn", "\\fonts\\Arial.ttf", {}, FontMatch{"/f/DejaVuSans.ttf", "DejaVu Sans"},
-                   "", {}, "Arial"},
+        LookupCase{"AnotherFamilyIsNoStandIn",
+                   "\\fonts\\Arial.ttf",
+                   {},
+                   FontMatch{"/f/DejaVuSans.ttf", "DejaVu Sans"},
+                   "",
+                   {},
+                   "Arial"},
         LookupCase{"AStandInForAnotherFamilyIsNone", "\\fonts\\Verdana.ttf", {}, sans, "", {}, "Verdana"},
         LookupCase{"NoMatchAtAll", "\\fonts\\Arial.ttf", {}, std::nullopt, "", {}, "Arial"},
         LookupCase{"NoFileNameToGoBy", "\\fonts\\", {}, sans, "", {}, ""}),
@@ -124,23 +150,22 @@ void Write(const fs::path& file, std::size_t bytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     , FontFileBytes,
-    ::testing::Values(
-        ReadCase{"ARegularFile", [](const fs::path& f) { Write(f, 300001); }, 300001},
-        ReadCase{"ALinkToOne", [](const fs::path& f) { fs::create_symlink(liberation, f); },
-                 static_cast<std::size_t>(fs::file_size(liberation))},
-        ReadCase{"AnEmptyFile", [](const fs::path& f) { Write(f, 0); }, 0},
-        ReadCase{"NoFile", [](const fs::path&) {}, 0},
-        // Opening it for reading would wait for a writer.
-        ReadCase{"AFifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, 0},
-        ReadCase{"ADirectory", [](const fs::path& f) { fs::create_directory(f); }, 0},
-        // Reading it would never end.
-        ReadCase{"ADevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, 0},
-        ReadCase{"LargerThanAnyFont",
-                 [](const fs::path& f) {
-                   Write(f, 0);
-                   fs::resize_file(f, (64u << 20) + 1);
-                 },
-                 0}),
+    ::testing::Values(ReadCase{"ARegularFile", [](const fs::path& f) { Write(f, 300001); }, 300001},
+                      ReadCase{"ALinkToOne", [](const fs::path& f) { fs::create_symlink(liberation, f); },
+                               static_cast<std::size_t>(fs::file_size(liberation))},
+                      ReadCase{"AnEmptyFile", [](const fs::path& f) { Write(f, 0); }, 0},
+                      ReadCase{"NoFile", [](const fs::path&) {}, 0},
+                      // Opening it for reading would wait for a writer.
+                      ReadCase{"AFifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, 0},
+                      ReadCase{"ADirectory", [](const fs::path& f) { fs::create_directory(f); }, 0},
+                      // Reading it would never end.
+                      ReadCase{"ADevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, 0},
+                      ReadCase{"LargerThanAnyFont",
+                               [](const fs::path& f) {
+                                 Write(f, 0);
+                                 fs::resize_file(f, (64u << 20) + 1);
+                               },
+                               0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

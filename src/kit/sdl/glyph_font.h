@@ -148,8 +148,8 @@ class TrueTypeFont final : public GlyphFont {
   // long as the face lives): a copy from the same bytes reads no file again.
   // nullptr when the bytes are no font or no size from pixelSize down can be
   // set.
-  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, std::shared_ptr<const FontBytes> bytes,
-                                            int pixelSize, bool smooth);
+  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, std::shared_ptr<const FontBytes> bytes, int pixelSize,
+                                            bool smooth);
   ~TrueTypeFont() override;
   int LineHeight() const override { return lineHeight_; }
   int Ascender() const { return ascender_; }
