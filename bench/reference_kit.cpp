@@ -100,9 +100,10 @@ void ReferenceKit::DrawLine(float x1, float y1, float x2, float y2, bool) {
 }
 
 kit::Font ReferenceKit::LoadTrueTypeFont(const kit::Text& path, int pixelSize, int style) {
-  const std::string file = kit::sdl::FindFontFile(kit::ToUtf8(path));
-  font_ = file.empty() ? nullptr : kit::sdl::TrueTypeFont::Open(freetype_, file, pixelSize, (style & 4) != 0);
-  if (!font_ || FT_New_Face(freetype_, file.c_str(), 0, &face_) != 0 ||
+  font_ = kit::sdl::TrueTypeFont::Load(freetype_, kit::ToUtf8(path), pixelSize, (style & 4) != 0);
+  if (!font_ ||
+      FT_New_Memory_Face(freetype_, font_->Bytes()->data(), static_cast<FT_Long>(font_->Bytes()->size()), 0,
+                         &face_) != 0 ||
       FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     std::fprintf(stderr, "reference kit: no font for the game's request\n");
     std::exit(1);

@@ -54,8 +54,7 @@ class GameFont {
  public:
   explicit GameFont(bool smooth = true) {
     if (FT_Init_FreeType(&library_) != 0) return;
-    const std::string file = kit::sdl::FindFontFile("\\fonts\\Arial.ttf");
-    if (!file.empty()) font = kit::sdl::TrueTypeFont::Open(library_, file, 18, smooth);
+    font = kit::sdl::TrueTypeFont::Load(library_, "\\fonts\\Arial.ttf", 18, smooth);
   }
   ~GameFont() {
     font.reset();
@@ -228,6 +227,35 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
     if (step.outcome == Outcome::unchanged) {
       EXPECT_TRUE(presented.empty());
     }
+  }
+}
+
+TEST_F(Presenting, ALongLineChangedInPlaceIsSeenWhereverItChanged) {
+  // One buffer throughout, as the game keeps a name: the same place and
+  // length every frame, whatever it holds.
+  Scene scene;
+  scene.big = Repeated(u"Mann ", 3000);
+  scene.bigX = 0;
+  const struct {
+    const char* change;
+    std::size_t at;  // npos: nothing
+    char16_t unit;
+    Outcome outcome;
+  } edits[] = {
+      {"the first frame", kit::Text::npos, 0, Outcome::whole},
+      {"the same again", kit::Text::npos, 0, Outcome::unchanged},
+      {"a letter on screen", 1, u'X', Outcome::partial},
+      {"the same again", kit::Text::npos, 0, Outcome::unchanged},
+      {"another letter on screen", 6, u'W', Outcome::partial},
+      {"a letter off screen", 14000, u'X', Outcome::partial},
+      {"the same again", kit::Text::npos, 0, Outcome::unchanged},
+      {"the first letter back", 1, u'a', Outcome::partial},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.change);
+    if (edit.at != kit::Text::npos) scene.big[edit.at] = edit.unit;
+    EXPECT_EQ(Show(scene), edit.outcome);
+    EXPECT_EQ(screen, Expected(scene));
   }
 }
 

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "kit/sdl/builtin_font.h"
+#include "kit/sdl/glyph_font.h"
 #include "sdl_test_support.h"
 
 namespace sdltest {
@@ -136,6 +139,24 @@ TEST_F(TrueTypeText, EachLoadIsItsOwnFontAndNoFontSelectsTheBuiltInOne) {
   EXPECT_EQ(kit.MeasureTextHeight(u""), 21);
 }
 
+TEST_F(TrueTypeText, ALongLineIsMeasuredAnewWhenChangedInPlace) {
+  // 'i' is 4 px wide, 'W' 17: one buffer, as the game keeps a name.
+  Text line(5000, u'i');
+  EXPECT_EQ(kit.MeasureTextWidth(line), 20000);
+  const struct {
+    std::size_t at;
+    char16_t unit;
+    int width;
+  } edits[] = {{0, u'W', 20013}, {2500, u'W', 20026}, {4999, u'W', 20039}, {2500, u'i', 20026}, {0, u'\u4E2D', 20009}};
+  for (const auto& edit : edits) {
+    line[edit.at] = edit.unit;
+    EXPECT_EQ(kit.MeasureTextWidth(line), edit.width) << edit.at;
+    EXPECT_EQ(kit.MeasureTextWidth(Text(line)), edit.width) << "a copy, at " << edit.at;
+  }
+  // Shorter by one from the end, the same units before.
+  EXPECT_EQ(kit.MeasureTextWidth(std::u16string_view(line).substr(0, 4999)), 20009 - 17);
+}
+
 using BuiltinText = WindowTest;
 
 TEST_F(BuiltinText, IsUsedUntilAFontLoadsAndWhenNoneDoes) {
@@ -174,6 +195,63 @@ TEST_F(BuiltinText, CharactersOutside32To127DrawNothingAndDoNotAdvance) {
     EXPECT_EQ(with, Frame()) << kit::ToUtf8(text);
   }
   EXPECT_EQ(kit.MeasureTextWidth(u"\u007F "), 16);
+}
+
+// Glyphs of any advance: widths past 32 bits without lines of a billion
+// characters.
+class WideFont final : public kit::sdl::GlyphFont {
+ public:
+  explicit WideFont(int advance) : GlyphFont(false), advance_(advance) {}
+  int LineHeight() const override { return 16; }
+
+ protected:
+  std::optional<kit::sdl::Glyph> Rasterise(char32_t) override {
+    kit::sdl::Glyph glyph;
+    glyph.advance = advance_;
+    glyph.width = 4;
+    glyph.height = 4;
+    glyph.coverage.assign(16, 255);
+    return glyph;
+  }
+
+ private:
+  int advance_;
+};
+
+constexpr int intMax = std::numeric_limits<int>::max();
+
+TEST(WideText, IsMeasuredUpToTheLargestIntAndNoFurther) {
+  const struct {
+    int advance;
+    Text text;
+    int width;
+  } cases[] = {
+      {17, u"WWW", 51},
+      {1 << 30, u"W", 1 << 30},
+      {(1 << 30) - 1, u"WW", intMax - 1},
+      {(1 << 30) - 1, u"WWa", intMax},
+      {1 << 30, u"WW", intMax},
+      {intMax, u"WWWWW", intMax},
+  };
+  for (const auto& c : cases) {
+    WideFont font(c.advance);
+    EXPECT_EQ(font.MeasureWidth(c.text), c.width) << c.advance << " x " << c.text.size();
+  }
+}
+
+TEST(WideText, IsLaidOutPast32BitsWhereItStillReachesTheWindow) {
+  const kit::sdl::PixelRect window{0, 0, width, height};
+  WideFont font(1 << 30);
+  // Starting 2^33 pixels left of the window, the ninth glyph is the first
+  // in it.
+  const auto upright = font.Extent(u"WWWWWWWWWW", -8.0f * (1 << 30), 0, {1, 1}, 0, window);
+  EXPECT_EQ(upright, (kit::sdl::PixelRect{0, 0, 4, 4}));
+  // Turned, a glyph 2^30 pixels off still bounds the area from far off.
+  const auto turned = font.Extent(u"WW", 100, 100, {1, 1}, 90, window);
+  EXPECT_LE(turned.left, 100);
+  EXPECT_LE(turned.top, 100);
+  EXPECT_GT(turned.right, 100 + (1 << 28));
+  EXPECT_GT(turned.bottom, 100 + (1 << 28));
 }
 
 }  // namespace

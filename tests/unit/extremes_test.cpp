@@ -2,7 +2,10 @@
 // the ends of 32 bits in "H.score".
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "fake/fake_kit.h"
 #include "kit/text.h"
@@ -95,6 +98,43 @@ TEST(Extremes, LevelsAtTheEndsOf32BitsLoadSortAndSave) {
   EXPECT_EQ(again.game.scoreList[0].level, INT32_MAX);
   EXPECT_EQ(again.game.scoreList[9].name, u"min2");
   EXPECT_EQ(again.game.scoreList[9].level, INT32_MIN);
+}
+
+// The SDL kit's width of a line past 2^31 pixels (some 130 million 'W's):
+// the largest int.
+class SaturatingKit final : public fake::FakeKit {
+ public:
+  int MeasureTextWidth(kit::TextView text) override {
+    return text.size() >= 1000 ? std::numeric_limits<int>::max() : FakeKit::MeasureTextWidth(text);
+  }
+};
+
+TEST(Extremes, ANameOfTheLargestWidthIsCentredFarLeftAndTheOtherRowsStay) {
+  const auto drawn = [](const Text& first) {
+    SaturatingKit kit;
+    game::Game game{kit};
+    const auto timer = game::StartUp(game);
+    game.scoreList.front().name = first;
+    game.screenState = game::scoreListScreen;
+    game::RunFrame(game);
+    return kit.frame;
+  };
+  const Text wide(1000, u'W');
+  const auto frame = drawn(wide);
+  const auto usual = drawn(u"Kelvo");
+  ASSERT_EQ(frame.size(), usual.size());
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (frame[i].text != wide) {
+      EXPECT_EQ(frame[i].x, usual[i].x) << kit::ToUtf8(frame[i].text);
+      EXPECT_EQ(frame[i].y, usual[i].y) << kit::ToUtf8(frame[i].text);
+      continue;
+    }
+    // Half the width left of the centre, to single precision's 128 pixels
+    // there; on its row.
+    EXPECT_TRUE(std::isfinite(frame[i].x));
+    EXPECT_NEAR(frame[i].x, 360.0 - 1073741823.5, 128);
+    EXPECT_EQ(frame[i].y, usual[i].y);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "kit/sdl/font_lookup.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <string_view>
 
 namespace kit::sdl {
@@ -43,15 +45,12 @@ std::string FamilyOfFile(const std::string& path) {
   return name;
 }
 
-bool IsReadableFont(const std::string& path) {
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return false;
-  FT_Face face = nullptr;
-  const bool opened = FT_New_Face(library, path.c_str(), 0, &face) == 0;
-  if (opened) FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  return opened;
-}
+// The largest CJK fonts stay below this by far.
+constexpr off_t maxFontBytes = 64 << 20;
+
+bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+}  // namespace
 
 std::optional<FontMatch> FontconfigMatch(const std::string& family) {
   // A configuration of our own, so nothing of fontconfig stays behind.
@@ -77,22 +76,45 @@ std::optional<FontMatch> FontconfigMatch(const std::string& family) {
   return found;
 }
 
-}  // namespace
-
 std::string FindFontFile(const std::string& requested, const FontLookup& lookup) {
-  if (lookup.isReadableFont(requested)) return requested;
   std::string slashed = requested;
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
-  if (slashed != requested && lookup.isReadableFont(slashed)) return slashed;
+  // A path absolute as given stays so with either separator.
+  if (IsAbsolute(requested)) {
+    if (lookup.serves(requested)) return requested;
+    if (slashed != requested && lookup.serves(slashed)) return slashed;
+  }
   const std::string family = FamilyOfFile(slashed);
   if (family.empty()) return {};
   const auto match = lookup.bestMatch(family);
-  if (!match || !StandsInFor(match->family, family)) return {};
+  if (!match || !StandsInFor(match->family, family) || !lookup.serves(match->file)) return {};
   return match->file;
 }
 
-std::string FindFontFile(const std::string& requested) {
-  return FindFontFile(requested, FontLookup{IsReadableFont, FontconfigMatch});
+std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {
+  // Checked before opening, as opening a FIFO would wait for a writer; not
+  // blocking for what changes in between, and checked again on what was
+  // opened.
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return nullptr;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat opened {};
+  std::shared_ptr<FontBytes> bytes;
+  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size > 0 && opened.st_size <= maxFontBytes) {
+    bytes = std::make_shared<FontBytes>(static_cast<std::size_t>(opened.st_size));
+    std::size_t got = 0;
+    while (got < bytes->size()) {
+      const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    // Shorter than it was a moment ago: cut while being read.
+    if (got != bytes->size()) bytes.reset();
+  }
+  close(fd);
+  return bytes;
 }
 
 }  // namespace kit::sdl

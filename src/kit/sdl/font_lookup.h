@@ -1,9 +1,12 @@
-// Which font file LoadTrueTypeFont opens for the path the game asks for.
+// Which font file LoadTrueTypeFont opens for the path the game asks for, and
+// how its bytes are read.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit::sdl {
 
@@ -13,21 +16,33 @@ struct FontMatch {
 };
 
 struct FontLookup {
-  // Whether the path names a font file that can be read.
-  std::function<bool(const std::string& path)> isReadableFont;
+  // Whether the file at the path serves as the font; the real lookup opens
+  // it and keeps what it opened.
+  std::function<bool(const std::string& path)> serves;
   // The system's best font for a family name (fontconfig: something always
   // comes back, whatever the family).
   std::function<std::optional<FontMatch>(const std::string& family)> bestMatch;
 };
 
-// The path as given; then, on systems with '/' separators, the same path
-// with '\' read as a separator; then the best match for the family named by
-// the file's stem ("Arial" for ...\Arial.ttf), taken only if it is that
-// family or one with the same metrics, so that the layout stays as designed.
-// Empty when none of them serves.
+// The path as given, then the same path with '\' read as a separator, each
+// only where it is absolute: a relative path would be looked up in the
+// working folder, so whoever can write there would choose the file parsed
+// (and with windir unset the game asks for "\fonts\Arial.ttf"). Then the best
+// match for the family named by the file's stem ("Arial" for
+// ...\Arial.ttf), taken only if it is that family or one with the same
+// metrics, so that the layout stays as designed. Each candidate in turn until
+// one serves; empty when none does.
 std::string FindFontFile(const std::string& requested, const FontLookup& lookup);
 
-// The same with the real file system and fontconfig.
-std::string FindFontFile(const std::string& requested);
+// fontconfig's best match for the family.
+std::optional<FontMatch> FontconfigMatch(const std::string& family);
+
+using FontBytes = std::vector<unsigned char>;
+
+// The whole content of a regular file, read once, so that the file changing
+// later cannot touch the font; nullptr for anything else (a FIFO would block,
+// a device never end), for a file that cannot be read whole, and for one
+// larger than any font the game could use.
+std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path);
 
 }  // namespace kit::sdl

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "kit/sdl/glyph_font.h"
@@ -25,11 +24,10 @@ bool FrameRecorder::Frame::Same(std::size_t index, const Frame& other, std::size
   const Command& mine = commands[index];
   const Command& theirs = other.commands[otherIndex];
   if (!mine.SameDrawing(theirs)) return false;
-  // Byte for byte: the library compares char16_t strings a unit at a time,
-  // which a long name makes felt.
-  const std::u16string_view text = TextOf(mine);
-  return text.empty() ||
-         std::memcmp(text.data(), other.TextOf(theirs).data(), text.size() * sizeof(char16_t)) == 0;
+  // One copy: it was found the same when it was recorded, and copies are
+  // never changed.
+  if (mine.longText && theirs.longText && longTexts[mine.textStart] == other.longTexts[theirs.textStart]) return true;
+  return SameUnits(TextOf(mine), other.TextOf(theirs));
 }
 
 FrameRecorder::Command& FrameRecorder::Add(Kind kind, SDL_Color color) {
@@ -82,9 +80,25 @@ void FrameRecorder::Text(GlyphFont& font, std::u16string_view text, float x, flo
   command.floats[2] = scale.x;
   command.floats[3] = scale.y;
   command.floats[4] = degrees;
-  command.textStart = static_cast<std::uint32_t>(pending_.texts.size());
   command.textLength = static_cast<std::uint32_t>(text.size());
-  pending_.texts.append(text);
+  if (text.size() < GlyphFont::longLine) {
+    command.textStart = static_cast<std::uint32_t>(pending_.texts.size());
+    pending_.texts.append(text);
+    return;
+  }
+  // The frame on screen drew it in the same place in its list, or the font
+  // has just measured it: that copy, if it holds the text.
+  std::shared_ptr<const std::u16string> copy;
+  const std::size_t index = pending_.commands.size() - 1;
+  if (index < shown_.commands.size()) {
+    const Command& before = shown_.commands[index];
+    if (before.longText && SameUnits(shown_.TextOf(before), text)) copy = shown_.longTexts[before.textStart];
+  }
+  if (!copy) copy = font.KeptCopy(text);
+  if (!copy) copy = std::make_shared<const std::u16string>(text);
+  command.longText = true;
+  command.textStart = static_cast<std::uint32_t>(pending_.longTexts.size());
+  pending_.longTexts.push_back(std::move(copy));
 }
 
 const PixelRect& FrameRecorder::ExtentOf(const Frame& frame, const Command& command) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,7 +54,8 @@ class FrameRecorder {
     int ints[4] = {};      // line ends, rect
     float floats[8] = {};  // quad corners; text x, y, scale, degrees
     GlyphFont* font = nullptr;
-    std::uint32_t textStart = 0;
+    bool longText = false;        // in longTexts, at textStart
+    std::uint32_t textStart = 0;  // in texts
     std::uint32_t textLength = 0;
     // Where it may set pixels; known once asked for.
     mutable bool extentKnown = false;
@@ -64,8 +66,13 @@ class FrameRecorder {
   struct Frame {
     std::vector<Command> commands;
     std::u16string texts;
+    // Long lines as copies of their own, shared with the frame before when
+    // they are the same: an unchanged long line is compared once, and
+    // neither copied again nor compared again.
+    std::vector<std::shared_ptr<const std::u16string>> longTexts;
 
     std::u16string_view TextOf(const Command& command) const {
+      if (command.longText) return *longTexts[command.textStart];
       return std::u16string_view(texts).substr(command.textStart, command.textLength);
     }
     bool Same(std::size_t index, const Frame& other, std::size_t otherIndex) const;
@@ -73,6 +80,7 @@ class FrameRecorder {
     void Reset() {
       commands.clear();
       texts.clear();
+      longTexts.clear();
     }
   };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kit/sdl/builtin_font.h"
 
@@ -36,6 +37,15 @@ std::vector<Uint32> WhiteWithAlpha(const std::vector<std::uint8_t>& coverage) {
   std::transform(coverage.begin(), coverage.end(), pixels.begin(),
                  [](std::uint8_t alpha) { return (Uint32{alpha} << 24) | 0x00FFFFFFu; });
   return pixels;
+}
+
+// A pixel coordinate, truncated as SDL truncates; where a line far off the
+// window or a huge scale gives more than an int holds, far off still.
+int PixelOf(float value) {
+  constexpr int farOff = 1 << 29;  // so that a sum of two stays an int
+  if (!(value > -farOff)) return -farOff;
+  if (!(value < farOff)) return farOff;
+  return static_cast<int>(value);
 }
 
 }  // namespace
@@ -81,12 +91,55 @@ Glyph* GlyphFont::Learn(char32_t code) {
 }
 
 int GlyphFont::MeasureWidth(std::u16string_view text) {
-  int width = 0;
+  const bool isLong = text.size() >= longLine;
+  if (isLong) {
+    if (Measured* known = FindMeasured(text)) return known->width;
+  }
+  // Advances are never negative (see Learn): past the limit the sum stays
+  // there.
+  constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+  std::int64_t sum = 0;
   ForEachCode(text, [&](char32_t code) {
-    if (const Glyph* glyph = Find(code)) width += glyph->advance;
-    return true;
+    if (const Glyph* glyph = Find(code)) sum += glyph->advance;
+    return sum < limit;
   });
+  const int width = static_cast<int>(std::min(sum, limit));
+  if (isLong) {
+    constexpr std::size_t kept = 16;
+    if (measured_.size() == kept) {
+      measured_.erase(std::min_element(measured_.begin(), measured_.end(),
+                                       [](const Measured& a, const Measured& b) { return a.lastUse < b.lastUse; }));
+    }
+    measured_.push_back({std::make_shared<const std::u16string>(text), width, ++measures_});
+  }
   return width;
+}
+
+GlyphFont::Measured* GlyphFont::FindMeasured(std::u16string_view text) {
+  for (Measured& known : measured_) {
+    if (SameUnits(*known.text, text)) {
+      known.lastUse = ++measures_;
+      return &known;
+    }
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const std::u16string> GlyphFont::KeptCopy(std::u16string_view text) {
+  if (text.size() < longLine) return nullptr;
+  const Measured* known = FindMeasured(text);
+  return known ? known->text : nullptr;
+}
+
+bool GlyphFont::Renders(std::u16string_view characters) {
+  bool all = true;
+  ForEachCode(characters, [&](char32_t code) {
+    const Glyph* glyph = Find(code);
+    all = glyph && (code == U' ' || std::any_of(glyph->coverage.begin(), glyph->coverage.end(),
+                                                  [](std::uint8_t alpha) { return alpha != 0; }));
+    return all;
+  });
+  return all;
 }
 
 SDL_Texture* GlyphFont::TextureOf(Glyph& glyph, SDL_Renderer* renderer) {
@@ -137,25 +190,30 @@ template <class Visit>
 void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect* within,
                     Visit visit) {
   const bool cull = within && degrees == 0;
-  const auto reachBack = static_cast<float>(LineHeight());
-  int pen = 0;
+  const auto reachBack = static_cast<double>(LineHeight());
+  // A line of a few hundred million characters goes past 32 bits, and a
+  // line centred on the window then starts far beyond the 2^24 pixels where
+  // single precision still tells pixels apart. For the game's scales (1, 2)
+  // and pens below that the arithmetic is exact either way.
+  std::int64_t pen = 0;
   ForEachCode(text, [&](char32_t code) {
     if (cull) {
       // The nearest any glyph from here on can start (see Learn).
-      const float nearest = x + (static_cast<float>(pen) - reachBack) * scale.x;
-      if (scale.x > 0 ? nearest >= static_cast<float>(within->right) + 1
-                      : scale.x < 0 && nearest <= static_cast<float>(within->left) - 1)
+      const double nearest = x + (static_cast<double>(pen) - reachBack) * scale.x;
+      if (scale.x > 0 ? nearest >= static_cast<double>(within->right) + 1
+                      : scale.x < 0 && nearest <= static_cast<double>(within->left) - 1)
         return false;
     }
     Glyph* glyph = Find(code);
     if (!glyph) return true;
     if (glyph->width > 0 && glyph->height > 0) {
       // The image's corners about (x, y), scaled; a negative scale mirrors.
-      const float x0 = static_cast<float>(pen + glyph->left) * scale.x;
-      const float x1 = static_cast<float>(pen + glyph->left + glyph->width) * scale.x;
+      const double x0 = static_cast<double>(pen + glyph->left) * scale.x;
+      const double x1 = static_cast<double>(pen + glyph->left + glyph->width) * scale.x;
       const float y0 = static_cast<float>(glyph->top) * scale.y;
       const float y1 = static_cast<float>(glyph->top + glyph->height) * scale.y;
-      const SDL_FRect target{x + std::min(x0, x1), y + std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+      const SDL_FRect target{static_cast<float>(x + std::min(x0, x1)), y + std::min(y0, y1),
+                             static_cast<float>(std::abs(x1 - x0)), std::abs(y1 - y0)};
       const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
       if (!cull || Touches(target, *within)) visit(*glyph, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
     }
@@ -216,13 +274,13 @@ PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale sc
     if (turned != 0) {
       // Turned about (x, y), the image stays within its diagonal of there.
       const float reach = std::abs(target.x - x) + std::abs(target.y - y) + target.w + target.h + 2;
-      extent = extent.Union({static_cast<int>(std::floor(x - reach)), static_cast<int>(std::floor(y - reach)),
-                             static_cast<int>(std::ceil(x + reach)), static_cast<int>(std::ceil(y + reach))});
+      extent = extent.Union({PixelOf(std::floor(x - reach)), PixelOf(std::floor(y - reach)),
+                             PixelOf(std::ceil(x + reach)), PixelOf(std::ceil(y + reach))});
       return;
     }
-    const int left = static_cast<int>(target.x);
-    const int top = static_cast<int>(target.y);
-    extent = extent.Union({left, top, left + static_cast<int>(target.w), top + static_cast<int>(target.h)});
+    const int left = PixelOf(target.x);
+    const int top = PixelOf(target.y);
+    extent = extent.Union({left, top, left + PixelOf(target.w), top + PixelOf(target.h)});
   });
   return extent;
 }
@@ -246,10 +304,23 @@ std::optional<Glyph> BuiltinFont::Rasterise(char32_t code) {
   return glyph;
 }
 
-std::unique_ptr<TrueTypeFont> TrueTypeFont::Open(FT_Library library, const std::string& path, int pixelSize,
+std::unique_ptr<TrueTypeFont> TrueTypeFont::Load(FT_Library library, const std::string& requested, int pixelSize,
                                                  bool smooth) {
+  std::unique_ptr<TrueTypeFont> font;
+  const auto serves = [&](const std::string& file) {
+    font = Open(library, ReadFontFile(file), pixelSize, smooth);
+    return font && font->Renders(gameCharacters);
+  };
+  if (FindFontFile(requested, FontLookup{serves, FontconfigMatch}).empty()) return nullptr;
+  return font;
+}
+
+std::unique_ptr<TrueTypeFont> TrueTypeFont::Open(FT_Library library, std::shared_ptr<const FontBytes> bytes,
+                                                 int pixelSize, bool smooth) {
   FT_Face face = nullptr;
-  if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) return nullptr;
+  if (!library || !bytes ||
+      FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
+    return nullptr;
   // Bitmap fonts offer only some sizes.
   int size = pixelSize;
   while (size > 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) --size;
@@ -257,15 +328,17 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::Open(FT_Library library, const std::
     FT_Done_Face(face);
     return nullptr;
   }
-  return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(face, smooth));
+  return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(bytes), face, smooth));
 }
 
-TrueTypeFont::TrueTypeFont(FT_Face face, bool smooth)
+TrueTypeFont::TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth)
     : GlyphFont(smooth),
+      bytes_(std::move(bytes)),
       face_(face),
       ascender_(static_cast<int>(face->size->metrics.ascender >> 6)),
       lineHeight_(static_cast<int>(face->size->metrics.height >> 6)) {}
 
+// The bytes go after the face, as members do after the body.
 TrueTypeFont::~TrueTypeFont() { FT_Done_Face(face_); }
 
 std::optional<Glyph> TrueTypeFont::Rasterise(char32_t code) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,16 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/canvas.h"
+#include "kit/sdl/font_lookup.h"
 
 namespace kit::sdl {
+
+// Code unit for code unit.
+inline bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  // memcmp: the library compares char16_t strings a unit at a time, which a
+  // long line makes felt.
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // A glyph's coverage stretched to one size as SDL stretches a smooth texture.
 struct ScaledCoverage {
@@ -49,7 +58,17 @@ class GlyphFont {
   GlyphFont& operator=(const GlyphFont&) = delete;
 
   virtual int LineHeight() const = 0;
+  // Saturates at INT32_MAX, however long the text. A long line is measured
+  // once while it stays the same: then it costs a comparison with a copy.
   int MeasureWidth(std::u16string_view text);
+  // Lines from this many code units on are long.
+  static constexpr std::size_t longLine = 4096;
+  // The copy kept of a long line measured lately, if it holds the text; for
+  // others to share rather than copy again.
+  std::shared_ptr<const std::u16string> KeptCopy(std::u16string_view text);
+  // Whether each character has a glyph that leaves ink (a space: that it has
+  // a glyph); a font cut short loads, and then draws nothing.
+  bool Renders(std::u16string_view characters);
   // (x, y) is the top-left corner of the line box; scale and rotation act
   // about it.
   void Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
@@ -86,8 +105,18 @@ class GlyphFont {
   };
   using Page = std::array<Known, 256>;
 
+  struct Measured {
+    std::shared_ptr<const std::u16string> text;
+    int width = 0;
+    std::uint64_t lastUse = 0;
+  };
+  Measured* FindMeasured(std::u16string_view text);
+
   bool smooth_;
   std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;
+  // Long lines measured lately: as many as a screen draws.
+  std::vector<Measured> measured_;
+  std::uint64_t measures_ = 0;
   // The glyphs of the Basic Multilingual Plane by page of 256 codes, found
   // without hashing: a long line asks for many.
   std::array<std::unique_ptr<Page>, 256> pages_;
@@ -103,20 +132,36 @@ class BuiltinFont final : public GlyphFont {
   std::optional<Glyph> Rasterise(char32_t code) override;
 };
 
+// What a font must draw to be taken: the letters, digits and punctuation of
+// the game's texts.
+inline constexpr char16_t gameCharacters[] =
+    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?'\"()<>{}=+/#^|\u00E4\u00F6\u00FC\u00DF";
+
 class TrueTypeFont final : public GlyphFont {
  public:
-  // nullptr when the file is no font or no size from pixelSize down can be set.
-  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, const std::string& path, int pixelSize, bool smooth);
+  // The font for the path the game asks for: the first file FindFontFile
+  // comes to that is a font and renders the game's characters; nullptr when
+  // none does.
+  static std::unique_ptr<TrueTypeFont> Load(FT_Library library, const std::string& requested, int pixelSize,
+                                            bool smooth);
+  // From a font file's bytes, which the font keeps (FreeType reads them as
+  // long as the face lives): a copy from the same bytes reads no file again.
+  // nullptr when the bytes are no font or no size from pixelSize down can be
+  // set.
+  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, std::shared_ptr<const FontBytes> bytes, int pixelSize,
+                                            bool smooth);
   ~TrueTypeFont() override;
   int LineHeight() const override { return lineHeight_; }
   int Ascender() const { return ascender_; }
+  const std::shared_ptr<const FontBytes>& Bytes() const { return bytes_; }
 
  protected:
   std::optional<Glyph> Rasterise(char32_t code) override;
 
  private:
-  TrueTypeFont(FT_Face face, bool smooth);
+  TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth);
 
+  std::shared_ptr<const FontBytes> bytes_;
   FT_Face face_;
   int ascender_ = 0;
   int lineHeight_ = 0;

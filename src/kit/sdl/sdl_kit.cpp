@@ -251,12 +251,10 @@ void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel
 }
 
 Font SdlKit::LoadTrueTypeFont(const Text& path, int pixelSize, int style) {
-  const std::string file = FindFontFile(ToUtf8(path));
-  if (file.empty()) return noFont;
-  auto font = TrueTypeFont::Open(freetype_, file, pixelSize, (style & 4) != 0);
+  auto font = TrueTypeFont::Load(freetype_, ToUtf8(path), pixelSize, (style & 4) != 0);
   if (!font) return noFont;
+  fontSources_.emplace_back(font->Bytes(), pixelSize);
   fonts_.push_back(std::move(font));
-  fontSources_.emplace_back(file, pixelSize);
   return static_cast<Font>(fonts_.size());
 }
 

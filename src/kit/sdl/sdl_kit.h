@@ -119,8 +119,9 @@ class SdlKit final : public KitBase {
 
   std::unique_ptr<BuiltinFont> builtinFont_;
   std::vector<std::unique_ptr<TrueTypeFont>> fonts_;  // Font n is fonts_[n - 1]
-  // The file and size each was loaded from: a box draws with its own copy.
-  std::vector<std::pair<std::string, int>> fontSources_;
+  // The file's bytes and the size each was loaded from: a box draws with its
+  // own copy, from the same bytes.
+  std::vector<std::pair<std::shared_ptr<const std::vector<unsigned char>>, int>> fontSources_;
   Font currentFont_ = noFont;
 
   std::array<int, 256> keyHits_{};

@@ -1,0 +1,85 @@
+// The game with names no one types: a score list whose first name has 100
+// million characters, drawn in memory (dummy video driver), frame by frame;
+// and the width of 130 million 'W's, past 32 bits in pixels.
+//
+//   huge_line [characters, 100000000 by default]
+// Prints the time of a frame unchanged and drawn whole, and the peak
+// resident set.
+#include <SDL.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kit/sdl/sdl_kit.h"
+#include "shell/game.h"
+#include "shell/main_loop.h"
+
+namespace {
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void Expose(kit::sdl::SdlKit& kit) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(kit.Window());
+  event.window.event = SDL_WINDOWEVENT_EXPOSED;
+  kit.HandleEvent(event);
+}
+
+// The median of frames, in ms.
+template <class Before>
+double FrameMs(game::Game& game, int frames, Before before) {
+  std::vector<double> times;
+  for (int i = 0; i < frames; ++i) {
+    before();
+    const auto start = std::chrono::steady_clock::now();
+    game::RunFrame(game);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  char scratch[] = "/tmp/7down-huge-XXXXXX";
+  if (!mkdtemp(scratch) || chdir(scratch) != 0) return 1;
+  const long characters = argc > 1 ? std::atol(argv[1]) : 100000000L;
+
+  kit::sdl::SdlKit kit;
+  game::Game game(kit);
+  const auto timer = game::StartUp(game);
+  {
+    kit::Text name(static_cast<std::size_t>(characters), u'a');
+    for (std::size_t i = 0; i < name.size(); ++i) name[i] = static_cast<char16_t>(u'a' + i % 26);
+    game.scoreList.front().name = std::move(name);
+  }
+  game.screenState = game::scoreListScreen;
+  const double whole = FrameMs(game, 5, [&] { Expose(kit); });
+  const double unchanged = FrameMs(game, 15, [] {});
+  std::printf("score list, a %ld-character name: %.1f ms a frame unchanged (%.1f frames/s), %.1f ms drawn whole\n",
+              characters, unchanged, 1000.0 / unchanged, whole);
+  std::printf("peak resident set: %.0f MB (the name itself: %.0f MB)\n", PeakMegabytes(),
+              static_cast<double>(characters) * 2 / (1 << 20));
+  game.scoreList.front().name.clear();
+  game.scoreList.front().name.shrink_to_fit();
+
+  const kit::Text ws(130000000, u'W');
+  const auto start = std::chrono::steady_clock::now();
+  const int width = kit.MeasureTextWidth(ws);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("130000000 'W': measured %d px in %.1f ms (17 px each: %lld)\n", width, ms, 17LL * 130000000);
+  return 0;
+}
