@@ -297,7 +297,7 @@ void SdlKit::HandleEvents() {
   // Asking the X server costs system calls, and a play frame asks a dozen
   // times within microseconds: once a millisecond is as fresh as a frame can
   // tell. What SDL already holds is handled on every query.
-  const Uint64 now = SDL_GetTicks64();
+  const std::uint64_t now = MonotonicNs() / 1000000u;
   if (now != lastPump_) {
     SDL_PumpEvents();
     lastPump_ = now;
@@ -306,7 +306,7 @@ void SdlKit::HandleEvents() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
 }
 
-void SdlKit::MarkEventsHandled() { lastPump_ = SDL_GetTicks64(); }
+void SdlKit::MarkEventsHandled() { lastPump_ = MonotonicNs() / 1000000u; }
 
 void SdlKit::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
@@ -404,7 +404,10 @@ bool SdlKit::TakeCloseRequest() {
   return std::exchange(closeRequested_, false);
 }
 
-int32_t SdlKit::ClockMs() { return static_cast<int32_t>(SDL_GetTicks()); }
+// The system's millisecond tick since boot, 32 bits wide and wrapping, as
+// the game's clock arithmetic expects; SDL_GetTicks would start near 0 in
+// every run, and the random seed taken from it with it.
+int32_t SdlKit::ClockMs() { return static_cast<int32_t>(static_cast<std::uint32_t>(MonotonicNs() / 1000000u)); }
 
 // --- Dialogs ------------------------------------------------------------------
 

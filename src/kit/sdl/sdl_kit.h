@@ -129,7 +129,7 @@ class SdlKit final : public KitBase {
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool closeRequested_ = false;
-  std::uint64_t lastPump_ = 0;  // SDL_GetTicks64 of the last look at the X server
+  std::uint64_t lastPump_ = 0;  // the millisecond (MonotonicNs) of the last look at the X server
 };
 
 }  // namespace kit::sdl
