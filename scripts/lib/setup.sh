@@ -6,7 +6,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontcon
 # What the tests need on top: GoogleTest, a virtual X server and a window
 # manager to drive the real window, screenshots, keyboard layouts, and the
 # tools that build and check the Debian package; clang for libFuzzer.
-TEST_PACKAGES=(libgtest-dev xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils xauth dpkg-dev desktop-file-utils clang libclang-rt-14-dev)
+TEST_PACKAGES=(libgtest-dev xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
 
 missing_packages() {

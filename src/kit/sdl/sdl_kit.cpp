@@ -312,7 +312,7 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
-      const int virtualKey = VirtualKeyOf(key);
+      const int virtualKey = VirtualKeyOf(key, event.key.keysym.mod);
       if (virtualKey != 0 && event.key.repeat == 0) ++keyHits_[static_cast<std::size_t>(virtualKey)];
       // These keys send no text; their codes repeat with the key.
       const int code = ControlCodeOf(key);
