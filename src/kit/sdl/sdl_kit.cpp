@@ -85,6 +85,26 @@ class FrameTimer final : public Timer {
   std::uint64_t nextTick_;
 };
 
+// Why SDL found no display to show a window on, for a user who did not
+// choose a video driver.
+std::string NoDisplayReason() {
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  std::string reason = x11 && *x11 ? std::string("cannot connect to the X server at DISPLAY=") + x11
+                                   : std::string("DISPLAY is not set");
+  if (wayland && *wayland) reason += std::string(", nor to WAYLAND_DISPLAY=") + wayland;
+  return reason;
+}
+
+// The drivers that show nothing: fine where the user asked for one (the
+// headless tests), a failure where SDL fell back to one.
+bool FellBackToNoDisplay() {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
@@ -98,6 +118,11 @@ SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
   // texture: the plain X11 framebuffer is a third of the cost per frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) GiveUp("cannot start SDL");
+  if (FellBackToNoDisplay()) {
+    std::cerr << "7down: cannot open a window: no display (" << NoDisplayReason() << ")" << std::endl;
+    Shutdown();
+    std::exit(1);
+  }
   // Without FreeType every font request gives the built-in font.
   if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
 }
