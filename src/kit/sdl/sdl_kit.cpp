@@ -20,12 +20,16 @@
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/signals.h"
+#include "kit/sdl/x_handlers.h"
 #include "kit/text.h"
 
 namespace kit::sdl {
 namespace {
 
 constexpr std::size_t typedLimit = 256;
+
+// The kit whose end handlers run when the X server is lost.
+SdlKit* displayOwner = nullptr;
 
 std::uint8_t Channel(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -123,11 +127,20 @@ SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
     Shutdown();
     std::exit(1);
   }
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    displayOwner = this;
+    InstallXHandlers([] {
+      if (displayOwner) displayOwner->LoseDisplay();
+    });
+  }
   // Without FreeType every font request gives the built-in font.
   if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
 }
 
-SdlKit::~SdlKit() { Shutdown(); }
+SdlKit::~SdlKit() {
+  if (displayOwner == this) displayOwner = nullptr;
+  Shutdown();
+}
 
 void SdlKit::GiveUp(const char* what) {
   std::cerr << "7down: " << what << ": " << SDL_GetError() << std::endl;
@@ -149,7 +162,21 @@ void SdlKit::Shutdown() {
   SDL_Quit();
 }
 
+void SdlKit::LoseDisplay() {
+  displayLost_ = true;
+  std::cerr << "7down: lost the connection to the X server; saving and ending" << std::endl;
+  TerminateProgram();
+}
+
 void SdlKit::EndProcess(int status) {
+  if (displayLost_) {
+    // SDL would talk to the dead server on its way down; and the game did
+    // not end by anyone's request, so its status says so.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status == -1 ? 255 : 1);
+  }
   Shutdown();
   std::cout.flush();
   std::cerr.flush();
@@ -317,6 +344,7 @@ std::vector<std::uint32_t> SdlKit::ReadFrame() {
 // --- Input --------------------------------------------------------------------
 
 void SdlKit::HandleEvents() {
+  if (displayLost_) return;
   // Where the game polls, a signal ends the program as "Ende" does.
   if (EndSignalReceived()) TerminateProgram();
   // Asking the X server costs system calls, and a play frame asks a dozen
@@ -437,6 +465,10 @@ int32_t SdlKit::ClockMs() { return static_cast<int32_t>(static_cast<std::uint32_
 // --- Dialogs ------------------------------------------------------------------
 
 bool SdlKit::ShowMessage(const Text& text, bool warn, bool withCancel) {
+  if (displayLost_) {
+    std::cerr << title_ << ": " << ToUtf8(text) << std::endl;
+    return false;
+  }
   // What came before the box still counts.
   HandleEvents();
   // The game's font in a copy of its own: glyph textures belong to one
