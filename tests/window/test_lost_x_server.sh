@@ -10,7 +10,8 @@ lose_display() {
   wait_gone "X server killed with SIG$1 $2"
   stop_pid "$WM_PID"
   stop_pid "$XVFB_PID"
-  XVFB_PID= WM_PID=
+  XVFB_PID=''
+  WM_PID=''
   [ "$EXIT_STATUS" = 1 ] || fail "X server lost $2: exit status $EXIT_STATUS"
   [ -f "$WORK/run/H.score" ] || fail "X server lost $2: no H.score written"
   grep -q '^7down: lost the connection to the X server' "$OUT/game.stderr" ||

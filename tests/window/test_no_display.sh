@@ -17,7 +17,8 @@ no_window() {
   local expected=$1
   shift
   mkdir -p "$WORK/run"
-  local start=$(date +%s%N)
+  local start
+  start=$(date +%s%N)
   (cd "$WORK/run" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" "$GAME" \
     >"$OUT/game.stdout" 2>"$OUT/game.stderr") &
   GAME_PID=$!
