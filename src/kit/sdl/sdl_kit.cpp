@@ -153,6 +153,14 @@ void SdlKit::Shutdown() {
   frame_.reset();
   fonts_.clear();
   builtinFont_.reset();
+  if (window_ && WatchedXWindowGone()) {
+    // Destroyed by another client: SDL would wait for it to be unmapped
+    // forever. The process is ending, and the server frees the rest.
+    if (freetype_) FT_Done_FreeType(freetype_);
+    freetype_ = nullptr;
+    return;
+  }
+  WatchXWindow(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -203,6 +211,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   window_ =
       SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
   if (!window_) GiveUp("cannot open the window");
+  WatchXWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -1,5 +1,6 @@
 #include "kit/sdl/x_handlers.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -9,8 +10,14 @@ namespace kit::sdl {
 namespace {
 
 void (*lostHandler)() = nullptr;
+Display* watchedDisplay = nullptr;
+Window watchedWindow = 0;
+bool watchedGone = false;
 
 int TellError(Display* display, XErrorEvent* error) {
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) && watchedWindow != 0 &&
+      error->resourceid == watchedWindow)
+    watchedGone = true;
   char text[256] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "7down: X error, going on: %s (request %d.%d, resource 0x%lx)\n", text,
@@ -30,6 +37,27 @@ void InstallXHandlers(void (*onLost)()) {
   lostHandler = onLost;
   XSetErrorHandler(TellError);
   XSetIOErrorHandler(LoseConnection);
+}
+
+void WatchXWindow(SDL_Window* window) {
+  watchedDisplay = nullptr;
+  watchedWindow = 0;
+  watchedGone = false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    watchedDisplay = info.info.x11.display;
+    watchedWindow = info.info.x11.window;
+  }
+}
+
+bool WatchedXWindowGone() {
+  if (!watchedDisplay || watchedGone) return watchedGone;
+  // A round trip: a window that is gone answers with BadWindow, which the
+  // handler above notes.
+  XWindowAttributes attributes;
+  XGetWindowAttributes(watchedDisplay, watchedWindow, &attributes);
+  return watchedGone;
 }
 
 }  // namespace kit::sdl

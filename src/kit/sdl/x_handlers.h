@@ -3,6 +3,8 @@
 // lost connection, it ends it with nothing saved.
 #pragma once
 
+struct SDL_Window;
+
 namespace kit::sdl {
 
 // Process-wide, over whatever SDL installed; call once SDL's X11 driver is
@@ -10,5 +12,12 @@ namespace kit::sdl {
 // game goes on. When the connection is lost, onLost runs; it must not return
 // and must not touch X again.
 void InstallXHandlers(void (*onLost)());
+
+// The game's window, when SDL shows it through X11; nullptr forgets it.
+// Another client can destroy it behind SDL's back, and SDL would then wait
+// forever for it to be unmapped when it destroys it.
+void WatchXWindow(SDL_Window* window);
+// Whether the watched window no longer exists; asks the server.
+bool WatchedXWindowGone();
 
 }  // namespace kit::sdl
