@@ -2,12 +2,12 @@
 # packages, as root, through sudo, or not at all with the exact command shown.
 
 # The game's build and run dependencies.
-BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libicu-dev fonts-liberation2)
+BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libicu-dev fonts-liberation2)
 # What the tests need on top: GoogleTest, a virtual X server and a window
 # manager to drive the real window, screenshots, keyboard layouts, and the
 # tools that build and check the Debian package and its AppStream entry; Python
 # for the scripts that read score files; clang for libFuzzer.
-TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils xauth dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
+TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
 
 missing_packages() {

@@ -497,18 +497,22 @@ TEST_F(EndSignals, EndTheProgramInOrderWhileABoxIsOpenTheBoxGoneFirst) {
   }
 }
 
-TEST_F(EndSignals, EndTheProgramAlsoWhenSigintCameIgnored) {
-  // As a background job of a shell starts it.
-  EXPECT_EXIT(
-      {
-        std::signal(SIGINT, SIG_IGN);
-        kit::sdl::SdlKit kit;
-        Saving(kit);
-        std::raise(SIGINT);
-        kit.PendingKeyHits(kit::key::enter);
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
+TEST_F(EndSignals, OneIgnoredAtStartStaysIgnored) {
+  // As nohup starts it (SIGHUP), or a shell its background job (SIGINT).
+  for (const int signal : endSignals) {
+    SCOPED_TRACE(strsignal(signal));
+    EXPECT_EXIT(
+        {
+          std::signal(signal, SIG_IGN);
+          kit::sdl::SdlKit kit;
+          Saving(kit);
+          std::raise(signal);
+          kit.PendingKeyHits(kit::key::enter);
+          std::cerr << "still running" << std::endl;
+          std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "(^|\n)still running\n$");
+  }
 }
 
 TEST_F(EndSignals, ABrokenPipeOrAFileSizeLimitKillsNothing) {

@@ -27,6 +27,42 @@ TEST_F(Input, KeysArriveAsWindowsVirtualKeyCodes) {
   }
 }
 
+// With NumLock off the keypad is arrows, End, Home and the rest (level 1's
+// Down and level 14's End can come from it); with NumLock on, digits.
+TEST_F(Input, TheKeypadGivesDigitsOnlyWithNumLock) {
+  const struct {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    int virtualKey;
+    int notKey;  // what the key gives in the other NumLock state
+  } cases[] = {
+      {SDLK_KP_0, KMOD_NONE, 45, 96},     {SDLK_KP_1, KMOD_NONE, 35, 97},      {SDLK_KP_2, KMOD_NONE, 40, 98},
+      {SDLK_KP_3, KMOD_NONE, 34, 99},     {SDLK_KP_4, KMOD_NONE, 37, 100},     {SDLK_KP_5, KMOD_NONE, 12, 101},
+      {SDLK_KP_6, KMOD_NONE, 39, 102},    {SDLK_KP_7, KMOD_NONE, 36, 103},     {SDLK_KP_8, KMOD_NONE, 38, 104},
+      {SDLK_KP_9, KMOD_NONE, 33, 105},    {SDLK_KP_PERIOD, KMOD_NONE, 46, 110},
+      {SDLK_KP_0, KMOD_NUM, 96, 45},      {SDLK_KP_1, KMOD_NUM, 97, 35},       {SDLK_KP_2, KMOD_NUM, 98, 40},
+      {SDLK_KP_5, KMOD_NUM, 101, 12},     {SDLK_KP_9, KMOD_NUM, 105, 33},      {SDLK_KP_PERIOD, KMOD_NUM, 110, 46},
+      // Other modifiers do not stand in for NumLock, nor hide it.
+      {SDLK_KP_2, KMOD_CAPS, 40, 98},     {SDLK_KP_1, KMOD_LSHIFT, 35, 97},    {SDLK_KP_2, KMOD_NUM | KMOD_LSHIFT, 98, 40},
+      // The keys of the main block do not depend on NumLock.
+      {SDLK_DOWN, KMOD_NUM, 40, 98},      {SDLK_END, KMOD_NUM, 35, 97},        {SDLK_7, KMOD_NONE, '7', 103},
+      {SDLK_KP_ENTER, KMOD_NONE, 13, 0},
+  };
+  for (const auto& c : cases) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(kit.Window());
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = c.key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(c.key);
+    event.key.keysym.mod = c.modifiers;
+    Push(event);
+    const std::string what = std::string(SDL_GetKeyName(c.key)) + " with modifiers " + std::to_string(c.modifiers);
+    EXPECT_EQ(kit.PendingKeyHits(c.notKey), 0) << what;
+    EXPECT_EQ(kit.PendingKeyHits(c.virtualKey), 1) << what;
+  }
+}
+
 TEST_F(Input, PressesAreCountedButAutoRepeatsAreNot) {
   PushKey(SDLK_UP);
   PushKey(SDLK_UP, true);

@@ -61,10 +61,11 @@ start_display() {
   log "display $DISPLAY with openbox"
 }
 
-# start_game: the game in the scratch directory $WORK/run, its window in $WINDOW.
+# start_game [command...]: the game in the scratch directory $WORK/run, its
+# window in $WINDOW; started through the command if given (say, nohup).
 start_game() {
   mkdir -p "$WORK/run"
-  (cd "$WORK/run" && exec "$GAME" >"$OUT/game.stdout" 2>"$OUT/game.stderr") &
+  (cd "$WORK/run" && exec "$@" "$GAME" >"$OUT/game.stdout" 2>"$OUT/game.stderr") &
   GAME_PID=$!
   WINDOW=
   for _ in $(seq 200); do

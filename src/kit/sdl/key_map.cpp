@@ -2,10 +2,36 @@
 
 namespace kit::sdl {
 
-int VirtualKeyOf(SDL_Keycode key) {
+namespace {
+
+// The keypad's digit keys with NumLock off: Insert, End, Down, Page Down,
+// Left, Clear, Right, Home, Up, Page Up.
+int KeypadMoveOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_0: return 45;
+    case SDLK_KP_1: return 35;
+    case SDLK_KP_2: return 40;
+    case SDLK_KP_3: return 34;
+    case SDLK_KP_4: return 37;
+    case SDLK_KP_5: return 12;
+    case SDLK_KP_6: return 39;
+    case SDLK_KP_7: return 36;
+    case SDLK_KP_8: return 38;
+    case SDLK_KP_9: return 33;
+    case SDLK_KP_PERIOD: return 46;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int VirtualKeyOf(SDL_Keycode key, Uint16 modifiers) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
   if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
+  if ((modifiers & KMOD_NUM) == 0) {
+    if (const int move = KeypadMoveOf(key)) return move;
+  }
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 97 + (key - SDLK_KP_1);
   switch (key) {
     case SDLK_BACKSPACE: return 8;
@@ -32,6 +58,7 @@ int VirtualKeyOf(SDL_Keycode key) {
     case SDLK_INSERT: return 45;
     case SDLK_DELETE: return 46;
     case SDLK_KP_0: return 96;
+    case SDLK_KP_PERIOD: return 110;
     default: return 0;
   }
 }

@@ -6,7 +6,9 @@
 namespace kit::sdl {
 
 // The Windows virtual-key code of a key, 0 for keys the kit does not report.
-int VirtualKeyOf(SDL_Keycode key);
+// The keypad gives digits only with NumLock on; otherwise its keys are the
+// arrows, End, Home and the rest.
+int VirtualKeyOf(SDL_Keycode key, Uint16 modifiers);
 
 // The control code a key types (Backspace 8, Tab 9, Enter 13, Escape 27):
 // SDL sends no text for them. 0 for other keys.

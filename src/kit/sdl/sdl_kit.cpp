@@ -20,12 +20,16 @@
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/signals.h"
+#include "kit/sdl/x_handlers.h"
 #include "kit/text.h"
 
 namespace kit::sdl {
 namespace {
 
 constexpr std::size_t typedLimit = 256;
+
+// The kit whose end handlers run when the X server is lost.
+SdlKit* displayOwner = nullptr;
 
 std::uint8_t Channel(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
@@ -85,6 +89,26 @@ class FrameTimer final : public Timer {
   std::uint64_t nextTick_;
 };
 
+// Why SDL found no display to show a window on, for a user who did not
+// choose a video driver.
+std::string NoDisplayReason() {
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  std::string reason = x11 && *x11 ? std::string("cannot connect to the X server at DISPLAY=") + x11
+                                   : std::string("DISPLAY is not set");
+  if (wayland && *wayland) reason += std::string(", nor to WAYLAND_DISPLAY=") + wayland;
+  return reason;
+}
+
+// The drivers that show nothing: fine where the user asked for one (the
+// headless tests), a failure where SDL fell back to one.
+bool FellBackToNoDisplay() {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
@@ -98,11 +122,25 @@ SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
   // texture: the plain X11 framebuffer is a third of the cost per frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) GiveUp("cannot start SDL");
+  if (FellBackToNoDisplay()) {
+    std::cerr << "7down: cannot open a window: no display (" << NoDisplayReason() << ")" << std::endl;
+    Shutdown();
+    std::exit(1);
+  }
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    displayOwner = this;
+    InstallXHandlers([] {
+      if (displayOwner) displayOwner->LoseDisplay();
+    });
+  }
   // Without FreeType every font request gives the built-in font.
   if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
 }
 
-SdlKit::~SdlKit() { Shutdown(); }
+SdlKit::~SdlKit() {
+  if (displayOwner == this) displayOwner = nullptr;
+  Shutdown();
+}
 
 void SdlKit::GiveUp(const char* what) {
   std::cerr << "7down: " << what << ": " << SDL_GetError() << std::endl;
@@ -115,6 +153,14 @@ void SdlKit::Shutdown() {
   frame_.reset();
   fonts_.clear();
   builtinFont_.reset();
+  if (window_ && WatchedXWindowGone()) {
+    // Destroyed by another client: SDL would wait for it to be unmapped
+    // forever. The process is ending, and the server frees the rest.
+    if (freetype_) FT_Done_FreeType(freetype_);
+    freetype_ = nullptr;
+    return;
+  }
+  WatchXWindow(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -124,7 +170,21 @@ void SdlKit::Shutdown() {
   SDL_Quit();
 }
 
+void SdlKit::LoseDisplay() {
+  displayLost_ = true;
+  std::cerr << "7down: lost the connection to the X server; saving and ending" << std::endl;
+  TerminateProgram();
+}
+
 void SdlKit::EndProcess(int status) {
+  if (displayLost_) {
+    // SDL would talk to the dead server on its way down; and the game did
+    // not end by anyone's request, so its status says so.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status == -1 ? 255 : 1);
+  }
   Shutdown();
   std::cout.flush();
   std::cerr.flush();
@@ -151,6 +211,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   window_ =
       SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
   if (!window_) GiveUp("cannot open the window");
+  WatchXWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -290,12 +351,13 @@ std::vector<std::uint32_t> SdlKit::ReadFrame() {
 // --- Input --------------------------------------------------------------------
 
 void SdlKit::HandleEvents() {
+  if (displayLost_) return;
   // Where the game polls, a signal ends the program as "Ende" does.
   if (EndSignalReceived()) TerminateProgram();
   // Asking the X server costs system calls, and a play frame asks a dozen
   // times within microseconds: once a millisecond is as fresh as a frame can
   // tell. What SDL already holds is handled on every query.
-  const Uint64 now = SDL_GetTicks64();
+  const std::uint64_t now = MonotonicNs() / 1000000u;
   if (now != lastPump_) {
     SDL_PumpEvents();
     lastPump_ = now;
@@ -304,13 +366,13 @@ void SdlKit::HandleEvents() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
 }
 
-void SdlKit::MarkEventsHandled() { lastPump_ = SDL_GetTicks64(); }
+void SdlKit::MarkEventsHandled() { lastPump_ = MonotonicNs() / 1000000u; }
 
 void SdlKit::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
-      const int virtualKey = VirtualKeyOf(key);
+      const int virtualKey = VirtualKeyOf(key, event.key.keysym.mod);
       if (virtualKey != 0 && event.key.repeat == 0) ++keyHits_[static_cast<std::size_t>(virtualKey)];
       // These keys send no text; their codes repeat with the key.
       const int code = ControlCodeOf(key);
@@ -402,11 +464,18 @@ bool SdlKit::TakeCloseRequest() {
   return std::exchange(closeRequested_, false);
 }
 
-int32_t SdlKit::ClockMs() { return static_cast<int32_t>(SDL_GetTicks()); }
+// The system's millisecond tick since boot, 32 bits wide and wrapping, as
+// the game's clock arithmetic expects; SDL_GetTicks would start near 0 in
+// every run, and the random seed taken from it with it.
+int32_t SdlKit::ClockMs() { return static_cast<int32_t>(static_cast<std::uint32_t>(MonotonicNs() / 1000000u)); }
 
 // --- Dialogs ------------------------------------------------------------------
 
 bool SdlKit::ShowMessage(const Text& text, bool warn, bool withCancel) {
+  if (displayLost_) {
+    std::cerr << title_ << ": " << ToUtf8(text) << std::endl;
+    return false;
+  }
   // What came before the box still counts.
   HandleEvents();
   // The game's font in a copy of its own: glyph textures belong to one

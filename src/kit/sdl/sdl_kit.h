@@ -95,6 +95,8 @@ class SdlKit final : public KitBase {
 
  private:
   [[noreturn]] void GiveUp(const char* what);
+  // The X server is gone: the end handlers run, and nothing touches X again.
+  [[noreturn]] void LoseDisplay();
   GlyphFont& CurrentFont();
   void ForgetKeys();
   void ForgetButtons();
@@ -130,7 +132,8 @@ class SdlKit final : public KitBase {
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool closeRequested_ = false;
-  std::uint64_t lastPump_ = 0;  // SDL_GetTicks64 of the last look at the X server
+  bool displayLost_ = false;
+  std::uint64_t lastPump_ = 0;  // the millisecond (MonotonicNs) of the last look at the X server
 };
 
 }  // namespace kit::sdl

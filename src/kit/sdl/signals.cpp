@@ -22,7 +22,13 @@ void InstallEndSignals() {
   // Restarted: library calls need not cope with EINTR; the waits time out
   // on their own within a frame or so.
   noting.sa_flags = SA_RESTART;
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &noting, nullptr);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // Whoever started us ignoring it (nohup, a shell's background job) meant
+    // it to be ignored.
+    struct sigaction inherited {};
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &noting, nullptr);
+  }
 
   struct sigaction ignoring {};
   ignoring.sa_handler = SIG_IGN;

@@ -5,8 +5,8 @@
 
 namespace kit::sdl {
 
-// Also when the signal was ignored on entry (a background job of a shell
-// inherits SIGINT ignored). SIGPIPE is ignored, so that a broken pipe makes
+// A signal ignored on entry stays ignored (under nohup, SIGHUP; in a
+// shell's background job, SIGINT). SIGPIPE is ignored, so that a broken pipe makes
 // the write fail instead of killing the program before the end handlers run
 // (KitBase does the same for SIGXFSZ).
 void InstallEndSignals();
