@@ -2,7 +2,7 @@
 # packages, as root, through sudo, or not at all with the exact command shown.
 
 # The game's build and run dependencies.
-BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libicu-dev fonts-liberation2)
+BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libicu-dev fonts-liberation2)
 # What the tests need on top: GoogleTest, a virtual X server and a window
 # manager to drive the real window, screenshots, keyboard layouts, and the
 # tools that build and check the Debian package; clang for libFuzzer.

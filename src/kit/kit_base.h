@@ -37,6 +37,10 @@ class KitBase : public Kit {
   [[noreturn]] virtual void EndProcess(int status) = 0;
   // Where kit errors and file problems are told; standard error.
   virtual void ReportError(const std::string& message);
+  // A kit error where a player sees it (in a box, where a back end can show
+  // one), after its line on standard error and before the end handlers run.
+  // Returns once it has been seen, or at once.
+  virtual void ShowFatalError(const std::string& /*message*/) {}
 
  private:
   void RunEndHandlers();
