@@ -79,10 +79,11 @@ BoxRoute RouteWhileBoxOpen(const SDL_Event& event, Uint32 boxId) {
 }
 
 BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop) {
-  // Not SDL_WaitEventTimeout: on X11 it has every event that comes during
-  // its wait sent on to the box's window from a second connection, and the
-  // server may get that request after the box is gone; the BadWindow error
-  // then ends the program at the next box.
+  // Not SDL_WaitEventTimeout: on X11, an event that arrives during its wait
+  // makes SDL send a wake-up to the box's window over a second connection.
+  // The server can take that request after the box's destruction, sent over
+  // the first one; Xlib then reports BadWindow at the next box and ends the
+  // program.
   DisplayWait display(box.Window());
   for (;;) {
     SDL_PumpEvents();
