@@ -153,8 +153,9 @@ class Kit {
   virtual void AtProgramEnd(std::function<void()> handler) = 0;
   // Runs the end handlers, last registered first, and ends with status 0.
   [[noreturn]] virtual void TerminateProgram() = 0;
-  // A kit error: the message goes to standard error, the end handlers run
-  // and the program ends with status -1.
+  // A kit error: the message goes to standard error and, where a window can
+  // be shown, into a box with the error icon and OK; then the end handlers
+  // run and the program ends with status -1.
   [[noreturn]] virtual void Fail(const std::string& message) = 0;
 
   // --- Files (relative to the working directory) ----------------------------

@@ -50,6 +50,9 @@ void KitBase::TerminateProgram() {
 
 void KitBase::Fail(const std::string& message) {
   ReportError(message);
+  // A player who started the game from the desktop sees no standard error.
+  // A kit error raised by an end handler comes here anew and shows its own.
+  ShowFatalError(message);
   RunEndHandlers();
   EndProcess(-1);
   std::abort();

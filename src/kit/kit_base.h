@@ -40,6 +40,10 @@ class KitBase : public Kit {
   virtual void ReportError(const std::string& message);
   // How long a save waits for another save of the same folder.
   void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+  // A kit error where a player sees it (in a box, where a back end can show
+  // one), after its line on standard error and before the end handlers run.
+  // Returns once it has been seen, or at once.
+  virtual void ShowFatalError(const std::string& /*message*/) {}
 
  private:
   void RunEndHandlers();

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "kit/text.h"
+
 namespace fake {
 namespace {
 
@@ -170,6 +172,11 @@ bool FakeKit::Confirm(const Text& text, bool warn) {
   dialogs.push_back({Dialog::Kind::confirm, text, warn, answer});
   if (onDialog) onDialog(dialogs.back());
   return answer;
+}
+
+void FakeKit::ShowFatalError(const std::string& message) {
+  dialogs.push_back({Dialog::Kind::fatal, kit::FromUtf8(message), false, true});
+  if (onDialog) onDialog(dialogs.back());
 }
 
 Text FakeKit::EnvVar(const Text& name) {

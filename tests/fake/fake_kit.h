@@ -34,10 +34,11 @@ struct DrawCall {
 };
 
 struct Dialog {
-  enum class Kind { notify, confirm } kind;
+  // fatal: a kit error's box, shown before the end handlers run.
+  enum class Kind { notify, confirm, fatal } kind;
   Text text;
   bool warn = false;
-  bool answer = true;  // what a Confirm returned; true for a Notify
+  bool answer = true;  // what a Confirm returned; true for the others
 };
 
 class FakeKit : public kit::KitBase {
@@ -119,6 +120,7 @@ class FakeKit : public kit::KitBase {
  protected:
   [[noreturn]] void EndProcess(int status) override;
   void ReportError(const std::string& message) override { errors.push_back(message); }
+  void ShowFatalError(const std::string& message) override;
 
  private:
   explicit FakeKit(const std::filesystem::path& root);

@@ -283,9 +283,26 @@ TEST_F(Boxes, AreAnsweredByKeysClicksAndClosing) {
        false},
       {"a click on OK", true, [&](BoxWindow& box, Uint32) { ClickTo(box.Id(), button(box, 0)); }, true},
       {"a click on Abbrechen", true, [&](BoxWindow& box, Uint32) { ClickTo(box.Id(), button(box, 1)); }, false},
+      // The pointer only highlights: Enter still answers the focus.
       {"the pointer over Abbrechen, Enter", true,
        [&](BoxWindow& box, Uint32) {
          MotionTo(box.Id(), button(box, 1));
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       true},
+      {"the pointer passing over Abbrechen to OK and off, Tab, Enter", true,
+       [&](BoxWindow& box, Uint32) {
+         MotionTo(box.Id(), button(box, 1));
+         MotionTo(box.Id(), button(box, 0));
+         MotionTo(box.Id(), {2, 2});
+         StrokeTo(box.Id(), SDLK_TAB);
+         StrokeTo(box.Id(), SDLK_RETURN);
+       },
+       false},
+      {"a press on Abbrechen moves the focus there, released off it, Enter", true,
+       [&](BoxWindow& box, Uint32) {
+         ButtonTo(box.Id(), SDL_MOUSEBUTTONDOWN, button(box, 1));
+         ButtonTo(box.Id(), SDL_MOUSEBUTTONUP, {2, 2});
          StrokeTo(box.Id(), SDLK_RETURN);
        },
        false},
@@ -380,6 +397,56 @@ TEST_F(Boxes, DrawTheFocusWhereTabAndTheArrowKeysMoveIt) {
   EXPECT_EQ(checked, static_cast<int>(std::size(steps)));
 }
 
+TEST_F(Boxes, DrawTheButtonUnderThePointerApartFromTheFocusWhichStays) {
+  // The look of a button: its outlines 1 and 4 pixels inside.
+  enum Look { plain, hovered, focused };
+  auto lookOf = [](const BoxShot& shot, const SDL_Rect& b) {
+    const int y = b.y + b.h / 2;
+    const bool one = Dark(shot.At(b.x + 1, y)) && Dark(shot.At(b.x + b.w - 1, y));
+    const bool four = Dark(shot.At(b.x + 4, y)) && Dark(shot.At(b.x + b.w - 4, y));
+    return four ? focused : one ? hovered : plain;
+  };
+  auto centre = [](BoxWindow& box, int i) { return CentreOf(box.Layout().buttons[static_cast<std::size_t>(i)]); };
+  const struct {
+    const char* step;
+    std::function<void(BoxWindow&)> push;
+    int hovered;
+    Look ok, cancel;
+  } steps[] = {
+      {"the pointer onto Abbrechen", [&](BoxWindow& box) { MotionTo(box.Id(), centre(box, 1)); }, 1, focused, hovered},
+      {"onto OK", [&](BoxWindow& box) { MotionTo(box.Id(), centre(box, 0)); }, 0, focused, plain},
+      {"Tab with the pointer on OK", [&](BoxWindow& box) { StrokeTo(box.Id(), SDLK_TAB); }, 0, hovered, focused},
+      {"beside the buttons", [&](BoxWindow& box) { MotionTo(box.Id(), {2, 2}); }, -1, plain, focused},
+      {"onto OK, then out of the box",
+       [&](BoxWindow& box) {
+         MotionTo(box.Id(), centre(box, 0));
+         WindowEventTo(box.Id(), SDL_WINDOWEVENT_LEAVE);
+       },
+       -1, plain, focused},
+  };
+  std::vector<Turn> turns;
+  for (std::size_t i = 0; i <= std::size(steps); ++i) {
+    turns.push_back([&, i](BoxWindow& box) {
+      if (i > 0) {
+        const auto& s = steps[i - 1];
+        SCOPED_TRACE(s.step);
+        const BoxShot shot(box);
+        EXPECT_EQ(box.Hovered(), s.hovered);
+        EXPECT_EQ(box.Focus(), s.cancel == focused ? 1 : 0);
+        EXPECT_EQ(lookOf(shot, box.Layout().buttons[0]), s.ok);
+        EXPECT_EQ(lookOf(shot, box.Layout().buttons[1]), s.cancel);
+      }
+      if (i < std::size(steps)) {
+        steps[i].push(box);
+      } else {
+        StrokeTo(box.Id(), SDLK_RETURN);  // the focus is on Abbrechen
+      }
+    });
+  }
+  OnTurns(turns);
+  EXPECT_FALSE(kit.Confirm(u"Wirklich aufgeben?", true));
+}
+
 TEST_F(Boxes, LeaveTheGameItsInputFromBeforeAndNothingOfTheirOwnTime) {
   // Pending before the box: a key, a typed letter, a click.
   PushKey(SDLK_LEFT);
@@ -397,8 +464,11 @@ TEST_F(Boxes, LeaveTheGameItsInputFromBeforeAndNothingOfTheirOwnTime) {
     TextTo(game, "y");
     ClickTo(game, {300, 200});
     MotionTo(game, {310, 210});
-    // The close button of the game's window.
+    // The close button of the game's window, and a quit.
     WindowEventTo(game, SDL_WINDOWEVENT_CLOSE);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    PushTo(quit);
     // Enter held in the box: its repeats, then the release that answers.
     KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN);
     KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN, true);
@@ -416,7 +486,7 @@ TEST_F(Boxes, LeaveTheGameItsInputFromBeforeAndNothingOfTheirOwnTime) {
   EXPECT_EQ(kit.PendingMouseHits(kit::leftMouseButton), 1);
   EXPECT_EQ(kit.MousePosX(), 10);
   EXPECT_EQ(kit.MousePosY(), 10);
-  EXPECT_TRUE(kit.TakeCloseRequest());
+  // The game's window could not be closed while it owned the box.
   EXPECT_FALSE(kit.TakeCloseRequest());
 }
 
@@ -448,6 +518,32 @@ class EndSignals : public ::testing::Test {
 };
 
 const int endSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Tells each box on standard error (caption, error icon, buttons, text),
+// then answers it with Enter, or with an end signal where signalled.
+void AnswerFatalBoxes(kit::sdl::SdlKit& kit, bool signalled = false) {
+  kit.SetBoxHook([signalled, turns = 0, shown = Uint32{0}](BoxWindow& box) mutable {
+    if (box.Id() != shown) {
+      shown = box.Id();
+      turns = 0;
+    }
+    if (++turns > 40) std::exit(4);  // neither answered nor ended
+    if (turns > 1) return;
+    const BoxShot shot(box);
+    const SDL_Rect& icon = shot.layout.icon;
+    const bool errorIcon = shot.At(0.5, 0.15, icon) == kit::sdl::errorRed && shot.At(0.5, 0.5, icon) == white &&
+                           shot.At(0.3, 0.3, icon) == white;
+    std::cerr << (shot.title == "7Down" && errorIcon && shot.layout.buttons.size() == 1 ? "" : "not the error box: ")
+              << "box:";
+    for (const auto& line : box.Lines()) std::cerr << " " << kit::ToUtf8(line);
+    std::cerr << std::endl;
+    if (signalled) {
+      std::raise(SIGTERM);
+    } else {
+      StrokeTo(box.Id(), SDLK_RETURN);
+    }
+  });
+}
 
 TEST_F(EndSignals, EndTheProgramInOrderWhileTheGameWaitsOrPolls) {
   for (const int signal : endSignals) {
@@ -528,13 +624,54 @@ TEST_F(EndSignals, ABrokenPipeOrAFileSizeLimitKillsNothing) {
   }
 }
 
+TEST_F(EndSignals, AKitErrorIsShownInTheErrorBoxBeforeTheEndHandlersRunEachErrorOnce) {
+  const struct {
+    const char* name;
+    bool window;        // the game's window is open
+    bool saveFails;     // the end handler raises the write error
+    bool signalled;     // an end signal comes while the box is open
+    const char* error;  // told to Fail
+    const char* output;
+  } cases[] = {
+      {"a damaged file", true, false, false, "Error reading from stream",
+       "^Error reading from stream\nbox: Error reading from stream\nsaved\n$"},
+      {"with its file and reason, on two lines", true, false, false,
+       "Error reading from stream\n\"H.score\": Permission denied",
+       "^Error reading from stream\n\"H.score\": Permission denied\n"
+       "box: Error reading from stream \"H.score\": Permission denied\nsaved\n$"},
+      {"before the window opens", false, false, false, "List index out of range",
+       "^List index out of range\nbox: List index out of range\nsaved\n$"},
+      {"then a save that fails", true, true, false, "Error reading from stream",
+       "^Error reading from stream\nbox: Error reading from stream\nError writing to stream\n"
+       "box: Error writing to stream\nsaved\n$"},
+      {"a signal while the box is open", true, false, true, "Error reading from stream",
+       "^Error reading from stream\nbox: Error reading from stream\nsaved\n$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          kit::sdl::SdlKit kit;
+          kit.SetWindowTitle(u"7Down");
+          if (c.window) kit.OpenGraphicsWindow(width, height, 0, 60, 0);
+          Saving(kit);
+          if (c.saveFails) kit.AtProgramEnd([&kit] { kit.Fail(kit::writeError); });
+          AnswerFatalBoxes(kit, c.signalled);
+          kit.Fail(c.error);
+        },
+        ::testing::ExitedWithCode(255), c.output);
+  }
+}
+
 TEST_F(EndSignals, AFileSizeLimitMakesTheSaveFailWithTheWriteError) {
   const auto file = std::filesystem::path(::testing::TempDir()) / "limited.H.score";
   std::filesystem::remove(file);
   EXPECT_EXIT(
       {
         kit::sdl::SdlKit kit;
+        kit.SetWindowTitle(u"7Down");
         Saving(kit);
+        AnswerFatalBoxes(kit);
         rlimit limit{};
         // Room for what goes to standard error, which the test reads from a
         // file.
@@ -546,7 +683,8 @@ TEST_F(EndSignals, AFileSizeLimitMakesTheSaveFailWithTheWriteError) {
         stream->Close();
         std::exit(3);
       },
-      ::testing::ExitedWithCode(255), "Error writing to stream \\(\".*limited.H.score\": File too large\\)\nsaved\n$");
+      ::testing::ExitedWithCode(255),
+      "Error writing to stream \\(\".*limited.H.score\": File too large\\)\nbox: Error writing to stream \\(\".*limited.H.score\": File too large\\)\nsaved\n$");
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

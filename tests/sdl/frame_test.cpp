@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "kit/sdl/box_window.h"
 #include "sdl_test_support.h"
 
 namespace sdltest {
@@ -45,6 +46,14 @@ TEST_F(ProgramEnd, AKitErrorRunsTheHandlersOnceAndEndsWith255) {
   EXPECT_EXIT(
       {
         WindowTest::SetUp();
+        // Each error's box is closed as soon as it is open.
+        kit.SetBoxHook([](kit::sdl::BoxWindow& box) {
+          SDL_Event close{};
+          close.type = SDL_WINDOWEVENT;
+          close.window.windowID = box.Id();
+          close.window.event = SDL_WINDOWEVENT_CLOSE;
+          SDL_PushEvent(&close);
+        });
         kit.AtProgramEnd([] { std::cerr << "first handler" << std::endl; });
         kit.AtProgramEnd([this] {
           std::cerr << "last handler" << std::endl;

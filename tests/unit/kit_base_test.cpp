@@ -445,6 +445,52 @@ TEST(ProgramEnd, AHandlerThatFailsDoesNotRunTwiceAndTheRestStillRun) {
   EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream"});
 }
 
+TEST(ProgramEnd, AKitErrorIsShownInABoxAfterItsLineAndBeforeTheHandlersEachErrorOnce) {
+  const std::string named = "Error reading from stream (\"H.score\": Permission denied)";
+  const struct {
+    const char* name;
+    bool fromFail;             // Fail, or TerminateProgram
+    const char* handlerError;  // what the saving handler raises, if anything
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"a kit error", true, nullptr, {"Error reading from stream"}},
+      {"a kit error naming its file", true, nullptr, {named}},
+      {"a kit error, then a save that fails", true, kit::writeError,
+       {"Error reading from stream", "Error writing to stream"}},
+      {"a normal end whose save fails", false, kit::writeError, {"Error writing to stream"}},
+      {"a normal end", false, nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeKit kit;
+    std::string order;
+    kit.onDialog = [&](const fake::Dialog& dialog) {
+      EXPECT_EQ(dialog.kind, fake::Dialog::Kind::fatal);
+      // Its line went to standard error first.
+      ASSERT_FALSE(kit.errors.empty());
+      EXPECT_EQ(kit.errors.back(), kit::ToUtf8(dialog.text));
+      order += "box ";
+    };
+    kit.AtProgramEnd([&] { order += "other "; });
+    kit.AtProgramEnd([&] {
+      order += "save ";
+      if (c.handlerError) kit.Fail(c.handlerError);
+    });
+    const int status = EndStatus([&] {
+      if (c.fromFail) kit.Fail(c.boxes.front() == named ? named : kit::readError);
+      kit.TerminateProgram();
+    });
+    EXPECT_EQ(status, c.boxes.empty() ? 0 : -1);
+    std::vector<std::string> shown;
+    for (const auto& dialog : kit.dialogs) shown.push_back(kit::ToUtf8(dialog.text));
+    EXPECT_EQ(shown, c.boxes);
+    EXPECT_EQ(kit.errors, c.boxes);
+    std::string expected = c.fromFail ? "box save " : "save ";
+    if (c.handlerError) expected += "box ";
+    EXPECT_EQ(order, expected + "other ");
+  }
+}
+
 TEST(ProgramEnd, IndexOutOfRangeIsAKitError) {
   FakeKit kit;
   std::vector<int> list{1, 2};

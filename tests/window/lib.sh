@@ -43,6 +43,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# start_display [bare]: bare, without a window manager.
 start_display() {
   local fd_file="$WORK/display"
   # -displayfd picks a free display number and tells us which.
@@ -51,6 +52,10 @@ start_display() {
   for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
   [ -s "$fd_file" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$fd_file")"
+  if [ "${1:-}" = bare ]; then
+    log "display $DISPLAY without a window manager"
+    return 0
+  fi
   openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
   WM_PID=$!
   # openbox is ready once it owns the window manager selection.
@@ -69,7 +74,8 @@ start_game() {
   GAME_PID=$!
   WINDOW=
   for _ in $(seq 200); do
-    WINDOW=$(xdotool search --pid "$GAME_PID" --name '^7Down$' 2>/dev/null | head -n1 || true)
+    # The first one made: a box may already be open beside it.
+    WINDOW=$(xdotool search --pid "$GAME_PID" --name '^7Down$' 2>/dev/null | sort -n | head -n1 || true)
     [ -n "$WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited at start: $(cat "$OUT/game.stderr")"
     sleep 0.05
@@ -201,4 +207,59 @@ wait_gone() {
   for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$GAME_PID" 2>/dev/null && fail "the game is still running ($1)"
   wait_exit
+}
+
+# --- The kit's error box, and the window manager's buttons -------------------
+
+TEST_DATA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
+
+# answer_error_box <picture>: within 5 s the kit's error box is open, captioned
+# 7Down, with the error icon and one focused OK, and its text starts with
+# the line tests/data/<picture> shows, pixel for pixel. Enter answers it and
+# the program ends with status 255.
+answer_error_box() {
+  local id= file= bw bh top row line width y matched=
+  for _ in $(seq 50); do
+    id=$(box_id)
+    # Another box may still be on its way out: the error box has a red disc.
+    if [ -n "$id" ]; then
+      file=$(box_shot error_box)
+      [ "$(pixel "$file" 36 24)" = "210,45,45" ] && break
+    fi
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended without the error box: $(cat "$OUT/game.stderr")"
+    file=
+    sleep 0.1
+  done
+  [ -n "$file" ] || fail "no error box appeared"
+  [ "$(pixel "$file" 36 36)" = "255,255,255" ] || fail "no white cross on the red disc: $(pixel "$file" 36 36)"
+  read -r _ _ bw bh <<<"$(box_geometry "$id")"
+  top=$((bh - 53))
+  read -ra row <<<"$(dark_columns "$file" $((top + 6)))"
+  [ ${#row[@]} -eq 6 ] || fail "not the one focused OK button on row $((top + 6)): ${row[*]}"
+  # One line sits level with the icon, two or more start at its top.
+  line="$TEST_DATA/$1"
+  width=$(identify -format %w "$line")
+  for y in 25 20; do
+    convert "$file" -crop "${width}x21+68+$y" +repage -colorspace Gray "$OUT/error_line.png"
+    [ "$(compare -metric AE "$line" "$OUT/error_line.png" null: 2>&1)" = 0 ] && matched=1 && break
+  done
+  [ -n "$matched" ] || fail "the box's first line is not the one in $1 (see $file)"
+  log "the error box: icon, one OK, its first line as in $1 (${bw}x$bh)"
+  xdotool key Return
+  wait_gone "after Enter on the error box"
+  [ "$EXIT_STATUS" = 255 ] || fail "exit status $EXIT_STATUS after the error box, not 255"
+}
+
+# no_maximise <window> <what>: its Motif hints offer neither maximising nor
+# resizing, and the window manager does not allow either.
+no_maximise() {
+  local motif flags functions decorations actions
+  motif=$(xprop -id "$1" _MOTIF_WM_HINTS)
+  read -r flags functions decorations < <(sed 's/.*= //; s/,/ /g' <<<"$motif")
+  [ $((flags & 3)) = 3 ] || fail "$2: Motif hints without functions and decorations: $motif"
+  # functions: all 1, resize 2, maximise 16; decorations: all 1, resize 4, maximise 64.
+  [ $((functions & 19)) = 0 ] || fail "$2: Motif functions offer resizing or maximising: $motif"
+  [ $((decorations & 69)) = 0 ] || fail "$2: Motif decorations offer resizing or maximising: $motif"
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  ! grep -Eq 'MAXIMIZE|_RESIZE' <<<"$actions" || fail "$2: the window manager allows: $actions"
 }

@@ -3,7 +3,8 @@
 # captioned 7Down, transient for the game's and centred over it, with the
 # warning icon, the text and the game's buttons. Escape answers Cancel and
 # the game goes on, untouched by a click made on it meanwhile; Enter answers
-# OK and the program ends with status 0.
+# OK and the program ends with status 0, also with the pointer left over
+# Abbrechen. The box offers no maximise button.
 source "$(dirname "$0")/lib.sh"
 start_display
 start_game
@@ -23,7 +24,8 @@ dy=$((2 * by + bh - 2 * gy - gh))
 hints=$(xprop -id "$box" WM_NORMAL_HINTS)
 grep -q "minimum size: $bw by $bh" <<<"$hints" && grep -q "maximum size: $bw by $bh" <<<"$hints" ||
   fail "the box can be resized: $hints"
-log "a box ${bw}x$bh, focused, transient for the game's window and centred over it"
+no_maximise "$box" "the box"
+log "a box ${bw}x$bh, focused, transient for the game's window and centred over it, no maximise"
 
 file=$(box_shot confirm_box)
 # The warning icon at 20,20 (32 px): amber triangle, dark "!".
@@ -59,7 +61,20 @@ file=$(shot menu_after_escape)
   fail "not on the menu after Escape"
 log "Escape cancelled; the click on the game's window meanwhile did nothing"
 
+# The pointer passing over Abbrechen only highlights it: Enter still
+# answers the focus, OK.
 click_at 360 255                 # "Ende"
+wait_box
+box=$(box_id)
+read -ra row <<<"$(dark_columns "$(box_shot confirm_box_again)" $((top + 6)))"
+xdotool mousemove --window "$box" $(((row[6] + row[7]) / 2)) $((top + 16))
+sleep 0.3
+file=$(box_shot confirm_box_hover)
+read -ra row <<<"$(dark_columns "$file" $((top + 6)))"
+[ ${#row[@]} -eq 10 ] && [ $((row[1] - row[0])) -eq 1 ] && [ $((row[2] - row[0])) -eq 4 ] &&
+  [ $((row[7] - row[6])) -eq 1 ] && [ $((row[8] - row[7])) -gt 4 ] ||
+  fail "not OK focused and Abbrechen hovered apart from it: ${row[*]}"
+log "the pointer over Abbrechen draws it hovered, OK keeps the focus"
 answer_box Return
 wait_gone "after Enter on Wirklich beenden?"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"

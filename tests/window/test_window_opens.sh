@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program opens one fixed 720 x 340 window named "7Down" on white,
-# and the window manager's close leaves it open.
+# without a maximise button, and the window manager's close leaves it open.
 source "$(dirname "$0")/lib.sh"
 start_display
 start_game
@@ -14,7 +14,8 @@ log "client area 720 x 340"
 hints=$(xprop -id "$WINDOW" WM_NORMAL_HINTS)
 grep -q 'minimum size: 720 by 340' <<<"$hints" && grep -q 'maximum size: 720 by 340' <<<"$hints" ||
   fail "the window is resizable: $hints"
-log "not resizable"
+no_maximise "$WINDOW" "the game's window"
+log "not resizable, no maximise button"
 
 file=$(shot start)
 for point in "0 0" "719 0" "0 300" "719 300" "20 150" "700 150"; do

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kit/sdl/glyph_font.h"
+#include "kit/sdl/window_hints.h"
 
 namespace kit::sdl {
 namespace {
@@ -89,6 +90,7 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string&
   box->window_ = SDL_CreateWindow(caption.c_str(), x, y, width, height,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
   if (!box->window_) return nullptr;
+  SetFrameHints(box->window_, FrameKind::dialog);
   // Transient for the game's window before it is mapped, so that the window
   // manager treats it as the game's dialog. Not every video driver can.
   if (owner) SDL_SetWindowModalFor(box->window_, owner);
@@ -104,6 +106,9 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string&
   }
   SDL_ShowWindow(box->window_);
   SDL_RaiseWindow(box->window_);
+  // A window manager gives it the focus when asked to raise it; without one
+  // nobody would, and the box could only be answered with the mouse.
+  SDL_SetWindowInputFocus(box->window_);
   box->Present();
   return box;
 }
@@ -155,10 +160,10 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
       if (event.key.keysym.sym == SDLK_ESCAPE) return BoxAnswer::cancel;
       return focus_ == 0 ? BoxAnswer::ok : BoxAnswer::cancel;
     case SDL_MOUSEMOTION:
-      // The button under the pointer is the one Enter answers: one button
-      // is highlighted, never two.
-      if (const int button = ButtonAt(event.motion.x, event.motion.y); button >= 0 && button != focus_) {
-        focus_ = button;
+      // Only shown: a pointer resting where the box opened, or passing over
+      // a button, must not change what Enter answers.
+      if (const int button = ButtonAt(event.motion.x, event.motion.y); button != hovered_) {
+        hovered_ = button;
         dirty_ = true;
       }
       break;
@@ -178,6 +183,10 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return BoxAnswer::cancel;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE && hovered_ >= 0) {
+        hovered_ = -1;
+        dirty_ = true;
+      }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
           event.window.event == SDL_WINDOWEVENT_RESTORED)
         dirty_ = true;
@@ -210,11 +219,14 @@ void BoxWindow::Draw() {
     const SDL_Rect& b = layout_.buttons[i];
     const SDL_Rect outline{b.x, b.y, b.w + 1, b.h + 1};
     SDL_RenderDrawRect(renderer_, &outline);
-    if (static_cast<int>(i) == focus_) {
-      // The game's hovered button: outlines 1 and 4 pixels inside.
+    // The focus as the game draws its hovered button, outlines 1 and 4
+    // pixels inside; the button under the pointer only a thicker edge.
+    if (static_cast<int>(i) == focus_ || static_cast<int>(i) == hovered_) {
       const SDL_Rect inner{b.x + 1, b.y + 1, b.w - 1, b.h - 1};
-      const SDL_Rect innermost{b.x + 4, b.y + 4, b.w - 7, b.h - 7};
       SDL_RenderDrawRect(renderer_, &inner);
+    }
+    if (static_cast<int>(i) == focus_) {
+      const SDL_Rect innermost{b.x + 4, b.y + 4, b.w - 7, b.h - 7};
       SDL_RenderDrawRect(renderer_, &innermost);
     }
     // Centred as the game centres its labels: truncated halves.

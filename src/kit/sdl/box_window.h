@@ -45,8 +45,8 @@ enum class BoxAnswer {
 
 class BoxWindow {
  public:
-  // Centred over the owner (on the desktop without one), shown, and asking
-  // for the focus. nullptr where no window can be opened; SDL_GetError says
+  // Centred over the owner (on the desktop without one), shown, with the
+  // input focus. nullptr where no window can be opened; SDL_GetError says
   // why.
   static std::unique_ptr<BoxWindow> Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
                                          Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font);
@@ -57,8 +57,12 @@ class BoxWindow {
   SDL_Window* Window() const { return window_; }
   Uint32 Id() const { return SDL_GetWindowID(window_); }
   const BoxLayout& Layout() const { return layout_; }
-  // The button Enter answers, 0 (OK) first.
+  const std::vector<std::u16string>& Lines() const { return lines_; }
+  // The button Enter answers, 0 (OK) first. Tab, the arrow keys and a
+  // press on a button move it; the pointer does not.
   int Focus() const { return focus_; }
+  // The button under the pointer, -1 when none.
+  int Hovered() const { return hovered_; }
 
   // One event meant for the box; the answer once it is answered. Keys and
   // clicks answer on release, so nothing of the answer is still held down
@@ -83,6 +87,7 @@ class BoxWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* icon_ = nullptr;
   int focus_ = 0;
+  int hovered_ = -1;
   SDL_Keycode heldKey_ = SDLK_UNKNOWN;  // pressed in the box, answers on release
   int pressedButton_ = -1;
   bool dirty_ = true;

@@ -43,6 +43,7 @@ double SignedDistanceToTriangle(Point p, const std::array<Point, 3>& corners) {
 constexpr std::uint32_t informationRing = 0x174E9C;
 constexpr std::uint32_t white = 0xFFFFFF;
 constexpr std::uint32_t warningRing = 0xB07400;
+constexpr std::uint32_t errorRing = 0x9C1E1E;
 
 // The colour of the icon at one point; nullopt where it is transparent.
 std::optional<std::uint32_t> InformationAt(Point p) {
@@ -62,6 +63,22 @@ std::optional<std::uint32_t> WarningAt(Point p) {
   return edge > -0.045 ? warningRing : warningAmber;
 }
 
+std::optional<std::uint32_t> ErrorAt(Point p) {
+  const double fromCentre = Distance(p, {0.5, 0.5});
+  if (fromCentre > 0.48) return std::nullopt;
+  if (InCapsule(p, {0.32, 0.32}, {0.68, 0.68}, 0.065) || InCapsule(p, {0.68, 0.32}, {0.32, 0.68}, 0.065)) return white;
+  return fromCentre > 0.445 ? errorRing : errorRed;
+}
+
+std::optional<std::uint32_t> IconAt(Icon icon, Point p) {
+  switch (icon) {
+    case Icon::information: return InformationAt(p);
+    case Icon::warning: return WarningAt(p);
+    case Icon::error: return ErrorAt(p);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> RasteriseIcon(Icon icon, int size) {
@@ -75,7 +92,7 @@ std::vector<std::uint32_t> RasteriseIcon(Icon icon, int size) {
       for (int sy = 0; sy < samples; ++sy) {
         for (int sx = 0; sx < samples; ++sx) {
           const Point p{(x + (sx + 0.5) / samples) / size, (y + (sy + 0.5) / samples) / size};
-          const auto color = icon == Icon::information ? InformationAt(p) : WarningAt(p);
+          const auto color = IconAt(icon, p);
           if (!color) continue;
           ++covered;
           red += (*color >> 16) & 0xFF;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "kit/sdl/display_wait.h"
+
 namespace kit::sdl {
 namespace {
 
@@ -66,14 +68,23 @@ BoxRoute RouteWhileBoxOpen(const SDL_Event& event, Uint32 boxId) {
   const auto windowId = WindowIdOf(event);
   if (windowId && *windowId == boxId) return BoxRoute::box;
   if (IsInput(event)) return BoxRoute::drop;
+  // A window that owns a modal box cannot be closed meanwhile: its close
+  // button is no request for later either.
+  if (event.type == SDL_QUIT) return BoxRoute::drop;
   if (event.type == SDL_WINDOWEVENT &&
       (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-       event.window.event == SDL_WINDOWEVENT_TAKE_FOCUS))
+       event.window.event == SDL_WINDOWEVENT_TAKE_FOCUS || event.window.event == SDL_WINDOWEVENT_CLOSE))
     return BoxRoute::drop;
   return BoxRoute::owner;
 }
 
 BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop) {
+  // Not SDL_WaitEventTimeout: on X11, an event that arrives during its wait
+  // makes SDL send a wake-up to the box's window over a second connection.
+  // The server can take that request after the box's destruction, sent over
+  // the first one; Xlib then reports BadWindow at the next box and ends the
+  // program.
+  DisplayWait display(box.Window());
   for (;;) {
     SDL_PumpEvents();
     SDL_Event event;
@@ -83,9 +94,7 @@ BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop) {
     if (loop.interrupted && loop.interrupted()) return BoxAnswer::interrupted;
     box.Present();
     if (loop.eachTurn) loop.eachTurn(box);
-    if (SDL_WaitEventTimeout(&event, waitMs)) {
-      if (const auto answer = Dispatch(box, loop, event)) return *answer;
-    }
+    display.Sleep(MonotonicNs() + static_cast<std::uint64_t>(waitMs) * 1000000u);
   }
 }
 

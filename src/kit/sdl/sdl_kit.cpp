@@ -21,6 +21,7 @@
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/signals.h"
 #include "kit/sdl/x_handlers.h"
+#include "kit/sdl/window_hints.h"
 #include "kit/text.h"
 
 namespace kit::sdl {
@@ -207,11 +208,14 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
-  // Not resizable: the client area is exactly width x height.
+  // Not resizable: the client area is exactly width x height. Shown once
+  // the window manager can read that it offers no maximise button.
   window_ =
-      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
   if (!window_) GiveUp("cannot open the window");
   WatchXWindow(window_);
+  SetFrameHints(window_, FrameKind::game);
+  SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -478,6 +482,20 @@ bool SdlKit::ShowMessage(const Text& text, bool warn, bool withCancel) {
   }
   // What came before the box still counts.
   HandleEvents();
+  const BoxAnswer answer = RunMessageBox(text, warn ? Icon::warning : Icon::information, withCancel, true);
+  // The box goes first, then the program ends as "Ende" ends it.
+  if (answer == BoxAnswer::interrupted) TerminateProgram();
+  return answer == BoxAnswer::ok;
+}
+
+// Its line is on standard error already; a signal meanwhile only closes the
+// box, and the program ends with the error's status all the same.
+void SdlKit::ShowFatalError(const std::string& message) {
+  if (displayLost_ || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  RunMessageBox(FromUtf8(message), Icon::error, false, false);
+}
+
+BoxAnswer SdlKit::RunMessageBox(const Text& text, Icon icon, bool withCancel, bool tell) {
   // The game's font in a copy of its own: glyph textures belong to one
   // renderer, and the box has its own.
   std::unique_ptr<GlyphFont> font;
@@ -486,21 +504,27 @@ bool SdlKit::ShowMessage(const Text& text, bool warn, bool withCancel) {
     font = TrueTypeFont::Open(freetype_, file, pixelSize, false);
   }
   if (!font) font = std::make_unique<BuiltinFont>();
-  auto box = BoxWindow::Open(window_, title_, text, warn ? Icon::warning : Icon::information, withCancel,
-                             std::move(font));
+  auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font));
   if (!box) {
-    std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
-    return false;
+    if (tell) std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
+    return BoxAnswer::cancel;
   }
-  const BoxLoop loop{window_ ? SDL_GetWindowID(window_) : 0, [this](const SDL_Event& event) { HandleEvent(event); },
-                     EndSignalReceived, boxHook_};
+  const BoxLoop loop{window_ ? SDL_GetWindowID(window_) : 0,
+                     [this](const SDL_Event& event) { HandleEventDuringBox(event); }, EndSignalReceived, boxHook_};
   const BoxAnswer answer = RunBox(*box, loop);
   const Uint32 boxId = box->Id();
   box.reset();
   DrainAfterBox(boxId, loop);
-  // The box goes first, then the program ends as "Ende" ends it.
-  if (answer == BoxAnswer::interrupted) TerminateProgram();
-  return answer == BoxAnswer::ok;
+  return answer;
+}
+
+void SdlKit::HandleEventDuringBox(const SDL_Event& event) {
+  HandleEvent(event);
+  // The game draws no frame until the box is answered: what the window
+  // showed last is shown again now, from the pixels kept for it.
+  if (renderer_ && event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
+      AsksForRepaint(event.window.event))
+    SDL_UpdateWindowSurface(window_);
 }
 
 void SdlKit::Notify(const Text& text, bool warn) { ShowMessage(text, warn, false); }

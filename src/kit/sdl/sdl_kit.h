@@ -28,6 +28,8 @@ class BuiltinFont;
 class TrueTypeFont;
 class BoxWindow;
 class FrameRecorder;
+enum class Icon;
+enum class BoxAnswer;
 
 // Runs once per turn of a message box's loop, the box drawn.
 using BoxHook = std::function<void(BoxWindow& box)>;
@@ -92,6 +94,7 @@ class SdlKit final : public KitBase {
 
  protected:
   [[noreturn]] void EndProcess(int status) override;
+  void ShowFatalError(const std::string& message) override;
 
  private:
   [[noreturn]] void GiveUp(const char* what);
@@ -101,6 +104,11 @@ class SdlKit final : public KitBase {
   void ForgetKeys();
   void ForgetButtons();
   bool ShowMessage(const Text& text, bool warn, bool withCancel);
+  // Until answered; cancel when no box can be opened (told on standard
+  // error where tell says so).
+  BoxAnswer RunMessageBox(const Text& text, Icon icon, bool withCancel, bool tell);
+  // What reaches the game's window while a box is open.
+  void HandleEventDuringBox(const SDL_Event& event);
   void Shutdown();
 
   std::string title_;

@@ -1,0 +1,19 @@
+// What the window manager is to offer on the frame of a window whose size
+// is fixed: no maximise button, no resizing. Where the video driver is not
+// X11 this does nothing.
+#pragma once
+
+#include <SDL.h>
+
+namespace kit::sdl {
+
+enum class FrameKind {
+  game,    // move, minimise, close
+  dialog,  // move, close
+};
+
+// Before the window is shown: window managers read the hints when they
+// take a window on.
+void SetFrameHints(SDL_Window* window, FrameKind kind);
+
+}  // namespace kit::sdl

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Without a window manager nobody hands the keyboard to a box: it takes the
+# input focus itself when it opens, so Enter answers it.
+source "$(dirname "$0")/lib.sh"
+start_display bare
+start_game
+click_at 360 255                 # "Ende"
+game=$(printf '0x%x' "$WINDOW")
+focus=
+for _ in $(seq 50); do
+  focus=$(printf '0x%x' "$(xdotool getwindowfocus 2>/dev/null || echo 0)")
+  [ "$focus" != "$game" ] && xprop -id "$focus" _NET_WM_NAME 2>/dev/null | grep -q '= "7Down"$' && break
+  focus=
+  sleep 0.1
+done
+[ -n "$focus" ] || fail "no box has the input focus (it is on $(xdotool getwindowfocus 2>&1))"
+log "the box $focus has the input focus"
+xdotool key Return
+wait_gone "after Enter"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
+log "Enter answered it: status 0"
