@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   kit.errors.clear();
+  kit.dialogs.clear();  // the read error's box, from the last input
   game::Game game(kit);
   largestAllocation = 0;
   tracking = true;
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(end.status == -1, "status -1 after a read error");
     Check(kit.errors.size() == 1 && kit.errors[0].rfind(std::string(kit::readError) + " (\"H.score\": ", 0) == 0,
           "the read error's text");
+    Check(kit.dialogs.size() == 1 && kit.dialogs[0].kind == fake::Dialog::Kind::fatal, "one box for the read error");
   }
   tracking = false;
   if (!ended) {
