@@ -21,6 +21,7 @@
 #include "fake/fake_kit.h"
 #include "kit/text.h"
 #include "other_user.h"
+#include "special_files.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ using fake::FakeKit;
 using fake::ReadBytes;
 using fake::WriteBytes;
 using fake::EndStatus;
+using fake::MakeSpecial;
 using fake::ProgramEnded;
 
 TEST(Streams, IntsAreLittleEndianAndSignedAndStringsOneBytePerCharacter) {
@@ -129,33 +131,6 @@ TEST(Streams, WhatIsThereButCannotBeOpenedReadsAsTheReadErrorWithTheReason) {
   });
   if (!seen) GTEST_SKIP() << "cannot run a child as nobody here, so the mode-000 case was not run";
   EXPECT_EQ(*seen, "0 -1 Error reading from stream (\"locked\": Permission denied)");
-}
-
-// Made beside the files of a kit, for the cases that are no regular file.
-void MakeSpecial(const std::filesystem::path& path, const std::string& kind) {
-  if (kind == "fifo") {
-    ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
-  } else if (kind == "socket") {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.string().size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, path.c_str());
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(fd);
-  } else if (kind == "link to /dev/null") {
-    std::filesystem::create_symlink("/dev/null", path);
-  } else if (kind == "link to a fifo") {
-    ASSERT_EQ(mkfifo((path.string() + ".fifo").c_str(), 0666), 0);
-    std::filesystem::create_symlink(path.filename().string() + ".fifo", path);
-  } else if (kind == "link to a directory") {
-    std::filesystem::create_directory(path.string() + ".dir");
-    std::filesystem::create_symlink(path.filename().string() + ".dir", path);
-  } else if (kind == "empty directory") {
-    std::filesystem::create_directory(path);
-  } else {
-    FAIL() << kind;
-  }
 }
 
 std::set<std::string> Listing(const std::filesystem::path& folder) {

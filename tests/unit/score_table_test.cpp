@@ -22,6 +22,7 @@
 #include "fake/fake_kit.h"
 #include "kit/text.h"
 #include "other_user.h"
+#include "special_files.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -31,6 +32,7 @@ using fake::FakeKit;
 using fake::ReadBytes;
 using fake::WriteBytes;
 using fake::EndStatus;
+using fake::MakeSpecial;
 using fake::ProgramEnded;
 using game::Game;
 using game::ScoreEntry;
@@ -276,22 +278,7 @@ TEST(ScoreFile, WhatIsNoFileLoadsAsTheDefaultRowsAndIsNeverReplaced) {
     SCOPED_TRACE(c.kind);
     FakeKit kit;
     const auto path = kit.FileRoot() / "H.score";
-    const std::string kind = c.kind;
-    if (kind == "fifo") {
-      ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
-    } else if (kind == "socket") {
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      ASSERT_LT(path.string().size(), sizeof address.sun_path);
-      std::strcpy(address.sun_path, path.c_str());
-      ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-      close(fd);
-    } else if (kind == "link to /dev/null") {
-      std::filesystem::create_symlink("/dev/null", path);
-    } else {
-      std::filesystem::create_symlink("kept", path);
-    }
+    MakeSpecial(path, c.kind);
     const auto type = std::filesystem::symlink_status(path).type();
     Game game(kit);
     game::StartUp(game);

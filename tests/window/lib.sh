@@ -167,6 +167,22 @@ enter_name_and_end() {
 
 focus_game() { xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true; sleep 0.1; }
 
+# game_to_level_4 <name>: from the menu, a game given up on level 4 whose
+# name goes into the table, and back on the menu.
+game_to_level_4() {
+  click_at 360 85                # "Spielen"
+  type_text 7
+  keys Down                      # 1
+  type_text 42                   # 2
+  keys space space space space space space space space space space   # 3
+  keys Escape
+  answer_box Return              # "Wirklich aufgeben?" OK
+  focus_game
+  type_text "$1"
+  keys Return                    # name entry -> score list
+  click_at 360 272               # "Zurück"
+}
+
 # --- Message boxes: found with wmctrl, looked at with import ---------------
 
 # box_id: the open box's window (wmctrl's hex id), empty when none.

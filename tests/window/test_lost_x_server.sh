@@ -31,17 +31,7 @@ fresh_game() {
 
 # On the menu, after a game to level 4 whose name went into the table.
 fresh_game low
-click_at 360 85                # "Spielen"
-type_text 7
-keys Down                      # 1
-type_text 42                   # 2
-keys space space space space space space space space space space   # 3
-keys Escape
-answer_box Return              # "Wirklich aufgeben?" OK
-focus_game
-type_text Lost
-keys Return                    # name entry -> score list
-click_at 360 272               # "Zurück"
+game_to_level_4 Lost
 lose_display TERM "on the menu"
 grep -qx $'Lost\t4' <<<"$rows" || fail "X server lost on the menu: no row Lost at level 4: $rows"
 [ "$(grep -c $'^Kelvo\t' <<<"$rows")" = 9 ] || fail "X server lost on the menu: not nine default rows: $rows"

@@ -53,17 +53,7 @@ stays_ignored TERM env --ignore-signal=TERM
 for signal in TERM HUP INT; do
   # On the menu, after a game to level 4 whose name went into the table.
   fresh_game low
-  click_at 360 85                # "Spielen"
-  type_text 7
-  keys Down                      # 1
-  type_text 42                   # 2
-  keys space space space space space space space space space space   # 3
-  keys Escape
-  answer_box Return              # "Wirklich aufgeben?" OK
-  focus_game
-  type_text "Sig$signal"
-  keys Return                    # name entry -> score list
-  click_at 360 272               # "Zurück"
+  game_to_level_4 "Sig$signal"
   ends_in_order "$signal" "on the menu"
   grep -qx "Sig$signal"$'\t4' <<<"$rows" || fail "SIG$signal on the menu: no row Sig$signal at level 4: $rows"
   [ "$(grep -c $'^Kelvo\t' <<<"$rows")" = 9 ] || fail "SIG$signal on the menu: not nine default rows: $rows"
