@@ -11,6 +11,9 @@ namespace game {
 struct ScoreEntry {
   kit::Text name;
   int32_t level = 0;
+  // Confirmed in this run and not in the file yet: what a save adds to the
+  // file as it is by then, which another copy of the game may have written.
+  bool unsaved = false;
 
   // Negative when this row ranks first (higher level), 0 for equal levels.
   // other.level - level, but worked out wide: the plain 32-bit difference

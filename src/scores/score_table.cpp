@@ -42,8 +42,7 @@ bool ReadTableNow(kit::Kit& kit, std::deque<ScoreEntry>& table) {
 }  // namespace
 
 void AddScore(Game& game, Text name, int32_t level) {
-  game.scoreList.push_front(ScoreEntry{std::move(name), level});
-  game.addedScores.push_back(game.scoreList.front());
+  game.scoreList.push_front(ScoreEntry{std::move(name), level, true});
 }
 
 void SortScores(Game& game) { SortTable(game.scoreList); }
@@ -85,7 +84,10 @@ void SaveScores(Game& game) {
   std::deque<ScoreEntry> now;
   const std::deque<ScoreEntry>* table = &game.scoreList;
   if (ReadTableNow(kit, now)) {
-    for (const auto& row : game.addedScores) now.push_front(row);
+    // Taken from the back, so that they stand in front in their own order:
+    // among equal levels the newest first, as AddScore put them.
+    for (auto row = game.scoreList.rbegin(); row != game.scoreList.rend(); ++row)
+      if (row->unsaved) now.push_front(*row);
     SortTable(now);
     table = &now;
   }
@@ -97,7 +99,7 @@ void SaveScores(Game& game) {
   }
   out->Close();
   // They are in the file now; a later save must not add them twice.
-  game.addedScores.clear();
+  for (auto& row : game.scoreList) row.unsaved = false;
 }
 
 }  // namespace game

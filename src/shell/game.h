@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <vector>
 
 #include "kit/kit.h"
 #include "riddles/key_record.h"
@@ -37,11 +36,6 @@ struct Game {
   Text arrowString;
   // Newest first. Rows are never removed.
   std::deque<ScoreEntry> scoreList;
-  // The rows AddScore added since the last save, oldest first: what a save
-  // adds to the file as it is by then, which another copy of the game may
-  // have written meanwhile. scoreList is sorted in place, so they are kept
-  // apart.
-  std::vector<ScoreEntry> addedScores;
   // Newest first, at most 20.
   std::deque<KeyRecord> keyHistory;
   Text playerName;
