@@ -102,8 +102,10 @@ wait_exit() {
   GAME_PID=
 }
 
+# import waits for ever on a window that has gone, as after a crash: bounded,
+# so that a failure's picture cannot hang the test that reports it.
 shot() {
-  import -window "$WINDOW" "$OUT/$1.png"
+  timeout 10 import -window "$WINDOW" "$OUT/$1.png"
   echo "$OUT/$1.png"
 }
 
@@ -205,7 +207,7 @@ box_shot() {
   local id
   id=$(box_id)
   [ -n "$id" ] || fail "no box to take a picture of"
-  import -window "$id" "$OUT/$1.png"
+  timeout 10 import -window "$id" "$OUT/$1.png"
   echo "$OUT/$1.png"
 }
 
