@@ -41,15 +41,17 @@ import os, sys, urllib.parse
 import xml.etree.ElementTree as ET
 metainfo, applications, docs = sys.argv[1:]
 component = ET.parse(metainfo).getroot()
-lang = "{http://www.w3.org/XML/1998/namespace}lang"
+def lang(element, default=None):
+    # xml:lang, whichever way the parser spells its namespace
+    return next((v for k, v in element.attrib.items() if k.endswith("}lang")), default)
 problems = []
 launchables = [e.text for e in component.findall("launchable[@type='desktop-id']")]
 if launchables != sorted(os.listdir(applications)):
     problems.append(f"launchable {launchables}, installed entries {sorted(os.listdir(applications))}")
-summaries = {e.get(lang, "en"): (e.text or "").strip() for e in component.findall("summary")}
+summaries = {lang(e, "en"): (e.text or "").strip() for e in component.findall("summary")}
 if not (summaries.get("en") and summaries.get("de")):
     problems.append(f"summaries: {summaries}")
-if not [p for p in component.findall("description/p") if lang not in p.attrib and (p.text or "").strip()]:
+if not [p for p in component.findall("description/p") if lang(p) is None and (p.text or "").strip()]:
     problems.append("no description")
 if component.findtext("metadata_license") is None:
     problems.append("no metadata licence")
