@@ -37,7 +37,8 @@ class CountedKit final : public kit::Kit {
  public:
   explicit CountedKit(kit::Kit& kit) : kit_(kit) {}
   using Text = kit::Text;
-  void SetWindowTitle(const Text& t) override { In(), kit_.SetWindowTitle(t); }
+  using TextView = kit::TextView;
+  void SetWindowTitle(TextView t) override { In(), kit_.SetWindowTitle(t); }
   void OpenGraphicsWindow(int w, int h, int d, int hz, int f) override {
     In(), kit_.OpenGraphicsWindow(w, h, d, hz, f);
   }
@@ -55,7 +56,7 @@ class CountedKit final : public kit::Kit {
   void DrawLine(float x1, float y1, float x2, float y2, bool last) override {
     In(), kit_.DrawLine(x1, y1, x2, y2, last);
   }
-  kit::Font LoadTrueTypeFont(const Text& p, int size, int style) override {
+  kit::Font LoadTrueTypeFont(TextView p, int size, int style) override {
     return In(), kit_.LoadTrueTypeFont(p, size, style);
   }
   void UseFont(kit::Font font) override { In(), kit_.UseFont(font); }
@@ -73,18 +74,18 @@ class CountedKit final : public kit::Kit {
   int32_t ClockMs() override { return In(), kit_.ClockMs(); }
   void SeedRandom(int32_t seed) override { In(), kit_.SeedRandom(seed); }
   int32_t RandomInRange(int32_t lo, int32_t hi) override { return In(), kit_.RandomInRange(lo, hi); }
-  void Notify(const Text& text, bool warn) override { In(), kit_.Notify(text, warn); }
-  bool Confirm(const Text& text, bool warn) override { return In(), kit_.Confirm(text, warn); }
+  void Notify(TextView text, bool warn) override { In(), kit_.Notify(text, warn); }
+  bool Confirm(TextView text, bool warn) override { return In(), kit_.Confirm(text, warn); }
   void AtProgramEnd(std::function<void()> handler) override { In(), kit_.AtProgramEnd(std::move(handler)); }
   [[noreturn]] void TerminateProgram() override {
     kit_.TerminateProgram();
     std::abort();
   }
   [[noreturn]] void Fail(const std::string& message) override { kit::Raise(kit_, message); }
-  Text EnvVar(const Text& name) override { return In(), kit_.EnvVar(name); }
-  int PathKind(const Text& path) override { return In(), kit_.PathKind(path); }
-  std::unique_ptr<kit::Stream> OpenForReadWrite(const Text& path) override { return In(), kit_.OpenForReadWrite(path); }
-  std::unique_ptr<kit::Stream> CreateForWrite(const Text& path) override { return In(), kit_.CreateForWrite(path); }
+  Text EnvVar(TextView name) override { return In(), kit_.EnvVar(name); }
+  int PathKind(TextView path) override { return In(), kit_.PathKind(path); }
+  std::unique_ptr<kit::Stream> OpenForReadWrite(TextView path) override { return In(), kit_.OpenForReadWrite(path); }
+  std::unique_ptr<kit::Stream> CreateForWrite(TextView path) override { return In(), kit_.CreateForWrite(path); }
 
  private:
   // A guard for the whole call: the comma keeps it alive to the end of the

@@ -59,7 +59,7 @@ ReferenceKit::Rgb ReferenceKit::Clamp(int r, int g, int b) {
   return {channel(r), channel(g), channel(b)};
 }
 
-void ReferenceKit::SetWindowTitle(const kit::Text& title) { title_ = kit::ToUtf8(title); }
+void ReferenceKit::SetWindowTitle(kit::TextView title) { title_ = kit::ToUtf8(title); }
 
 void ReferenceKit::OpenGraphicsWindow(int width, int height, int, int, int) {
   window_ =
@@ -99,7 +99,7 @@ void ReferenceKit::DrawLine(float x1, float y1, float x2, float y2, bool) {
   SDL_RenderFillRectF(renderer_, &band);
 }
 
-kit::Font ReferenceKit::LoadTrueTypeFont(const kit::Text& path, int pixelSize, int style) {
+kit::Font ReferenceKit::LoadTrueTypeFont(kit::TextView path, int pixelSize, int style) {
   font_ = kit::sdl::TrueTypeFont::Load(freetype_, kit::ToUtf8(path), pixelSize, (style & 4) != 0);
   if (!font_ ||
       FT_New_Memory_Face(freetype_, font_->Bytes()->data(), static_cast<FT_Long>(font_->Bytes()->size()), 0,

@@ -33,7 +33,7 @@ class ReferenceKit final : public kit::KitBase {
     mouseY_ = y;
   }
 
-  void SetWindowTitle(const kit::Text& title) override;
+  void SetWindowTitle(kit::TextView title) override;
   void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) override;
   std::unique_ptr<kit::Timer> CreateTimer(int rate) override;
   void Cls() override;
@@ -47,7 +47,7 @@ class ReferenceKit final : public kit::KitBase {
   void SetDrawRotation(float degrees) override { rotation_ = degrees; }
   float GetDrawRotation() override { return rotation_; }
   void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
-  kit::Font LoadTrueTypeFont(const kit::Text& path, int pixelSize, int style) override;
+  kit::Font LoadTrueTypeFont(kit::TextView path, int pixelSize, int style) override;
   void UseFont(kit::Font font) override { useFont_ = font != kit::noFont; }
   void DrawTextAt(kit::TextView text, float x, float y) override;
   int MeasureTextWidth(kit::TextView text) override;
@@ -61,10 +61,11 @@ class ReferenceKit final : public kit::KitBase {
   int PendingMouseHits(int) override { return 0; }
   bool TakeCloseRequest() override { return false; }
   int32_t ClockMs() override { return static_cast<int32_t>(SDL_GetTicks()); }
-  void Notify(const kit::Text&, bool) override {}
-  bool Confirm(const kit::Text&, bool) override { return false; }
+  void Notify(kit::TextView, bool) override {}
+  bool Confirm(kit::TextView, bool) override { return false; }
 
  protected:
+  void Present(const kit::Record&, int) override {}
   [[noreturn]] void EndProcess(int status) override;
 
  private:

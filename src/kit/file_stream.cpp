@@ -153,7 +153,7 @@ class FileStream final : public Stream {
     Write(bytes);
   }
 
-  void WriteString(const Text& text) override {
+  void WriteString(TextView text) override {
     std::string bytes(text.size(), '\0');
     for (std::size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i] & 0xFF);
     Write(bytes);
@@ -202,7 +202,7 @@ class UnopenedStream final : public Stream {
   Text ReadString(int32_t) override { Raise(kit_, Failure(readError, name_, reason_)); }
   int64_t BytesLeft() override { return 0; }
   void WriteInt(int32_t) override { Raise(kit_, Failure(writeError, name_, reason_)); }
-  void WriteString(const Text&) override { Raise(kit_, Failure(writeError, name_, reason_)); }
+  void WriteString(TextView) override { Raise(kit_, Failure(writeError, name_, reason_)); }
   void Close() override {}
 
  private:
@@ -223,7 +223,7 @@ class ReplacingStream final : public Stream {
   Text ReadString(int32_t) override { Raise(kit_, Failure(readError, name_, "open for writing only")); }
   int64_t BytesLeft() override { return 0; }
   void WriteInt(int32_t value) override { AppendLittleEndian(bytes_, value); }
-  void WriteString(const Text& text) override {
+  void WriteString(TextView text) override {
     for (char16_t c : text) bytes_ += static_cast<char>(c & 0xFF);
   }
 

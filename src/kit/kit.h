@@ -12,13 +12,38 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kit {
 
 // The game's strings: 16-bit character codes, compared code by code.
 using Text = std::u16string;
-// What is only read, such as a text drawn every frame.
+// A text the callee reads and does not keep.
 using TextView = std::u16string_view;
+
+// A text that never changes once made, shared rather than copied. A kit
+// that keeps one (to draw it, or its measured width) knows it unchanged by
+// its identity alone, however long it is.
+class SharedText {
+ public:
+  SharedText() = default;
+  explicit SharedText(Text text) : text_(std::make_shared<const Text>(std::move(text))) {}
+  explicit SharedText(TextView text) : SharedText(Text(text)) {}
+
+  TextView View() const { return text_ ? TextView(*text_) : TextView(); }
+  operator TextView() const { return View(); }
+  std::size_t size() const { return View().size(); }
+  bool empty() const { return View().empty(); }
+  // The same text: the one shared, or equal code for code.
+  bool SameAs(const SharedText& other) const { return text_ == other.text_ || View() == other.View(); }
+  bool Identical(const SharedText& other) const { return text_ == other.text_; }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) { return a.SameAs(b); }
+  friend bool operator==(const SharedText& a, TextView b) { return a.View() == b; }
+
+ private:
+  std::shared_ptr<const Text> text_;
+};
 
 // Windows virtual-key codes, the numbering PendingKeyHits speaks.
 namespace key {
@@ -39,9 +64,29 @@ inline constexpr int del = 46;
 
 inline constexpr int leftMouseButton = 1;
 
+// SetBlend's modes: alpha blends by alpha; every other mode draws solid.
+namespace blend {
+inline constexpr int solid = 0;
+inline constexpr int alpha = 3;
+}  // namespace blend
+
+// LoadTrueTypeFont's style bits.
+namespace fontStyle {
+// Glyphs drawn scaled are filtered.
+inline constexpr int smooth = 4;
+}  // namespace fontStyle
+
+// PathKind's answers.
+namespace pathKind {
+inline constexpr int none = 0;
+inline constexpr int file = 1;
+inline constexpr int directory = 2;
+}  // namespace pathKind
+
 struct Scale {
   float x = 1.0f;
   float y = 1.0f;
+  bool operator==(const Scale&) const = default;
 };
 
 // A loaded TrueType font; 0 is "no font", which selects the built-in font.
@@ -68,7 +113,7 @@ class Stream {
   // cannot be read at all. For a reader that must not end the program.
   virtual int64_t BytesLeft() = 0;
   virtual void WriteInt(int32_t value) = 0;
-  virtual void WriteString(const Text& text) = 0;  // low 8 bits of each code
+  virtual void WriteString(TextView text) = 0;  // low 8 bits of each code
   // For a stream from CreateForWrite this is when the file takes its new
   // content: all of it or, on failure, none of it.
   virtual void Close() = 0;
@@ -80,7 +125,7 @@ class Kit {
 
   // --- Window and frame ---------------------------------------------------
   // The caption of the window and of every message box; set before opening.
-  virtual void SetWindowTitle(const Text& title) = 0;
+  virtual void SetWindowTitle(TextView title) = 0;
   // depth 0: a centred, fixed-size window whose client area is exactly
   // width x height.
   virtual void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) = 0;
@@ -94,7 +139,7 @@ class Kit {
   // Colours are 0-255 per channel, clamped.
   virtual void SetClsColor(int r, int g, int b) = 0;
   virtual void SetColor(int r, int g, int b) = 0;
-  virtual void SetBlend(int mode) = 0;  // 3: alpha blending
+  virtual void SetBlend(int mode) = 0;  // blend::alpha or solid
   virtual void SetLineWidth(float width) = 0;
   virtual void SetDrawScale(float sx, float sy) = 0;
   virtual Scale GetDrawScale() = 0;
@@ -105,18 +150,22 @@ class Kit {
   // A line of the current width centred on the segment; drawLastPixel also
   // sets the end pixel. Scale and rotation act about (x1, y1).
   virtual void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) = 0;
-  // If the size cannot be set, each smaller size is tried. Style 4 (smooth)
-  // filters glyphs when they are drawn scaled. noFont when the file cannot be
-  // loaded.
-  virtual Font LoadTrueTypeFont(const Text& path, int pixelSize, int style) = 0;
+  // If the size cannot be set, each smaller size is tried. With
+  // fontStyle::smooth, glyphs drawn scaled are filtered. noFont when the
+  // file cannot be loaded.
+  virtual Font LoadTrueTypeFont(TextView path, int pixelSize, int style) = 0;
   // noFont selects the built-in font (characters 32-127, 8 x 16 cells).
   virtual void UseFont(Font font) = 0;
   // (x, y) is the top-left corner of the line box; the text is scaled and
   // rotated about it. A character without a glyph draws nothing and does not
   // move the pen.
   virtual void DrawTextAt(TextView text, float x, float y) = 0;
+  // The same for a text drawn again and again, such as a name in the score
+  // list: an unchanged one costs the same, however long.
+  virtual void DrawTextAt(const SharedText& text, float x, float y) { DrawTextAt(text.View(), x, y); }
   // Whole pixels, without the current scale.
   virtual int MeasureTextWidth(TextView text) = 0;
+  virtual int MeasureTextWidth(const SharedText& text) { return MeasureTextWidth(text.View()); }
   // The font's line height, whatever the text.
   virtual int MeasureTextHeight(TextView text) = 0;
 
@@ -147,9 +196,9 @@ class Kit {
   // --- Dialogs and program end ----------------------------------------------
   // Modal boxes captioned with the window title; the frame loop stands still
   // while one is open, the clock does not. warn selects the warning icon.
-  virtual void Notify(const Text& text, bool warn) = 0;
+  virtual void Notify(TextView text, bool warn) = 0;
   // True only for OK.
-  virtual bool Confirm(const Text& text, bool warn) = 0;
+  virtual bool Confirm(TextView text, bool warn) = 0;
   virtual void AtProgramEnd(std::function<void()> handler) = 0;
   // Runs the end handlers, last registered first, and ends with status 0.
   [[noreturn]] virtual void TerminateProgram() = 0;
@@ -159,16 +208,16 @@ class Kit {
   [[noreturn]] virtual void Fail(const std::string& message) = 0;
 
   // --- Files (relative to the working directory) ----------------------------
-  virtual Text EnvVar(const Text& name) = 0;
-  // 0 none, 1 file, 2 directory.
-  virtual int PathKind(const Text& path) = 0;
+  virtual Text EnvVar(TextView name) = 0;
+  // A pathKind.
+  virtual int PathKind(TextView path) = 0;
   // An existing file, from its start, not truncated; nullptr if there is
   // none or it is no regular file. One that is there but cannot be read
   // gives a stream whose reads are the read error.
-  virtual std::unique_ptr<Stream> OpenForReadWrite(const Text& path) = 0;
+  virtual std::unique_ptr<Stream> OpenForReadWrite(TextView path) = 0;
   // Creates or replaces the file; nullptr if it cannot be created. Another
   // save of the same file waits until this stream is closed.
-  virtual std::unique_ptr<Stream> CreateForWrite(const Text& path) = 0;
+  virtual std::unique_ptr<Stream> CreateForWrite(TextView path) = 0;
 };
 
 // The kit's error texts.

@@ -17,6 +17,46 @@ KitBase::KitBase(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+Record& KitBase::Drawing() {
+  if (presented_) {
+    std::swap(current_, previous_);
+    current_->Reset();
+    presented_ = false;
+  }
+  return *current_;
+}
+
+void KitBase::Cls() { Drawing().Clear(state_.paper); }
+
+void KitBase::Flip(int sync) {
+  Record& frame = Drawing();
+  presented_ = true;
+  Present(frame, sync);
+}
+
+void KitBase::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
+  Drawing().Add(draw::Line{x1, y1, x2, y2, drawLastPixel, state_.ink, state_.alphaBlend, state_.lineWidth,
+                           state_.scale, state_.rotation});
+}
+
+draw::TextLine KitBase::Placement(float x, float y) const {
+  draw::TextLine text;
+  text.x = x;
+  text.y = y;
+  text.ink = state_.ink;
+  text.scale = state_.scale;
+  text.rotation = state_.rotation;
+  text.font = state_.font;
+  return text;
+}
+
+void KitBase::DrawTextAt(TextView text, float x, float y) {
+  Record& frame = Drawing();
+  frame.Add(Placement(x, y), text, previous_);
+}
+
+void KitBase::DrawTextAt(const SharedText& text, float x, float y) { Drawing().Add(Placement(x, y), text); }
+
 void KitBase::SeedRandom(int32_t seed) {
   auto kept = static_cast<uint32_t>(seed) & 0x7FFFFFFFu;
   // The generator's modulus is 2^31 - 1, so neither 0 nor the modulus itself
@@ -60,17 +100,17 @@ void KitBase::Fail(const std::string& message) {
 
 void KitBase::ReportError(const std::string& message) { std::cerr << message << std::endl; }
 
-Text KitBase::EnvVar(const Text& name) {
+Text KitBase::EnvVar(TextView name) {
   const char* value = std::getenv(ToUtf8(name).c_str());
   return value ? FromUtf8(value) : Text();
 }
 
-std::filesystem::path KitBase::ResolvePath(const Text& path) const {
+std::filesystem::path KitBase::ResolvePath(TextView path) const {
   std::filesystem::path resolved(ToUtf8(path));
   return fileRoot_.empty() || resolved.is_absolute() ? resolved : fileRoot_ / resolved;
 }
 
-int KitBase::PathKind(const Text& path) {
+int KitBase::PathKind(TextView path) {
   std::error_code error;
   const auto status = std::filesystem::status(ResolvePath(path), error);
   if (std::filesystem::is_regular_file(status)) return 1;
@@ -78,14 +118,14 @@ int KitBase::PathKind(const Text& path) {
   return 0;
 }
 
-std::unique_ptr<Stream> KitBase::OpenForReadWrite(const Text& path) {
+std::unique_ptr<Stream> KitBase::OpenForReadWrite(TextView path) {
   std::string why;
   auto stream = OpenFileStream(*this, ResolvePath(path), ToUtf8(path), why);
   if (!stream) ReportError("Cannot open \"" + ToUtf8(path) + "\": " + why);
   return stream;
 }
 
-std::unique_ptr<Stream> KitBase::CreateForWrite(const Text& path) {
+std::unique_ptr<Stream> KitBase::CreateForWrite(TextView path) {
   return CreateReplacingStream(*this, ResolvePath(path), ToUtf8(path),
                                {lockWait_, [this](const std::string& note) { ReportError(note); }});
 }

@@ -1,5 +1,7 @@
-// The part of the kit that is the same on every back end: chance, program
-// end with its handlers, kit errors, environment and files.
+// The part of the kit that is the same on every back end: the drawing state
+// and the frame's record, chance, program end with its handlers, kit errors,
+// environment and files. A back end adds the window, fonts, input, time,
+// boxes, and presents the record.
 #pragma once
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/record.h"
 
 namespace kit {
 
@@ -19,6 +22,27 @@ class KitBase : public Kit {
   // directory.
   explicit KitBase(std::filesystem::path fileRoot = {});
 
+  // Drawing appends to the frame's record; Flip hands it to Present.
+  void Cls() override;
+  void Flip(int sync) override;
+  void SetClsColor(int r, int g, int b) override { state_.paper = ClampedRgb(r, g, b); }
+  void SetColor(int r, int g, int b) override { state_.ink = ClampedRgb(r, g, b); }
+  void SetBlend(int mode) override { state_.alphaBlend = mode == blend::alpha; }
+  void SetLineWidth(float width) override { state_.lineWidth = width; }
+  void SetDrawScale(float sx, float sy) override { state_.scale = {sx, sy}; }
+  Scale GetDrawScale() override { return state_.scale; }
+  void SetDrawRotation(float degrees) override { state_.rotation = degrees; }
+  float GetDrawRotation() override { return state_.rotation; }
+  void UseFont(Font font) override { state_.font = font; }
+  void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
+  void DrawTextAt(TextView text, float x, float y) override;
+  void DrawTextAt(const SharedText& text, float x, float y) override;
+
+  const DrawState& State() const { return state_; }
+  // The frame being drawn; once presented, that frame until the next
+  // drawing starts a new one.
+  const Record& Frame() const { return *current_; }
+
   void SeedRandom(int32_t seed) override;
   int32_t RandomInRange(int32_t lo, int32_t hi) override;
 
@@ -26,14 +50,17 @@ class KitBase : public Kit {
   [[noreturn]] void TerminateProgram() override;
   [[noreturn]] void Fail(const std::string& message) override;
 
-  Text EnvVar(const Text& name) override;
-  int PathKind(const Text& path) override;
-  std::unique_ptr<Stream> OpenForReadWrite(const Text& path) override;
-  std::unique_ptr<Stream> CreateForWrite(const Text& path) override;
+  Text EnvVar(TextView name) override;
+  int PathKind(TextView path) override;
+  std::unique_ptr<Stream> OpenForReadWrite(TextView path) override;
+  std::unique_ptr<Stream> CreateForWrite(TextView path) override;
 
-  std::filesystem::path ResolvePath(const Text& path) const;
+  std::filesystem::path ResolvePath(TextView path) const;
 
  protected:
+  // Shows the frame. A frame that starts with a clear covers the last one
+  // whole; one that does not draws over what is on screen.
+  virtual void Present(const Record& frame, int sync) = 0;
   // Ends the process with this status (the fake ends only the scripted run).
   [[noreturn]] virtual void EndProcess(int status) = 0;
   // Where kit errors and file problems are told; standard error.
@@ -47,6 +74,16 @@ class KitBase : public Kit {
 
  private:
   void RunEndHandlers();
+  // The record to draw into: after a present, a new one.
+  Record& Drawing();
+  draw::TextLine Placement(float x, float y) const;
+
+  DrawState state_;
+  // The frame being drawn and the one before, swapped: both keep their room.
+  Record records_[2];
+  Record* current_ = &records_[0];
+  Record* previous_ = &records_[1];
+  bool presented_ = false;
 
   std::filesystem::path fileRoot_;
   std::vector<std::function<void()>> endHandlers_;

@@ -113,8 +113,8 @@ void FakeKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixe
   frame.push_back(call);
 }
 
-kit::Font FakeKit::LoadTrueTypeFont(const Text& path, int, int) {
-  fontRequests.push_back(path);
+kit::Font FakeKit::LoadTrueTypeFont(TextView path, int, int) {
+  fontRequests.emplace_back(path);
   const auto found = std::find(loadableFonts.begin(), loadableFonts.end(), path);
   return found == loadableFonts.end() ? kit::noFont : static_cast<kit::Font>(found - loadableFonts.begin() + 1);
 }
@@ -158,18 +158,18 @@ int FakeKit::PendingMouseHits(int button) {
 
 bool FakeKit::TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 
-void FakeKit::Notify(const Text& text, bool warn) {
-  dialogs.push_back({Dialog::Kind::notify, text, warn, true});
+void FakeKit::Notify(TextView text, bool warn) {
+  dialogs.push_back({Dialog::Kind::notify, Text(text), warn, true});
   if (onDialog) onDialog(dialogs.back());
 }
 
-bool FakeKit::Confirm(const Text& text, bool warn) {
+bool FakeKit::Confirm(TextView text, bool warn) {
   bool answer = false;
   if (!confirmAnswers.empty()) {
     answer = confirmAnswers.front();
     confirmAnswers.pop_front();
   }
-  dialogs.push_back({Dialog::Kind::confirm, text, warn, answer});
+  dialogs.push_back({Dialog::Kind::confirm, Text(text), warn, answer});
   if (onDialog) onDialog(dialogs.back());
   return answer;
 }
@@ -179,8 +179,8 @@ void FakeKit::ShowFatalError(const std::string& message) {
   if (onDialog) onDialog(dialogs.back());
 }
 
-Text FakeKit::EnvVar(const Text& name) {
-  const auto found = environment.find(name);
+Text FakeKit::EnvVar(TextView name) {
+  const auto found = environment.find(Text(name));
   return found == environment.end() ? Text() : found->second;
 }
 

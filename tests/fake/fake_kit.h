@@ -16,6 +16,7 @@
 namespace fake {
 
 using kit::Text;
+using kit::TextView;
 
 // Thrown where the real kit would end the process.
 struct ProgramEnded {
@@ -84,7 +85,7 @@ class FakeKit : public kit::KitBase {
   std::optional<DrawCall> FindText(const Text& text) const;
 
   // --- The kit ----------------------------------------------------------------
-  void SetWindowTitle(const Text& title) override { windowTitle = title; }
+  void SetWindowTitle(TextView title) override { windowTitle = title; }
   void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) override;
   std::unique_ptr<kit::Timer> CreateTimer(int rate) override;
   void Cls() override { frame.clear(); }
@@ -98,7 +99,7 @@ class FakeKit : public kit::KitBase {
   void SetDrawRotation(float degrees) override { rotation_ = degrees; }
   float GetDrawRotation() override { return rotation_; }
   void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
-  kit::Font LoadTrueTypeFont(const Text& path, int pixelSize, int style) override;
+  kit::Font LoadTrueTypeFont(TextView path, int pixelSize, int style) override;
   void UseFont(kit::Font font) override { currentFont = font; }
   void DrawTextAt(kit::TextView text, float x, float y) override;
   // The built-in font's metrics: 8 per character 32-127, height 16.
@@ -113,11 +114,12 @@ class FakeKit : public kit::KitBase {
   int PendingMouseHits(int button) override;
   bool TakeCloseRequest() override;
   int32_t ClockMs() override { return now; }
-  void Notify(const Text& text, bool warn) override;
-  bool Confirm(const Text& text, bool warn) override;
-  Text EnvVar(const Text& name) override;
+  void Notify(TextView text, bool warn) override;
+  bool Confirm(TextView text, bool warn) override;
+  Text EnvVar(TextView name) override;
 
  protected:
+  void Present(const kit::Record&, int) override {}
   [[noreturn]] void EndProcess(int status) override;
   void ReportError(const std::string& message) override { errors.push_back(message); }
   void ShowFatalError(const std::string& message) override;

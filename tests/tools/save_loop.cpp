@@ -28,13 +28,14 @@
 namespace {
 
 using kit::Text;
+using kit::TextView;
 
 // Files and chance from KitBase; no window, no input.
 class HeadlessKit final : public kit::KitBase {
  public:
   using KitBase::KitBase;
 
-  void SetWindowTitle(const Text&) override {}
+  void SetWindowTitle(TextView) override {}
   void OpenGraphicsWindow(int, int, int, int, int) override {}
   std::unique_ptr<kit::Timer> CreateTimer(int) override { return nullptr; }
   void Cls() override {}
@@ -48,7 +49,7 @@ class HeadlessKit final : public kit::KitBase {
   void SetDrawRotation(float) override {}
   float GetDrawRotation() override { return 0; }
   void DrawLine(float, float, float, float, bool) override {}
-  kit::Font LoadTrueTypeFont(const Text&, int, int) override { return kit::noFont; }
+  kit::Font LoadTrueTypeFont(TextView, int, int) override { return kit::noFont; }
   void UseFont(kit::Font) override {}
   void DrawTextAt(kit::TextView, float, float) override {}
   int MeasureTextWidth(kit::TextView) override { return 0; }
@@ -62,10 +63,11 @@ class HeadlessKit final : public kit::KitBase {
   int PendingMouseHits(int) override { return 0; }
   bool TakeCloseRequest() override { return false; }
   int32_t ClockMs() override { return 0; }
-  void Notify(const Text&, bool) override {}
-  bool Confirm(const Text&, bool) override { return false; }
+  void Notify(TextView, bool) override {}
+  bool Confirm(TextView, bool) override { return false; }
 
  protected:
+  void Present(const kit::Record&, int) override {}
   [[noreturn]] void EndProcess(int status) override { std::exit(status); }
 };
 

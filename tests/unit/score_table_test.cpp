@@ -313,7 +313,7 @@ TEST(ScoreFile, ADirectoryThatTakesTheFilesPlaceDuringTheRunMakesTheSaveFail) {
 // The kit may hand back no stream at all when it cannot create the file.
 class NoFileKit : public FakeKit {
  public:
-  std::unique_ptr<kit::Stream> CreateForWrite(const Text&) override { return nullptr; }
+  std::unique_ptr<kit::Stream> CreateForWrite(kit::TextView) override { return nullptr; }
 };
 
 TEST(ScoreFile, ASaveWithoutAStreamIsTheWriteError) {

@@ -195,7 +195,7 @@ void SdlKit::EndProcess(int status) {
 
 // --- Window and frame -------------------------------------------------------
 
-void SdlKit::SetWindowTitle(const Text& title) {
+void SdlKit::SetWindowTitle(TextView title) {
   title_ = ToUtf8(title);
   if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
@@ -315,7 +315,7 @@ void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel
   frame_->Quad(corners, alphaBlend_);
 }
 
-Font SdlKit::LoadTrueTypeFont(const Text& path, int pixelSize, int style) {
+Font SdlKit::LoadTrueTypeFont(TextView path, int pixelSize, int style) {
   auto font = TrueTypeFont::Load(freetype_, ToUtf8(path), pixelSize, (style & 4) != 0);
   if (!font) return noFont;
   fontSources_.emplace_back(font->Bytes(), pixelSize);
@@ -475,7 +475,7 @@ int32_t SdlKit::ClockMs() { return static_cast<int32_t>(static_cast<std::uint32_
 
 // --- Dialogs ------------------------------------------------------------------
 
-bool SdlKit::ShowMessage(const Text& text, bool warn, bool withCancel) {
+bool SdlKit::ShowMessage(TextView text, bool warn, bool withCancel) {
   if (displayLost_) {
     std::cerr << title_ << ": " << ToUtf8(text) << std::endl;
     return false;
@@ -495,7 +495,7 @@ void SdlKit::ShowFatalError(const std::string& message) {
   RunMessageBox(FromUtf8(message), Icon::error, false, false);
 }
 
-BoxAnswer SdlKit::RunMessageBox(const Text& text, Icon icon, bool withCancel, bool tell) {
+BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool tell) {
   // The game's font in a copy of its own: glyph textures belong to one
   // renderer, and the box has its own.
   std::unique_ptr<GlyphFont> font;
@@ -527,8 +527,8 @@ void SdlKit::HandleEventDuringBox(const SDL_Event& event) {
     SDL_UpdateWindowSurface(window_);
 }
 
-void SdlKit::Notify(const Text& text, bool warn) { ShowMessage(text, warn, false); }
+void SdlKit::Notify(TextView text, bool warn) { ShowMessage(text, warn, false); }
 
-bool SdlKit::Confirm(const Text& text, bool warn) { return ShowMessage(text, warn, true); }
+bool SdlKit::Confirm(TextView text, bool warn) { return ShowMessage(text, warn, true); }
 
 }  // namespace kit::sdl

@@ -42,7 +42,7 @@ class SdlKit final : public KitBase {
   SdlKit(const SdlKit&) = delete;
   SdlKit& operator=(const SdlKit&) = delete;
 
-  void SetWindowTitle(const Text& title) override;
+  void SetWindowTitle(TextView title) override;
   void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) override;
   std::unique_ptr<Timer> CreateTimer(int rate) override;
   void Cls() override;
@@ -58,7 +58,7 @@ class SdlKit final : public KitBase {
   float GetDrawRotation() override { return rotation_; }
 
   void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
-  Font LoadTrueTypeFont(const Text& path, int pixelSize, int style) override;
+  Font LoadTrueTypeFont(TextView path, int pixelSize, int style) override;
   void UseFont(Font font) override;
   void DrawTextAt(TextView text, float x, float y) override;
   int MeasureTextWidth(TextView text) override;
@@ -75,8 +75,8 @@ class SdlKit final : public KitBase {
 
   int32_t ClockMs() override;
 
-  void Notify(const Text& text, bool warn) override;
-  bool Confirm(const Text& text, bool warn) override;
+  void Notify(TextView text, bool warn) override;
+  bool Confirm(TextView text, bool warn) override;
 
   // --- For the headless tests -------------------------------------------------
   SDL_Window* Window() const { return window_; }
@@ -93,6 +93,7 @@ class SdlKit final : public KitBase {
   void HandleEvent(const SDL_Event& event);
 
  protected:
+  void Present(const kit::Record&, int) override {}
   [[noreturn]] void EndProcess(int status) override;
   void ShowFatalError(const std::string& message) override;
 
@@ -103,10 +104,10 @@ class SdlKit final : public KitBase {
   GlyphFont& CurrentFont();
   void ForgetKeys();
   void ForgetButtons();
-  bool ShowMessage(const Text& text, bool warn, bool withCancel);
+  bool ShowMessage(TextView text, bool warn, bool withCancel);
   // Until answered; cancel when no box can be opened (told on standard
   // error where tell says so).
-  BoxAnswer RunMessageBox(const Text& text, Icon icon, bool withCancel, bool tell);
+  BoxAnswer RunMessageBox(TextView text, Icon icon, bool withCancel, bool tell);
   // What reaches the game's window while a box is open.
   void HandleEventDuringBox(const SDL_Event& event);
   void Shutdown();
