@@ -1,11 +1,13 @@
 // Preloaded into the game (LD_PRELOAD) with SEVENDOWN_PROBE_FILE naming a
-// file: stands in front of SDL's clock and window-surface calls and of the C
-// heap, notes each in the file, then passes the call on.
+// file: stands in front of the frame timer's sleep, SDL's window-surface
+// calls and the C heap, notes each in the file, then passes the call on.
 #include "frame_probe.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -97,13 +99,18 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
   return 0;
 }
 
-Uint32 SDL_GetTicks(void) {
-  static const auto next = Next<Uint32 (*)(void)>("SDL_GetTicks");
-  if (bench::ProbeRecord* record = Record()) {
-    if (record->frames < bench::probeCapacity) record->frameStartNs[record->frames] = NowNs();
-    ++record->frames;
+// The frame timer sleeps on the X connection with ppoll up to each
+// deadline: a sleep that ran out is the start of a frame.
+int ppoll(struct pollfd* fds, nfds_t count, const struct timespec* timeout, const sigset_t* mask) {
+  static const auto next = Next<int (*)(struct pollfd*, nfds_t, const struct timespec*, const sigset_t*)>("ppoll");
+  const int result = next(fds, count, timeout, mask);
+  if (result == 0) {
+    if (bench::ProbeRecord* record = Record()) {
+      if (record->frames < bench::probeCapacity) record->frameStartNs[record->frames] = NowNs();
+      ++record->frames;
+    }
   }
-  return next();
+  return result;
 }
 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
