@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
+source "$root/scripts/lib/xsession.sh"
 window_seconds=${1:-10}
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 cd "$root"
@@ -23,6 +24,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,16 +38,7 @@ grep -E '_median|^-|^Benchmark' "$work/frame_bench.txt" >&2
 figure() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$work/frame_bench.txt"; }
 
 # --- Under Xvfb ---------------------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+x_session_start "$work"
 
 # The process's own CPU so far, in ns, all its threads.
 cpu_ns() {

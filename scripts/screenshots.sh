@@ -11,8 +11,8 @@ out=$(readlink -f "${1:-$root/docs}")
 cd "$root"
 configure_and_build release
 mkdir -p "$out"
-set -- "$root/build/release/src/7down" "$root/build/screenshots"
 source "$root/tests/window/lib.sh"
+window_test "$root/build/release/src/7down" "$root/build/screenshots"
 
 start_display
 mkdir -p "$WORK/run"

@@ -4,8 +4,8 @@
 # started once from its desktop launcher under Xvfb.
 #   test_package.sh <build-dir> <output-dir>
 BUILD_DIR=${1:?}
-set -- "$BUILD_DIR/src/7down" "$2"
 source "$(dirname "$0")/../window/lib.sh"
+window_test "$BUILD_DIR/src/7down" "$2"
 
 (cd "$OUT" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" >"$OUT/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$OUT/cpack.log")"
 deb=$(ls "$OUT"/*.deb | head -n1)

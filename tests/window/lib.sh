@@ -1,21 +1,26 @@
 # Shared by the real-window tests: a private X server with a window manager,
 # the game started in a scratch directory, everything stopped by process id.
+#   source lib.sh; window_test <path/to/7down> <output-dir>
 set -euo pipefail
-
-GAME=$(readlink -f "${1:?usage: $0 path/to/7down output-dir}")
-OUT_ROOT=${2:?usage: $0 path/to/7down output-dir}
-TEST_NAME=$(basename "$0" .sh)
-OUT="$OUT_ROOT/$TEST_NAME"
-rm -rf "$OUT"
-mkdir -p "$OUT"
-WORK=$(mktemp -d)
-XVFB_PID=
-WM_PID=
-GAME_PID=
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
 
 # The sanitizer build's leak check would only report the system libraries'
 # caches at exit; other sanitizer reports still end the program with 1.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+# window_test <game> <output-dir>: the game under test, its output in
+# <output-dir>/<script name>, a scratch directory in $WORK, removed at exit.
+window_test() {
+  GAME=$(readlink -f "${1:?usage: $0 path/to/7down output-dir}")
+  local out_root=${2:?usage: $0 path/to/7down output-dir}
+  TEST_NAME=$(basename "$0" .sh)
+  OUT="$out_root/$TEST_NAME"
+  rm -rf "$OUT"
+  mkdir -p "$OUT"
+  WORK=$(mktemp -d)
+  GAME_PID=
+  trap cleanup EXIT
+}
 
 log() { printf '[%s] %s\n' "$TEST_NAME" "$*"; }
 fail() {
@@ -24,46 +29,24 @@ fail() {
   exit 1
 }
 
-stop_pid() {
-  local pid=$1
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null || true
-}
-
 cleanup() {
   local status=$?
   stop_pid "$GAME_PID"
-  stop_pid "$WM_PID"
-  stop_pid "$XVFB_PID"
+  x_session_stop
   rm -rf "$WORK"
   [ $status -eq 0 ] && log "passed" || log "screenshots and logs kept in $OUT"
   exit $status
 }
-trap cleanup EXIT
 
 # start_display [bare]: bare, without a window manager.
 start_display() {
-  local fd_file="$WORK/display"
-  # -displayfd picks a free display number and tells us which.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$OUT/xvfb.log" &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
-  [ -s "$fd_file" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$fd_file")"
   if [ "${1:-}" = bare ]; then
+    x_session_start --bare "$OUT" || fail "no X server"
     log "display $DISPLAY without a window manager"
-    return 0
+  else
+    x_session_start "$OUT" || fail "no X server with a window manager"
+    log "display $DISPLAY with openbox"
   fi
-  openbox --sm-disable >"$OUT/openbox.log" 2>&1 &
-  WM_PID=$!
-  # openbox is ready once it owns the window manager selection.
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-  done
-  log "display $DISPLAY with openbox"
 }
 
 # start_game [command...]: the game in the scratch directory $WORK/run, its

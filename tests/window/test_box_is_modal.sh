@@ -3,6 +3,7 @@
 # button and clicks on it count for nothing, also after the box; and
 # minimised and restored meanwhile, it shows its last frame again.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 low_scores
 start_game

@@ -2,6 +2,7 @@
 # Without a window manager nobody hands the keyboard to a box: it takes the
 # input focus itself when it opens, so Enter answers it.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display bare
 start_game
 click_at 360 255                 # "Ende"

@@ -2,6 +2,7 @@
 # The window's close button during play asks "Wirklich aufgeben?"; accepting
 # leads to the name entry with the level reached.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 low_scores
 start_game

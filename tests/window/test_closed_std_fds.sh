@@ -6,6 +6,7 @@
 # tell an error on standard error and then show it in a box: that text must
 # not go into the X connection either.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 
 # run_with <redirections>: a white window that SIGTERM ends with status 0,

@@ -4,6 +4,7 @@
 # in the working folder when windir is unset, and a font truncated while the
 # game runs.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 sans=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
 start_display
 

@@ -4,6 +4,7 @@
 # level 4's arrows can come from it. The same physical keys are pressed in
 # both states (xdotool names them by their arrow keysyms).
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 
 numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }

@@ -4,6 +4,7 @@
 # of the save. Every next start must load "H.score", and the file must be
 # either the old table or the whole new one.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 RUNS=${SEVENDOWN_KILL_RUNS:-200}
 start_display
 mkdir -p "$WORK/run"

@@ -3,15 +3,13 @@
 # the game runs its end handlers as on SIGHUP and ends with status 1, on the
 # menu, during play and with a box open.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 
 # lose_display <signal> <where>: the server killed; the rows of "H.score" in $rows.
 lose_display() {
   kill -s "$1" "$XVFB_PID"
   wait_gone "X server killed with SIG$1 $2"
-  stop_pid "$WM_PID"
-  stop_pid "$XVFB_PID"
-  XVFB_PID=''
-  WM_PID=''
+  x_session_stop
   [ "$EXIT_STATUS" = 1 ] || fail "X server lost $2: exit status $EXIT_STATUS"
   [ -f "$WORK/run/H.score" ] || fail "X server lost $2: no H.score written"
   grep -q '^7down: lost the connection to the X server' "$OUT/game.stderr" ||

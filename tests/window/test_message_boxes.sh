@@ -4,6 +4,7 @@
 # give-up question (warning icon) closed through the window manager, which
 # cancels it, and the swear-word message (ò, ó, ö) answered with Enter.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 start_game
 focus_game

@@ -4,6 +4,7 @@
 # where nobody sees it. A video driver chosen on purpose (dummy, as the
 # headless tests do) still runs the game.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 
 # A display number no server has.
 free=

@@ -6,6 +6,7 @@
 # OK and the program ends with status 0, also with the pointer left over
 # Abbrechen. The box offers no maximise button.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 start_game
 focus_game

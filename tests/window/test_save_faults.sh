@@ -4,6 +4,7 @@
 # "Error writing to stream" with the reason, on standard error and in the
 # kit's error box, and the old "H.score" stays as it was.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 
 # Ends the game through "Ende" and OK; the save's error box answered.

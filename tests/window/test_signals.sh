@@ -5,6 +5,7 @@
 # with ignored (SIGHUP under nohup, SIGINT in a shell's background job)
 # stays ignored.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 
 # ends_in_order <signal> <where>: "H.score" rows of the run in $rows.

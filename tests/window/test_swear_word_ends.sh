@@ -2,6 +2,7 @@
 # A swear word typed during play ends the program with status 0, and
 # "H.score" is written.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 start_game
 focus_game

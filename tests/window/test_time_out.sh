@@ -2,6 +2,7 @@
 # Sixty seconds after "Spielen" the game times out and leads to the name
 # entry with the level reached.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 low_scores
 start_game

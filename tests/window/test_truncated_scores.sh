@@ -3,6 +3,7 @@
 # kit's read error, on standard error and in the kit's error box, and leaves
 # the file as it was.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 mkdir -p "$WORK/run"
 head -c 50 "$TEST_DATA/before_game.H.score" >"$WORK/run/H.score"

@@ -4,6 +4,7 @@
 # umlaut on a German layout, the score list, "Ende"; then the exact bytes of
 # the new "H.score".
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 DATA=$(cd "$(dirname "$0")/../data" && pwd)
 start_display
 setxkbmap -layout de

@@ -2,6 +2,7 @@
 # The real program opens one fixed 720 x 340 window named "7Down" on white,
 # without a maximise button, and the window manager's close leaves it open.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 start_game
 

@@ -5,6 +5,7 @@
 # the time bar moves) and the window's own destruction at the end go to a
 # window that is gone; SIGTERM still ends the game in order, at once.
 source "$(dirname "$0")/lib.sh"
+window_test "$@"
 start_display
 
 told() { grep -c '^7down: X error, going on: Bad\(Window\|Drawable\)' "$OUT/game.stderr" || true; }
