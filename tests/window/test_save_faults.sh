@@ -36,15 +36,16 @@ end_through_menu
 check_failed_save "file-size limit" "File too large"
 
 # A folder the game may read but not write. Root may write anywhere, so
-# there the game runs as nobody.
+# there the game runs as nobody, from a copy in the scratch folder: the
+# folders on the way to the build stay as they are.
 GAME=$GAME_UNLIMITED
 chmod 0555 "$WORK/run"
 chmod 0755 "$WORK"
 if [ "$(id -u)" = 0 ]; then
+  cp "$GAME_UNLIMITED" "$WORK/7down"
   GAME="$WORK/as_nobody"
-  printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups "%s"\n' "$GAME_UNLIMITED" >"$GAME"
+  printf '#!/bin/sh\nexec setpriv --reuid=65534 --regid=65534 --clear-groups "%s"\n' "$WORK/7down" >"$GAME"
   chmod 0755 "$GAME"
-  chmod o+rx "$(dirname "$GAME_UNLIMITED")"
 fi
 start_game
 end_through_menu
