@@ -12,7 +12,7 @@ window_seconds=${1:-10}
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 cd "$root"
 build=$root/build/bench
-cmake --preset bench -DSEVENDOWN_BENCH=ON >/dev/null
+cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" \
   --target 7down frame_bench frame_probe probe_report first_frame reference_loop >/dev/null
 game=$build/src/7down
