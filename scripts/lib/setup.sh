@@ -6,8 +6,9 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontcon
 # What the tests need on top: GoogleTest, a virtual X server and a window
 # manager to drive the real window, screenshots, keyboard layouts, and the
 # tools that build and check the Debian package and its AppStream entry; Python
-# for the scripts that read score files; clang for libFuzzer.
-TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev)
+# for the scripts that read score files; clang for libFuzzer; clang-format for
+# the format check.
+TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev clang-format)
 BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
 
 missing_packages() {
