@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (debug, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every test: unit tests on the fake kit, the SDL back end headless, and
-# the real program in a real window under Xvfb with openbox.
+# the real program in a real window under Xvfb with openbox. The ci preset
+# also checks that the C++ sources match .clang-format.
 #   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,10 +11,19 @@ preset=${1:-debug}
 shift || true
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cd "$root"
-# The score-file fuzzer needs clang, so it has a tree of its own; ctest runs it.
-configure_and_build fuzz
-# So does the save tool without sanitizers, which never throw std::bad_alloc.
-configure_and_build plain
-configure_and_build "$preset" -DSEVENDOWN_FUZZER="$root/build/fuzz/tests/load_scores_fuzz" \
-  -DSEVENDOWN_PLAIN_SAVE_LOOP="$root/build/plain/tests/save_loop"
-ctest --preset "$preset" -j 2 "$@"
+fuzzer=$root/build/fuzz/tests/load_scores_fuzz
+plain_save_loop=$root/build/plain/tests/save_loop
+configure_and_build "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOOP="$plain_save_loop"
+
+# Two tests need trees of their own, built only when the ctest arguments
+# select them: the score-file fuzzer needs clang, and loading under a memory
+# limit needs the save tool without sanitizers, which never throw std::bad_alloc.
+selected=$(ctest --preset "$preset" --show-only=json-v1 "$@" |
+  python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]))')
+if grep -qx 'fuzz\.load_scores' <<<"$selected"; then configure_and_build fuzz; fi
+if grep -qx 'save_loop\.out_of_memory_while_loading' <<<"$selected"; then configure_and_build plain; fi
+
+status=0
+if [ "$preset" = ci ]; then "$root/scripts/check_format.sh" || status=$?; fi
+ctest --preset "$preset" -j 2 "$@" || status=$?
+exit "$status"
