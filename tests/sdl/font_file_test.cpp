@@ -23,6 +23,7 @@
 #include "kit/sdl/box_window.h"
 #include "kit/sdl/sdl_kit.h"
 #include "kit/text.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -193,10 +194,7 @@ TEST_F(FontPath, TruncatedWhileInUseKeepsDrawingInTheGameAndInItsBoxes) {
     for (int& width : boxWidth) {
       kit.SetBoxHook([&](kit::sdl::BoxWindow& box) {
         width = box.Layout().width;
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.windowID = box.Id();
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        auto close = sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_CLOSE);
         SDL_PushEvent(&close);
       });
       kit.Notify(u"Ein langer Satz in der Schrift des Spiels", false);
