@@ -222,7 +222,8 @@ class Kit {
 
   // --- Files (relative to the working directory) ----------------------------
   virtual Text EnvVar(TextView name) = 0;
-  // A pathKind.
+  // pathKind::file for a regular file, directory for a directory, none for
+  // anything else or nothing there; links are followed.
   virtual int PathKind(TextView path) = 0;
   // An existing file, from its start, not truncated; nullptr if there is
   // none or it is no regular file. One that is there but cannot be read
