@@ -24,6 +24,7 @@
 #include "fake/fake_kit.h"
 #include "kit/sdl/sdl_kit.h"
 #include "reference_kit.h"
+#include "sdl_events.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
 
@@ -124,21 +125,12 @@ std::vector<Screen> EveryScreen() {
 }
 
 void Move(kit::sdl::SdlKit& kit, int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.windowID = SDL_GetWindowID(kit.Window());
-  event.motion.x = x;
-  event.motion.y = y;
-  kit.HandleEvent(event);
+  kit.HandleEvent(sdlevent::Motion(SDL_GetWindowID(kit.Window()), {x, y}));
 }
 
 // What the window system sends when the window must be drawn again.
 void Expose(kit::sdl::SdlKit& kit) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.windowID = SDL_GetWindowID(kit.Window());
-  event.window.event = SDL_WINDOWEVENT_EXPOSED;
-  kit.HandleEvent(event);
+  kit.HandleEvent(sdlevent::OfWindow(SDL_GetWindowID(kit.Window()), SDL_WINDOWEVENT_EXPOSED));
 }
 
 const kit::Text& LongName() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/sdl/sdl_kit.h"
+#include "sdl_events.h"
 #include "shell/game.h"
 #include "shell/main_loop.h"
 
@@ -29,11 +30,7 @@ double PeakMegabytes() {
 }
 
 void Expose(kit::sdl::SdlKit& kit) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.windowID = SDL_GetWindowID(kit.Window());
-  event.window.event = SDL_WINDOWEVENT_EXPOSED;
-  kit.HandleEvent(event);
+  kit.HandleEvent(sdlevent::OfWindow(SDL_GetWindowID(kit.Window()), SDL_WINDOWEVENT_EXPOSED));
 }
 
 // The median of frames, in ms.

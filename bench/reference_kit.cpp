@@ -100,7 +100,7 @@ void ReferenceKit::DrawLine(float x1, float y1, float x2, float y2, bool) {
 }
 
 kit::Font ReferenceKit::LoadTrueTypeFont(kit::TextView path, int pixelSize, int style) {
-  font_ = kit::sdl::TrueTypeFont::Load(freetype_, kit::ToUtf8(path), pixelSize, (style & 4) != 0);
+  font_ = kit::sdl::TrueTypeFont::Load(freetype_, kit::ToUtf8(path), pixelSize, (style & kit::fontStyle::smooth) != 0);
   if (!font_ ||
       FT_New_Memory_Face(freetype_, font_->Bytes()->data(), static_cast<FT_Long>(font_->Bytes()->size()), 0,
                          &face_) != 0 ||

@@ -49,16 +49,29 @@ class SharedText {
 namespace key {
 inline constexpr int backspace = 8;
 inline constexpr int tab = 9;
+inline constexpr int clear = 12;  // the keypad's 5 with NumLock off
 inline constexpr int enter = 13;
+inline constexpr int shift = 16;
+inline constexpr int control = 17;
+inline constexpr int alt = 18;
+inline constexpr int pause = 19;
 inline constexpr int escape = 27;
 inline constexpr int space = 32;
+inline constexpr int pageUp = 33;
+inline constexpr int pageDown = 34;
 inline constexpr int end = 35;
 inline constexpr int home = 36;
 inline constexpr int left = 37;
 inline constexpr int up = 38;
 inline constexpr int right = 39;
 inline constexpr int down = 40;
+inline constexpr int insert = 45;
 inline constexpr int del = 46;
+// The keypad's digits (with NumLock on) follow on: keypad0 + n.
+inline constexpr int keypad0 = 96;
+inline constexpr int keypadDecimal = 110;
+// F1 to F12 follow on: f1 + n.
+inline constexpr int f1 = 112;
 // Digits are '0'..'9' (48-57), letters 'A'..'Z' (65-90).
 }  // namespace key
 
@@ -209,7 +222,8 @@ class Kit {
 
   // --- Files (relative to the working directory) ----------------------------
   virtual Text EnvVar(TextView name) = 0;
-  // A pathKind.
+  // pathKind::file for a regular file, directory for a directory, none for
+  // anything else or nothing there; links are followed.
   virtual int PathKind(TextView path) = 0;
   // An existing file, from its start, not truncated; nullptr if there is
   // none or it is no regular file. One that is there but cannot be read

@@ -113,9 +113,9 @@ std::filesystem::path KitBase::ResolvePath(TextView path) const {
 int KitBase::PathKind(TextView path) {
   std::error_code error;
   const auto status = std::filesystem::status(ResolvePath(path), error);
-  if (std::filesystem::is_regular_file(status)) return 1;
-  if (std::filesystem::is_directory(status)) return 2;
-  return 0;
+  if (std::filesystem::is_regular_file(status)) return pathKind::file;
+  if (std::filesystem::is_directory(status)) return pathKind::directory;
+  return pathKind::none;
 }
 
 std::unique_ptr<Stream> KitBase::OpenForReadWrite(TextView path) {

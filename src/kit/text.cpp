@@ -28,19 +28,6 @@ Text ToLowerCase(std::u16string_view text) {
   return out;
 }
 
-Text ReplaceAll(std::u16string_view text, std::u16string_view find, std::u16string_view with) {
-  if (find.empty()) return Text(text);
-  Text out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  for (std::size_t hit; (hit = text.find(find, pos)) != std::u16string_view::npos; pos = hit + find.size()) {
-    out.append(text.substr(pos, hit - pos));
-    out.append(with);
-  }
-  out.append(text.substr(pos));
-  return out;
-}
-
 Text LeftPart(std::u16string_view text, std::int64_t n) {
   const auto length = static_cast<std::int64_t>(text.size());
   return Text(text.substr(0, static_cast<std::size_t>(std::clamp<std::int64_t>(n, 0, length))));

@@ -14,8 +14,6 @@ Text CharToText(int code);
 // A-Z, and from 192 up the Unicode simple lower-case mapping (which leaves
 // the multiplication sign alone).
 Text ToLowerCase(std::u16string_view text);
-// Left to right, occurrences do not overlap; an empty find changes nothing.
-Text ReplaceAll(std::u16string_view text, std::u16string_view find, std::u16string_view with);
 // The first n characters, n clamped to 0..length.
 Text LeftPart(std::u16string_view text, std::int64_t n);
 Text IntToText(std::int32_t value);

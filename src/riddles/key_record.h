@@ -1,3 +1,5 @@
+// An entry of the keystroke history, apart so that the game state can hold
+// the history without the code that fills it.
 #pragma once
 
 #include "kit/kit.h"

@@ -1,3 +1,4 @@
+// A row of the score table, and the order in which rows rank.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 
 namespace game {
 
-// One row of the score table.
 struct ScoreEntry {
   kit::Text name;
   int32_t level = 0;

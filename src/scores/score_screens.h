@@ -1,3 +1,4 @@
+// The screens after a game: the score list and the name entry.
 #pragma once
 
 #include "shell/game.h"

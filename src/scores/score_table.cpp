@@ -24,7 +24,7 @@ void AddDefaultRows(Game& game) {
 // it; false when there is none or it is damaged. Nothing here may end the
 // program: the rows of this run would go with it.
 bool ReadTableNow(kit::Kit& kit, std::deque<ScoreEntry>& table) {
-  if (kit.PathKind(scoreFile) != 1) return false;
+  if (kit.PathKind(scoreFile) != kit::pathKind::file) return false;
   const auto in = kit.OpenForReadWrite(scoreFile);
   if (!in) return false;
   for (int i = 0; i < recordCount; ++i) {
@@ -49,7 +49,7 @@ void SortScores(Game& game) { SortTable(game.scoreList); }
 
 void LoadScores(Game& game) {
   kit::Kit& kit = game.kit;
-  if (kit.PathKind(scoreFile) == 0) {
+  if (kit.PathKind(scoreFile) == kit::pathKind::none) {
     AddDefaultRows(game);
     return;
   }

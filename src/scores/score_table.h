@@ -1,3 +1,4 @@
+// The score table: new rows, its order, and "H.score" read and written.
 #pragma once
 
 #include <cstdint>

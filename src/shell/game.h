@@ -39,7 +39,8 @@ struct Game {
   // Newest first, at most 20.
   std::deque<KeyRecord> keyHistory;
   Text playerName;
-  // The name entry's line, rebuilt each frame in the same room.
+  // The name entry's line, rebuilt each frame in this one string: its buffer
+  // is kept, so a frame allocates nothing however long the name.
   Text nameLine;
 };
 

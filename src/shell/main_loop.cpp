@@ -22,11 +22,11 @@ std::unique_ptr<kit::Timer> StartUp(Game& game) {
   game.centreY = game.screenHeight / 2;
   kit.OpenGraphicsWindow(game.screenWidth, game.screenHeight, 0, 60, 0);
   auto timer = kit.CreateTimer(60);
-  kit.SetBlend(3);
+  kit.SetBlend(kit::blend::alpha);
   kit.SetClsColor(255, 255, 255);
   kit.SetColor(0, 0, 0);
   kit.SetDrawScale(1.0f, 1.0f);
-  kit.UseFont(kit.LoadTrueTypeFont(kit.EnvVar(u"windir") + u"\\fonts\\" + u"Arial.ttf", 18, 4));
+  kit.UseFont(kit.LoadTrueTypeFont(kit.EnvVar(u"windir") + u"\\fonts\\" + u"Arial.ttf", 18, kit::fontStyle::smooth));
   LoadScores(game);
   kit.AtProgramEnd([&game] { SaveScores(game); });
   return timer;

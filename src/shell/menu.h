@@ -1,3 +1,4 @@
+// The main menu, the screen the game starts on.
 #pragma once
 
 #include "shell/game.h"

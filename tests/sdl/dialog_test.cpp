@@ -1,15 +1,9 @@
 // Notify and Confirm as the kit's own box: a real second window under the
 // dummy driver, its pixels read back and its events pushed by the tests
-// from the box's own loop. And the program's end on a signal.
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <csignal>
+// from the box's own loop.
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
-#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,128 +17,16 @@ namespace {
 
 using kit::sdl::BoxWindow;
 
-// --- Events as the window system sends them, to any window -------------------
-
-void PushTo(SDL_Event event) {
-  event.common.timestamp = SDL_GetTicks();
-  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
-
-void KeyTo(Uint32 window, Uint32 type, SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.windowID = window;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.repeat = repeat ? 1 : 0;
-  event.key.keysym.sym = key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  event.key.keysym.mod = mod;
-  PushTo(event);
-}
-
-// Pressed and released.
-void StrokeTo(Uint32 window, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-  KeyTo(window, SDL_KEYDOWN, key, false, mod);
-  KeyTo(window, SDL_KEYUP, key, false, mod);
-}
-
-void TextTo(Uint32 window, const char* utf8) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  event.text.windowID = window;
-  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
-  PushTo(event);
-}
-
-void ButtonTo(Uint32 window, Uint32 type, SDL_Point at) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.windowID = window;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = at.x;
-  event.button.y = at.y;
-  PushTo(event);
-}
-
-void ClickTo(Uint32 window, SDL_Point at) {
-  ButtonTo(window, SDL_MOUSEBUTTONDOWN, at);
-  ButtonTo(window, SDL_MOUSEBUTTONUP, at);
-}
-
-void MotionTo(Uint32 window, SDL_Point at) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.windowID = window;
-  event.motion.x = at.x;
-  event.motion.y = at.y;
-  PushTo(event);
-}
-
-void WindowEventTo(Uint32 window, SDL_WindowEventID what) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.windowID = window;
-  event.window.event = static_cast<Uint8>(what);
-  PushTo(event);
-}
-
 SDL_Point CentreOf(const SDL_Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
-
-// --- What a box shows -------------------------------------------------------------
-
-bool Dark(std::uint32_t pixel) {
-  return ((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128;
-}
-
-struct BoxShot {
-  std::string title;
-  SDL_Rect frame{};  // position and size of the box's window
-  kit::sdl::BoxLayout layout;
-  std::vector<std::uint32_t> pixels;
-
-  explicit BoxShot(BoxWindow& box) : title(SDL_GetWindowTitle(box.Window())), layout(box.Layout()) {
-    SDL_GetWindowPosition(box.Window(), &frame.x, &frame.y);
-    SDL_GetWindowSize(box.Window(), &frame.w, &frame.h);
-    pixels = box.ReadPixels();
-  }
-  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * layout.width + x)]; }
-  std::uint32_t At(double unitX, double unitY, const SDL_Rect& in) const {
-    return At(in.x + static_cast<int>(unitX * in.w), in.y + static_cast<int>(unitY * in.h));
-  }
-  // The dark pixels' columns within a band of rows, -1 when none.
-  std::pair<int, int> InkColumns(int x0, int y0, int x1, int y1) const {
-    std::pair<int, int> columns{-1, -1};
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (Dark(At(x, y))) {
-          if (columns.first < 0 || x < columns.first) columns.first = x;
-          columns.second = std::max(columns.second, x);
-        }
-    return columns;
-  }
-  // The game's hovered-button look: outlines at 0, 1 and 4 pixels inside.
-  bool Highlighted(const SDL_Rect& b) const {
-    const int y = b.y + b.h / 2;
-    return Dark(At(b.x + 1, y)) && Dark(At(b.x + 4, y)) && Dark(At(b.x + b.w - 1, y)) && Dark(At(b.x + b.w - 4, y));
-  }
-  bool Plain(const SDL_Rect& b) const {
-    const int y = b.y + b.h / 2;
-    return !Dark(At(b.x + 1, y)) && !Dark(At(b.x + 4, y)) && !Dark(At(b.x + b.w - 1, y)) && !Dark(At(b.x + b.w - 4, y));
-  }
-};
 
 class Boxes : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    font = kit.LoadTrueTypeFont(u"\\fonts\\Arial.ttf", 18, 4);
+    font = kit.LoadTrueTypeFont(u"\\fonts\\Arial.ttf", 18, kit::fontStyle::smooth);
     ASSERT_NE(font, kit::noFont) << "no Arial or metric-compatible font (fonts-liberation2)";
     kit.UseFont(font);
   }
-
-  Uint32 MainId() { return SDL_GetWindowID(kit.Window()); }
 
   // Turn n of the box's loop runs turns[n]; a box still open long after is
   // closed, and the test fails.
@@ -154,7 +36,7 @@ class Boxes : public WindowTest {
       if (turn < turns.size()) turns[turn](box);
       if (turn == turns.size() + 20) {
         ADD_FAILURE() << "the box was not answered";
-        WindowEventTo(box.Id(), SDL_WINDOWEVENT_CLOSE);
+        Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_CLOSE));
       }
       if (turn > turns.size() + 40) std::abort();
       ++turn;
@@ -255,7 +137,8 @@ TEST_F(Boxes, AreAnsweredByKeysClicksAndClosing) {
       {"Enter", true, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_RETURN); }, true},
       {"Enter on the keypad", true, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_KP_ENTER); }, true},
       {"Escape", true, [](BoxWindow& box, Uint32) { StrokeTo(box.Id(), SDLK_ESCAPE); }, false},
-      {"closing the box", true, [](BoxWindow& box, Uint32) { WindowEventTo(box.Id(), SDL_WINDOWEVENT_CLOSE); }, false},
+      {"closing the box", true,
+       [](BoxWindow& box, Uint32) { Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_CLOSE)); }, false},
       {"Tab, Enter", true,
        [](BoxWindow& box, Uint32) {
          StrokeTo(box.Id(), SDLK_TAB);
@@ -286,31 +169,31 @@ TEST_F(Boxes, AreAnsweredByKeysClicksAndClosing) {
       // The pointer only highlights: Enter still answers the focus.
       {"the pointer over Abbrechen, Enter", true,
        [&](BoxWindow& box, Uint32) {
-         MotionTo(box.Id(), button(box, 1));
+         Push(sdlevent::Motion(box.Id(), button(box, 1)));
          StrokeTo(box.Id(), SDLK_RETURN);
        },
        true},
       {"the pointer passing over Abbrechen to OK and off, Tab, Enter", true,
        [&](BoxWindow& box, Uint32) {
-         MotionTo(box.Id(), button(box, 1));
-         MotionTo(box.Id(), button(box, 0));
-         MotionTo(box.Id(), {2, 2});
+         Push(sdlevent::Motion(box.Id(), button(box, 1)));
+         Push(sdlevent::Motion(box.Id(), button(box, 0)));
+         Push(sdlevent::Motion(box.Id(), {2, 2}));
          StrokeTo(box.Id(), SDLK_TAB);
          StrokeTo(box.Id(), SDLK_RETURN);
        },
        false},
       {"a press on Abbrechen moves the focus there, released off it, Enter", true,
        [&](BoxWindow& box, Uint32) {
-         ButtonTo(box.Id(), SDL_MOUSEBUTTONDOWN, button(box, 1));
-         ButtonTo(box.Id(), SDL_MOUSEBUTTONUP, {2, 2});
+         Push(sdlevent::Button(box.Id(), SDL_MOUSEBUTTONDOWN, button(box, 1)));
+         Push(sdlevent::Button(box.Id(), SDL_MOUSEBUTTONUP, {2, 2}));
          StrokeTo(box.Id(), SDLK_RETURN);
        },
        false},
       // Not answers: then Enter decides.
       {"a press on Abbrechen released off it", true,
        [&](BoxWindow& box, Uint32) {
-         ButtonTo(box.Id(), SDL_MOUSEBUTTONDOWN, button(box, 1));
-         ButtonTo(box.Id(), SDL_MOUSEBUTTONUP, {2, 2});
+         Push(sdlevent::Button(box.Id(), SDL_MOUSEBUTTONDOWN, button(box, 1)));
+         Push(sdlevent::Button(box.Id(), SDL_MOUSEBUTTONUP, {2, 2}));
          StrokeTo(box.Id(), SDLK_LEFT);
          StrokeTo(box.Id(), SDLK_RETURN);
        },
@@ -323,9 +206,9 @@ TEST_F(Boxes, AreAnsweredByKeysClicksAndClosing) {
        true},
       {"Escape released that was pressed before the box", true,
        [](BoxWindow& box, Uint32) {
-         KeyTo(box.Id(), SDL_KEYUP, SDLK_ESCAPE);
-         KeyTo(box.Id(), SDL_KEYDOWN, SDLK_ESCAPE, true);
-         KeyTo(box.Id(), SDL_KEYUP, SDLK_ESCAPE);
+         Push(sdlevent::Key(box.Id(), SDL_KEYUP, SDLK_ESCAPE));
+         Push(sdlevent::Key(box.Id(), SDL_KEYDOWN, SDLK_ESCAPE, true));
+         Push(sdlevent::Key(box.Id(), SDL_KEYUP, SDLK_ESCAPE));
          StrokeTo(box.Id(), SDLK_RETURN);
        },
        true},
@@ -345,8 +228,8 @@ TEST_F(Boxes, AreAnsweredByKeysClicksAndClosing) {
        },
        true},
       {"Notify: a click on OK", false, [&](BoxWindow& box, Uint32) { ClickTo(box.Id(), button(box, 0)); }, true},
-      {"Notify: closing the box", false, [](BoxWindow& box, Uint32) { WindowEventTo(box.Id(), SDL_WINDOWEVENT_CLOSE); },
-       true},
+      {"Notify: closing the box", false,
+       [](BoxWindow& box, Uint32) { Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_CLOSE)); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -386,7 +269,7 @@ TEST_F(Boxes, DrawTheFocusWhereTabAndTheArrowKeysMoveIt) {
         ++checked;
       }
       if (i < std::size(steps)) {
-        KeyTo(box.Id(), SDL_KEYDOWN, steps[i].key, false, steps[i].mod);
+        Push(sdlevent::Key(box.Id(), SDL_KEYDOWN, steps[i].key, false, steps[i].mod));
       } else {
         StrokeTo(box.Id(), SDLK_RETURN);  // on Abbrechen
       }
@@ -413,14 +296,19 @@ TEST_F(Boxes, DrawTheButtonUnderThePointerApartFromTheFocusWhichStays) {
     int hovered;
     Look ok, cancel;
   } steps[] = {
-      {"the pointer onto Abbrechen", [&](BoxWindow& box) { MotionTo(box.Id(), centre(box, 1)); }, 1, focused, hovered},
-      {"onto OK", [&](BoxWindow& box) { MotionTo(box.Id(), centre(box, 0)); }, 0, focused, plain},
+      {"the pointer onto Abbrechen", [&](BoxWindow& box) { Push(sdlevent::Motion(box.Id(), centre(box, 1))); }, 1,
+       focused, hovered},
+      {"onto OK", [&](BoxWindow& box) { Push(sdlevent::Motion(box.Id(), centre(box, 0))); }, 0, focused, plain},
       {"Tab with the pointer on OK", [&](BoxWindow& box) { StrokeTo(box.Id(), SDLK_TAB); }, 0, hovered, focused},
-      {"beside the buttons", [&](BoxWindow& box) { MotionTo(box.Id(), {2, 2}); }, -1, plain, focused},
+      {"beside the buttons",
+       [&](BoxWindow& box) {
+         Push(sdlevent::Motion(box.Id(), {2, 2}));
+       },
+       -1, plain, focused},
       {"onto OK, then out of the box",
        [&](BoxWindow& box) {
-         MotionTo(box.Id(), centre(box, 0));
-         WindowEventTo(box.Id(), SDL_WINDOWEVENT_LEAVE);
+         Push(sdlevent::Motion(box.Id(), centre(box, 0)));
+         Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_LEAVE));
        },
        -1, plain, focused},
   };
@@ -455,28 +343,26 @@ TEST_F(Boxes, LeaveTheGameItsInputFromBeforeAndNothingOfTheirOwnTime) {
   OnTurns({[&](BoxWindow& box) {
     const Uint32 game = MainId();
     // The box takes the focus from the game's window.
-    WindowEventTo(game, SDL_WINDOWEVENT_FOCUS_LOST);
-    WindowEventTo(box.Id(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    Push(sdlevent::OfWindow(game, SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_FOCUS_GAINED));
     // Typing and clicking, in the box and on the game's window.
-    TextTo(box.Id(), "x");
+    Push(sdlevent::Text(box.Id(), "x"));
     StrokeTo(box.Id(), SDLK_a);
     StrokeTo(game, SDLK_UP);
-    TextTo(game, "y");
+    Push(sdlevent::Text(game, "y"));
     ClickTo(game, {300, 200});
-    MotionTo(game, {310, 210});
+    Push(sdlevent::Motion(game, {310, 210}));
     // The close button of the game's window, and a quit.
-    WindowEventTo(game, SDL_WINDOWEVENT_CLOSE);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    PushTo(quit);
+    Push(sdlevent::OfWindow(game, SDL_WINDOWEVENT_CLOSE));
+    Push(sdlevent::Quit());
     // Enter held in the box: its repeats, then the release that answers.
-    KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN);
-    KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN, true);
-    KeyTo(box.Id(), SDL_KEYDOWN, SDLK_RETURN, true);
-    KeyTo(box.Id(), SDL_KEYUP, SDLK_RETURN);
+    Push(sdlevent::Key(box.Id(), SDL_KEYDOWN, SDLK_RETURN));
+    Push(sdlevent::Key(box.Id(), SDL_KEYDOWN, SDLK_RETURN, true));
+    Push(sdlevent::Key(box.Id(), SDL_KEYDOWN, SDLK_RETURN, true));
+    Push(sdlevent::Key(box.Id(), SDL_KEYUP, SDLK_RETURN));
     // Already queued when the box goes: its focus goes back to the game.
-    WindowEventTo(box.Id(), SDL_WINDOWEVENT_FOCUS_LOST);
-    WindowEventTo(game, SDL_WINDOWEVENT_FOCUS_GAINED);
+    Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_FOCUS_LOST));
+    Push(sdlevent::OfWindow(game, SDL_WINDOWEVENT_FOCUS_GAINED));
   }});
   EXPECT_TRUE(kit.Confirm(u"Wirklich aufgeben?", true));
   EXPECT_EQ(kit.PendingKeyHits(kit::key::left), 1);
@@ -500,192 +386,6 @@ TEST_F(Boxes, GoAwayWhenAnswered) {
   kit.Notify(u"Richtig!", false);
   EXPECT_EQ(SDL_GetWindowFromID(boxId), nullptr);
   EXPECT_NE(SDL_GetWindowFromID(MainId()), nullptr);
-}
-
-// --- The end on a signal ------------------------------------------------------------
-
-// A kit as the game sets it up, whose end handler tells on standard error
-// whether a box was still there when it ran.
-class EndSignals : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-
-  static void Saving(kit::sdl::SdlKit& kit, const Uint32* boxId = nullptr) {
-    kit.AtProgramEnd([boxId] {
-      std::cerr << (boxId && SDL_GetWindowFromID(*boxId) ? "saved with the box open" : "saved") << std::endl;
-    });
-  }
-};
-
-const int endSignals[] = {SIGTERM, SIGHUP, SIGINT};
-
-// Tells each box on standard error (caption, error icon, buttons, text),
-// then answers it with Enter, or with an end signal where signalled.
-void AnswerFatalBoxes(kit::sdl::SdlKit& kit, bool signalled = false) {
-  kit.SetBoxHook([signalled, turns = 0, shown = Uint32{0}](BoxWindow& box) mutable {
-    if (box.Id() != shown) {
-      shown = box.Id();
-      turns = 0;
-    }
-    if (++turns > 40) std::exit(4);  // neither answered nor ended
-    if (turns > 1) return;
-    const BoxShot shot(box);
-    const SDL_Rect& icon = shot.layout.icon;
-    const bool errorIcon = shot.At(0.5, 0.15, icon) == kit::sdl::errorRed && shot.At(0.5, 0.5, icon) == white &&
-                           shot.At(0.3, 0.3, icon) == white;
-    std::cerr << (shot.title == "7Down" && errorIcon && shot.layout.buttons.size() == 1 ? "" : "not the error box: ")
-              << "box:";
-    for (const auto& line : box.Lines()) std::cerr << " " << kit::ToUtf8(line);
-    std::cerr << std::endl;
-    if (signalled) {
-      std::raise(SIGTERM);
-    } else {
-      StrokeTo(box.Id(), SDLK_RETURN);
-    }
-  });
-}
-
-TEST_F(EndSignals, EndTheProgramInOrderWhileTheGameWaitsOrPolls) {
-  for (const int signal : endSignals) {
-    SCOPED_TRACE(strsignal(signal));
-    EXPECT_EXIT(
-        {
-          kit::sdl::SdlKit kit;
-          Saving(kit);
-          const auto timer = kit.CreateTimer(60);
-          std::raise(signal);
-          timer->Wait();
-          std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
-    EXPECT_EXIT(
-        {
-          kit::sdl::SdlKit kit;
-          Saving(kit);
-          std::raise(signal);
-          kit.PendingKeyHits(kit::key::enter);
-          std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
-  }
-}
-
-TEST_F(EndSignals, EndTheProgramInOrderWhileABoxIsOpenTheBoxGoneFirst) {
-  for (const int signal : endSignals) {
-    SCOPED_TRACE(strsignal(signal));
-    EXPECT_EXIT(
-        {
-          kit::sdl::SdlKit kit;
-          kit.SetWindowTitle(u"7Down");
-          kit.OpenGraphicsWindow(width, height, 0, 60, 0);
-          Uint32 boxId = 0;
-          Saving(kit, &boxId);
-          int turns = 0;
-          kit.SetBoxHook([&](BoxWindow& box) {
-            boxId = box.Id();
-            if (turns++ == 0) std::raise(signal);
-            if (turns > 20) std::exit(4);  // the signal was not seen
-          });
-          kit.Confirm(u"Wirklich beenden?", true);
-          std::exit(3);
-        },
-        ::testing::ExitedWithCode(0), "(^|\n)saved\n$");
-  }
-}
-
-TEST_F(EndSignals, OneIgnoredAtStartStaysIgnored) {
-  // As nohup starts it (SIGHUP), or a shell its background job (SIGINT).
-  for (const int signal : endSignals) {
-    SCOPED_TRACE(strsignal(signal));
-    EXPECT_EXIT(
-        {
-          std::signal(signal, SIG_IGN);
-          kit::sdl::SdlKit kit;
-          Saving(kit);
-          std::raise(signal);
-          kit.PendingKeyHits(kit::key::enter);
-          std::cerr << "still running" << std::endl;
-          std::exit(3);
-        },
-        ::testing::ExitedWithCode(3), "(^|\n)still running\n$");
-  }
-}
-
-TEST_F(EndSignals, ABrokenPipeOrAFileSizeLimitKillsNothing) {
-  for (const int signal : {SIGPIPE, SIGXFSZ}) {
-    SCOPED_TRACE(strsignal(signal));
-    EXPECT_EXIT(
-        {
-          kit::sdl::SdlKit kit;
-          std::raise(signal);
-          std::exit(3);
-        },
-        ::testing::ExitedWithCode(3), "");
-  }
-}
-
-TEST_F(EndSignals, AKitErrorIsShownInTheErrorBoxBeforeTheEndHandlersRunEachErrorOnce) {
-  const struct {
-    const char* name;
-    bool window;        // the game's window is open
-    bool saveFails;     // the end handler raises the write error
-    bool signalled;     // an end signal comes while the box is open
-    const char* error;  // told to Fail
-    const char* output;
-  } cases[] = {
-      {"a damaged file", true, false, false, "Error reading from stream",
-       "^Error reading from stream\nbox: Error reading from stream\nsaved\n$"},
-      {"with its file and reason, on two lines", true, false, false,
-       "Error reading from stream\n\"H.score\": Permission denied",
-       "^Error reading from stream\n\"H.score\": Permission denied\n"
-       "box: Error reading from stream \"H.score\": Permission denied\nsaved\n$"},
-      {"before the window opens", false, false, false, "List index out of range",
-       "^List index out of range\nbox: List index out of range\nsaved\n$"},
-      {"then a save that fails", true, true, false, "Error reading from stream",
-       "^Error reading from stream\nbox: Error reading from stream\nError writing to stream\n"
-       "box: Error writing to stream\nsaved\n$"},
-      {"a signal while the box is open", true, false, true, "Error reading from stream",
-       "^Error reading from stream\nbox: Error reading from stream\nsaved\n$"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          kit::sdl::SdlKit kit;
-          kit.SetWindowTitle(u"7Down");
-          if (c.window) kit.OpenGraphicsWindow(width, height, 0, 60, 0);
-          Saving(kit);
-          if (c.saveFails) kit.AtProgramEnd([&kit] { kit.Fail(kit::writeError); });
-          AnswerFatalBoxes(kit, c.signalled);
-          kit.Fail(c.error);
-        },
-        ::testing::ExitedWithCode(255), c.output);
-  }
-}
-
-TEST_F(EndSignals, AFileSizeLimitMakesTheSaveFailWithTheWriteError) {
-  const auto file = std::filesystem::path(::testing::TempDir()) / "limited.H.score";
-  std::filesystem::remove(file);
-  EXPECT_EXIT(
-      {
-        kit::sdl::SdlKit kit;
-        kit.SetWindowTitle(u"7Down");
-        Saving(kit);
-        AnswerFatalBoxes(kit);
-        rlimit limit{};
-        // Room for what goes to standard error, which the test reads from a
-        // file.
-        limit.rlim_cur = limit.rlim_max = 4096;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        auto stream = kit.CreateForWrite(kit::FromUtf8(file.string()));
-        if (!stream) std::exit(4);
-        stream->WriteString(kit::Text(65536, u'x'));
-        stream->Close();
-        std::exit(3);
-      },
-      ::testing::ExitedWithCode(255),
-      "Error writing to stream \\(\".*limited.H.score\": File too large\\)\nbox: Error writing to stream \\(\".*limited.H.score\": File too large\\)\nsaved\n$");
-  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

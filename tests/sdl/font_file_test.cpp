@@ -23,6 +23,7 @@
 #include "kit/sdl/box_window.h"
 #include "kit/sdl/sdl_kit.h"
 #include "kit/text.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ int Classify(kit::sdl::SdlKit& kit, kit::Font font) {
 kit::Font Load(kit::sdl::SdlKit& kit, const std::string& request) {
   kit.SetWindowTitle(u"7Down");
   kit.OpenGraphicsWindow(720, 340, 0, 60, 0);
-  return kit.LoadTrueTypeFont(kit::FromUtf8(request), 18, 4);
+  return kit.LoadTrueTypeFont(kit::FromUtf8(request), 18, kit::fontStyle::smooth);
 }
 
 class FontPath : public ::testing::Test {
@@ -193,10 +194,7 @@ TEST_F(FontPath, TruncatedWhileInUseKeepsDrawingInTheGameAndInItsBoxes) {
     for (int& width : boxWidth) {
       kit.SetBoxHook([&](kit::sdl::BoxWindow& box) {
         width = box.Layout().width;
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.windowID = box.Id();
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        auto close = sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_CLOSE);
         SDL_PushEvent(&close);
       });
       kit.Notify(u"Ein langer Satz in der Schrift des Spiels", false);
@@ -211,7 +209,8 @@ TEST_F(FontPath, TruncatedWhileInUseKeepsDrawingInTheGameAndInItsBoxes) {
     kit.Flip(0);
     if (kit.MeasureTextWidth(every) <= 0) return 4;
     if (boxWidth[0] == 0 || boxWidth[1] != boxWidth[0]) return 2;
-    return Classify(kit, kit.LoadTrueTypeFont(kit::FromUtf8(request), 18, 4)) == drawsInSans ? 0 : 3;
+    const kit::Font again = kit.LoadTrueTypeFont(kit::FromUtf8(request), 18, kit::fontStyle::smooth);
+    return Classify(kit, again) == drawsInSans ? 0 : 3;
   });
   EXPECT_EQ(status, 0) << Describe(status);
 }

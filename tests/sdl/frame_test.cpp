@@ -47,13 +47,7 @@ TEST_F(ProgramEnd, AKitErrorRunsTheHandlersOnceAndEndsWith255) {
       {
         WindowTest::SetUp();
         // Each error's box is closed as soon as it is open.
-        kit.SetBoxHook([](kit::sdl::BoxWindow& box) {
-          SDL_Event close{};
-          close.type = SDL_WINDOWEVENT;
-          close.window.windowID = box.Id();
-          close.window.event = SDL_WINDOWEVENT_CLOSE;
-          SDL_PushEvent(&close);
-        });
+        kit.SetBoxHook([](kit::sdl::BoxWindow& box) { Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_CLOSE)); });
         kit.AtProgramEnd([] { std::cerr << "first handler" << std::endl; });
         kit.AtProgramEnd([this] {
           std::cerr << "last handler" << std::endl;

@@ -9,6 +9,7 @@
 namespace sdltest {
 namespace {
 
+namespace key = kit::key;
 using Input = WindowTest;
 
 TEST_F(Input, KeysArriveAsWindowsVirtualKeyCodes) {
@@ -16,9 +17,24 @@ TEST_F(Input, KeysArriveAsWindowsVirtualKeyCodes) {
     SDL_Keycode key;
     int virtualKey;
   } cases[] = {
-      {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},   {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_ESCAPE, 27}, {SDLK_SPACE, 32},
-      {SDLK_END, 35},      {SDLK_HOME, 36}, {SDLK_LEFT, 37},   {SDLK_UP, 38},       {SDLK_RIGHT, 39},  {SDLK_DOWN, 40},
-      {SDLK_DELETE, 46},   {SDLK_0, 48},    {SDLK_9, 57},      {SDLK_a, 65},        {SDLK_m, 77},      {SDLK_z, 90},
+      {SDLK_BACKSPACE, key::backspace},
+      {SDLK_TAB, key::tab},
+      {SDLK_RETURN, key::enter},
+      {SDLK_KP_ENTER, key::enter},
+      {SDLK_ESCAPE, key::escape},
+      {SDLK_SPACE, key::space},
+      {SDLK_END, key::end},
+      {SDLK_HOME, key::home},
+      {SDLK_LEFT, key::left},
+      {SDLK_UP, key::up},
+      {SDLK_RIGHT, key::right},
+      {SDLK_DOWN, key::down},
+      {SDLK_DELETE, key::del},
+      {SDLK_0, '0'},
+      {SDLK_9, '9'},
+      {SDLK_a, 'A'},
+      {SDLK_m, 'M'},
+      {SDLK_z, 'Z'},
   };
   for (const auto& c : cases) {
     PushKey(c.key);
@@ -36,27 +52,35 @@ TEST_F(Input, TheKeypadGivesDigitsOnlyWithNumLock) {
     int virtualKey;
     int notKey;  // what the key gives in the other NumLock state
   } cases[] = {
-      {SDLK_KP_0, KMOD_NONE, 45, 96},     {SDLK_KP_1, KMOD_NONE, 35, 97},      {SDLK_KP_2, KMOD_NONE, 40, 98},
-      {SDLK_KP_3, KMOD_NONE, 34, 99},     {SDLK_KP_4, KMOD_NONE, 37, 100},     {SDLK_KP_5, KMOD_NONE, 12, 101},
-      {SDLK_KP_6, KMOD_NONE, 39, 102},    {SDLK_KP_7, KMOD_NONE, 36, 103},     {SDLK_KP_8, KMOD_NONE, 38, 104},
-      {SDLK_KP_9, KMOD_NONE, 33, 105},    {SDLK_KP_PERIOD, KMOD_NONE, 46, 110},
-      {SDLK_KP_0, KMOD_NUM, 96, 45},      {SDLK_KP_1, KMOD_NUM, 97, 35},       {SDLK_KP_2, KMOD_NUM, 98, 40},
-      {SDLK_KP_5, KMOD_NUM, 101, 12},     {SDLK_KP_9, KMOD_NUM, 105, 33},      {SDLK_KP_PERIOD, KMOD_NUM, 110, 46},
+      {SDLK_KP_0, KMOD_NONE, key::insert, key::keypad0},
+      {SDLK_KP_1, KMOD_NONE, key::end, key::keypad0 + 1},
+      {SDLK_KP_2, KMOD_NONE, key::down, key::keypad0 + 2},
+      {SDLK_KP_3, KMOD_NONE, key::pageDown, key::keypad0 + 3},
+      {SDLK_KP_4, KMOD_NONE, key::left, key::keypad0 + 4},
+      {SDLK_KP_5, KMOD_NONE, key::clear, key::keypad0 + 5},
+      {SDLK_KP_6, KMOD_NONE, key::right, key::keypad0 + 6},
+      {SDLK_KP_7, KMOD_NONE, key::home, key::keypad0 + 7},
+      {SDLK_KP_8, KMOD_NONE, key::up, key::keypad0 + 8},
+      {SDLK_KP_9, KMOD_NONE, key::pageUp, key::keypad0 + 9},
+      {SDLK_KP_PERIOD, KMOD_NONE, key::del, key::keypadDecimal},
+      {SDLK_KP_0, KMOD_NUM, key::keypad0, key::insert},
+      {SDLK_KP_1, KMOD_NUM, key::keypad0 + 1, key::end},
+      {SDLK_KP_2, KMOD_NUM, key::keypad0 + 2, key::down},
+      {SDLK_KP_5, KMOD_NUM, key::keypad0 + 5, key::clear},
+      {SDLK_KP_9, KMOD_NUM, key::keypad0 + 9, key::pageUp},
+      {SDLK_KP_PERIOD, KMOD_NUM, key::keypadDecimal, key::del},
       // Other modifiers do not stand in for NumLock, nor hide it.
-      {SDLK_KP_2, KMOD_CAPS, 40, 98},     {SDLK_KP_1, KMOD_LSHIFT, 35, 97},    {SDLK_KP_2, KMOD_NUM | KMOD_LSHIFT, 98, 40},
+      {SDLK_KP_2, KMOD_CAPS, key::down, key::keypad0 + 2},
+      {SDLK_KP_1, KMOD_LSHIFT, key::end, key::keypad0 + 1},
+      {SDLK_KP_2, KMOD_NUM | KMOD_LSHIFT, key::keypad0 + 2, key::down},
       // The keys of the main block do not depend on NumLock.
-      {SDLK_DOWN, KMOD_NUM, 40, 98},      {SDLK_END, KMOD_NUM, 35, 97},        {SDLK_7, KMOD_NONE, '7', 103},
-      {SDLK_KP_ENTER, KMOD_NONE, 13, 0},
+      {SDLK_DOWN, KMOD_NUM, key::down, key::keypad0 + 2},
+      {SDLK_END, KMOD_NUM, key::end, key::keypad0 + 1},
+      {SDLK_7, KMOD_NONE, '7', key::keypad0 + 7},
+      {SDLK_KP_ENTER, KMOD_NONE, key::enter, 0},
   };
   for (const auto& c : cases) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = SDL_GetWindowID(kit.Window());
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = c.key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(c.key);
-    event.key.keysym.mod = c.modifiers;
-    Push(event);
+    Push(sdlevent::Key(MainId(), SDL_KEYDOWN, c.key, false, c.modifiers));
     const std::string what = std::string(SDL_GetKeyName(c.key)) + " with modifiers " + std::to_string(c.modifiers);
     EXPECT_EQ(kit.PendingKeyHits(c.notKey), 0) << what;
     EXPECT_EQ(kit.PendingKeyHits(c.virtualKey), 1) << what;
@@ -149,12 +173,12 @@ TEST_F(Input, ClearingAlsoDropsWhatIsStillQueuedInSdl) {
   EXPECT_EQ(kit.PendingKeyHits('A'), 0);
   EXPECT_EQ(kit.NextCharTyped(), 0);
   // Key input only: the click stays.
-  EXPECT_EQ(kit.PendingMouseHits(1), 1);
+  EXPECT_EQ(kit.PendingMouseHits(kit::leftMouseButton), 1);
 
   PushButton(SDL_BUTTON_LEFT, 5, 5);
   PushKey(SDLK_b);
   kit.ClearMouseInput();
-  EXPECT_EQ(kit.PendingMouseHits(1), 0);
+  EXPECT_EQ(kit.PendingMouseHits(kit::leftMouseButton), 0);
   EXPECT_EQ(kit.PendingKeyHits('B'), 1);
   EXPECT_EQ(kit.MousePosX(), 5);
 }
@@ -169,7 +193,7 @@ TEST_F(Input, LosingTheFocusClearsKeysTextAndButtons) {
   EXPECT_EQ(kit.PendingKeyHits('A'), 0);
   EXPECT_EQ(kit.PendingKeyHits('B'), 1);
   EXPECT_EQ(kit.NextCharTyped(), 0);
-  EXPECT_EQ(kit.PendingMouseHits(1), 0);
+  EXPECT_EQ(kit.PendingMouseHits(kit::leftMouseButton), 0);
   // The pointer is where it was.
   EXPECT_EQ(kit.MousePosX(), 50);
 }
@@ -182,13 +206,11 @@ TEST_F(Input, CloseRequestsSinceTheLastCallAreTakenAsOne) {
   // Two uses of the button, and the quit event a window manager may add.
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
   PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  Push(quit);
+  Push(sdlevent::Quit());
   EXPECT_TRUE(kit.TakeCloseRequest());
   EXPECT_FALSE(kit.TakeCloseRequest());
   // The window stays.
-  EXPECT_NE(SDL_GetWindowFromID(SDL_GetWindowID(kit.Window())), nullptr);
+  EXPECT_NE(SDL_GetWindowFromID(MainId()), nullptr);
 }
 
 }  // namespace

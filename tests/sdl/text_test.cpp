@@ -24,7 +24,7 @@ class TrueTypeText : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    font = kit.LoadTrueTypeFont(arialWithoutWindir, 18, 4);
+    font = kit.LoadTrueTypeFont(arialWithoutWindir, 18, kit::fontStyle::smooth);
     ASSERT_NE(font, kit::noFont) << "no Arial or metric-compatible font (fonts-liberation2)";
     kit.UseFont(font);
     Paper();
@@ -163,7 +163,7 @@ TEST_F(BuiltinText, IsUsedUntilAFontLoadsAndWhenNoneDoes) {
   EXPECT_EQ(kit.MeasureTextWidth(u"Hello"), 40);
   EXPECT_EQ(kit.MeasureTextHeight(u"Hello"), 16);
   // No such file, and fontconfig's stand-in is no metric twin of it.
-  const kit::Font none = kit.LoadTrueTypeFont(u"/nonexistent/Zzyzx Grotesk.ttf", 18, 4);
+  const kit::Font none = kit.LoadTrueTypeFont(u"/nonexistent/Zzyzx Grotesk.ttf", 18, kit::fontStyle::smooth);
   EXPECT_EQ(none, kit::noFont);
   kit.UseFont(none);
   EXPECT_EQ(kit.MeasureTextWidth(u"Spielen"), 56);

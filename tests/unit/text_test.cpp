@@ -20,14 +20,6 @@ TEST(ToLowerCase, MapsLettersAndLeavesTheRest) {
   for (const auto& c : cases) EXPECT_EQ(kit::ToLowerCase(c.in), c.out) << kit::ToUtf8(c.in);
 }
 
-TEST(ReplaceAll, LeftToRightWithoutOverlaps) {
-  EXPECT_EQ(kit::ReplaceAll(u"<^>v<", u"<", u"L"), u"L^>vL");
-  EXPECT_EQ(kit::ReplaceAll(u"aaa", u"aa", u"b"), u"ba");
-  EXPECT_EQ(kit::ReplaceAll(u"abc", u"", u"x"), u"abc");
-  EXPECT_EQ(kit::ReplaceAll(u"abab", u"ab", u""), u"");
-  EXPECT_EQ(kit::ReplaceAll(u"xax", u"a", u"aa"), u"xaax");
-}
-
 TEST(LeftPart, ClampsTheCount) {
   EXPECT_EQ(kit::LeftPart(u"Kelvo", 3), u"Kel");
   EXPECT_EQ(kit::LeftPart(u"Kelvo", -1), u"");

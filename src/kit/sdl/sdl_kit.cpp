@@ -316,7 +316,7 @@ void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel
 }
 
 Font SdlKit::LoadTrueTypeFont(TextView path, int pixelSize, int style) {
-  auto font = TrueTypeFont::Load(freetype_, ToUtf8(path), pixelSize, (style & 4) != 0);
+  auto font = TrueTypeFont::Load(freetype_, ToUtf8(path), pixelSize, (style & kit::fontStyle::smooth) != 0);
   if (!font) return noFont;
   fontSources_.emplace_back(font->Bytes(), pixelSize);
   fonts_.push_back(std::move(font));
