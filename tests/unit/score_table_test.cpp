@@ -20,8 +20,10 @@
 
 #include "end_status.h"
 #include "fake/fake_kit.h"
+#include "game_fixture.h"
 #include "kit/text.h"
 #include "other_user.h"
+#include "score_bytes.h"
 #include "special_files.h"
 #include "shell/main_loop.h"
 
@@ -36,19 +38,13 @@ using fake::MakeSpecial;
 using fake::ProgramEnded;
 using game::Game;
 using game::ScoreEntry;
+using game_test::Row;
 using kit::Text;
 
-std::string LittleEndian(int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  return {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8 & 0xFF), static_cast<char>(bits >> 16 & 0xFF),
-          static_cast<char>(bits >> 24)};
-}
-
-// One record of the file, for building fixtures (the golden test below pins
-// the layout independently).
-std::string Record(const std::string& name, int32_t level) {
-  return LittleEndian(static_cast<int32_t>(name.size())) + name + LittleEndian(level);
-}
+// Records for building fixtures (the golden test below pins the layout
+// independently).
+using fake::LittleEndian;
+const auto Record = fake::ScoreRecord;
 
 // Ten records named "r0".."r9" at levels 90, 80, ..., 0: a valid table.
 std::string TenRecords() {
@@ -65,7 +61,7 @@ std::set<std::string> Listing(const std::filesystem::path& folder) {
 
 std::vector<std::pair<Text, int32_t>> Rows(const Game& game) {
   std::vector<std::pair<Text, int32_t>> rows;
-  for (const auto& row : game.scoreList) rows.push_back({row.name, row.level});
+  for (const auto& row : game.scoreList) rows.emplace_back(row.name, row.level);
   return rows;
 }
 
@@ -88,7 +84,7 @@ TEST(ScoreOrder, CompareHasTheSignOfTheLevelDifferenceWithoutWrappingAround) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.level << " vs " << c.other);
-    EXPECT_EQ((ScoreEntry{u"", c.level}.Compare(ScoreEntry{u"", c.other})), c.expected);
+    EXPECT_EQ((ScoreEntry{{}, c.level}.Compare(ScoreEntry{{}, c.other})), c.expected);
   }
 }
 
@@ -97,9 +93,9 @@ TEST(ScoreOrder, SortPutsTheHighestFirstAndKeepsTheOrderOfEqualLevels) {
   Game game(kit);
   // Levels far apart as in a hand-edited file, where a wrapping comparison
   // is no ordering at all.
-  game.scoreList = {{u"a", -5},          {u"b", INT32_MAX},  {u"c", 3}, {u"d", INT32_MIN},
-                    {u"e", -5},          {u"f", INT32_MAX},  {u"g", 0}, {u"h", 3},
-                    {u"i", -2000000000}, {u"j", 2000000000}, {u"k", 3}};
+  game.scoreList = {Row(u"a", -5),          Row(u"b", INT32_MAX),  Row(u"c", 3), Row(u"d", INT32_MIN),
+                    Row(u"e", -5),          Row(u"f", INT32_MAX),  Row(u"g", 0), Row(u"h", 3),
+                    Row(u"i", -2000000000), Row(u"j", 2000000000), Row(u"k", 3)};
   game::SortScores(game);
   Text order;
   for (const auto& row : game.scoreList) order += row.name;
