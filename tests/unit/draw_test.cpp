@@ -156,6 +156,26 @@ TEST(DrawTextCentred, CentresTheScaledBoxAndTruncatesTowardZero) {
   }
 }
 
+// Measures a shared text apart from a viewed one, to tell which was asked.
+class SharedMeasuringKit : public FakeKit {
+ public:
+  using FakeKit::MeasureTextWidth;
+  int MeasureTextWidth(const kit::SharedText&) override { return 100; }
+};
+
+TEST(DrawTextCentred, ASharedTextIsMeasuredAndDrawnAsItself) {
+  SharedMeasuringKit kit;
+  Game game(kit);
+  const kit::SharedText name(u"Kelvo");
+  game::DrawTextCentred(game, name, 360, 170);
+  const auto& frame = kit.Frame();
+  ASSERT_EQ(frame.size(), 1u);
+  const auto& text = std::get<kit::draw::TextLine>(frame[0]);
+  EXPECT_TRUE(text.isShared && text.shared.Identical(name));
+  EXPECT_EQ(text.x, 360 - 50);
+  EXPECT_EQ(text.y, 170 - 8);
+}
+
 TEST(DrawLevelTexts, BigLineDoubleSizeInTheMiddleSmallLineBelowThenBlackAtScaleOne) {
   StartedGame s;
   s.kit.SetColor(10, 20, 30);

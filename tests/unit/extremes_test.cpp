@@ -76,6 +76,14 @@ TEST(Extremes, LevelsAtTheEndsOf32BitsLoadSortAndSave) {
   EXPECT_EQ(again.game.scoreList[9].level, INT32_MIN);
 }
 
+TEST(Extremes, TheFakeKitsWidthOfALinePast2To31PixelsIsTheLargestInt) {
+  fake::FakeKit kit;
+  // 8 pixels a unit: this many make 2^31.
+  const Text line(std::size_t{1} << 28, u'a');
+  EXPECT_EQ(kit.MeasureTextWidth(kit::TextView(line).substr(1)), std::numeric_limits<int>::max() - 7);
+  EXPECT_EQ(kit.MeasureTextWidth(line), std::numeric_limits<int>::max());
+}
+
 // The SDL kit's width of a line past 2^31 pixels (some 130 million 'W's):
 // the largest int.
 class SaturatingKit final : public fake::FakeKit {

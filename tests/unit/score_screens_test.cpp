@@ -60,6 +60,20 @@ TEST(ScoreList, ShowsRankNameAndLevelOfTheTenBestAndNothingAfterThem) {
   EXPECT_FALSE(s.kit.FindText(u"Name10"));
 }
 
+TEST(ScoreList, DrawsEachNameAsTheRowsOwnSharedText) {
+  Screens s(game::scoreListScreen);
+  s.Frame();
+  std::size_t found = 0;
+  for (const auto& command : s.kit.Frame().Commands()) {
+    const auto* text = std::get_if<kit::draw::TextLine>(&command);
+    if (!text || !text->isShared) continue;
+    ASSERT_LT(found, 10u);
+    EXPECT_TRUE(text->shared.Identical(s.game.scoreList[found].name)) << "row " << found;
+    ++found;
+  }
+  EXPECT_EQ(found, 10u);
+}
+
 TEST(ScoreList, ZurueckLeadsBackToTheMenu) {
   struct Case {
     int x, y;
