@@ -96,7 +96,7 @@ int Levels(game::Game& game) {
 }
 
 int Check(game::Game& game, const std::filesystem::path& file) {
-  if (game.kit.PathKind(u"H.score") != 1) {
+  if (game.kit.PathKind(u"H.score") != kit::pathKind::file) {
     std::fprintf(stderr, "no score file\n");
     return 1;
   }

@@ -44,12 +44,12 @@ using kit::Text;
 // Records for building fixtures (the golden test below pins the layout
 // independently).
 using fake::LittleEndian;
-const auto Record = fake::ScoreRecord;
+using fake::ScoreRecord;
 
 // Ten records named "r0".."r9" at levels 90, 80, ..., 0: a valid table.
 std::string TenRecords() {
   std::string bytes;
-  for (int i = 0; i < 10; ++i) bytes += Record("r" + std::to_string(i), 90 - 10 * i);
+  for (int i = 0; i < 10; ++i) bytes += ScoreRecord("r" + std::to_string(i), 90 - 10 * i);
   return bytes;
 }
 
@@ -165,7 +165,7 @@ TEST(ScoreFile, NamesSurviveASaveAndALoadAsTheirLow8Bits) {
 TEST(ScoreFile, OnlyTenRecordsAreReadAndAnEleventhIsGoneAfterTheNextSave) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
-  WriteBytes(path, TenRecords() + Record("extra", 1000) + "trailing");
+  WriteBytes(path, TenRecords() + ScoreRecord("extra", 1000) + "trailing");
   Game game(kit);
   game::LoadScores(game);
   ASSERT_EQ(game.scoreList.size(), 10u);
@@ -184,11 +184,11 @@ TEST(ScoreFile, ADamagedFileIsAReadErrorAndStaysAsItWas) {
   };
   const Case cases[] = {
       {"empty", ""},
-      {"nine records", ten.substr(0, ten.size() - Record("r9", 0).size())},
+      {"nine records", ten.substr(0, ten.size() - ScoreRecord("r9", 0).size())},
       {"cut in the last level", ten.substr(0, ten.size() - 1)},
       {"cut in a length", ten.substr(0, 2)},
       {"cut in a name", ten.substr(0, 5)},
-      {"negative length", Record("r0", 90) + LittleEndian(-1) + ten, "negative length -1"},
+      {"negative length", ScoreRecord("r0", 90) + LittleEndian(-1) + ten, "negative length -1"},
       {"2 GiB length", LittleEndian(INT32_MAX) + ten},
       {"length one past the end", LittleEndian(static_cast<int32_t>(ten.size()) + 1) + ten},
   };
@@ -288,7 +288,7 @@ TEST(ScoreFile, WhatIsNoFileLoadsAsTheDefaultRowsAndIsNeverReplaced) {
     } else {
       EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
       EXPECT_TRUE(kit.errors.empty());
-      EXPECT_EQ(ReadBytes(kit.FileRoot() / "kept").substr(0, 11), Record("run", 99));
+      EXPECT_EQ(ReadBytes(kit.FileRoot() / "kept").substr(0, 11), ScoreRecord("run", 99));
     }
     EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
   }
@@ -323,16 +323,16 @@ TEST(ScoreFile, ASaveWithoutAStreamIsTheWriteError) {
 TEST(ScoreFile, StoredRowsOfEqualLevelChangePlacesFromOneRunToTheNext) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
-  std::string bytes = Record("top", 9) + Record("A", 5) + Record("B", 5);
-  for (int i = 0; i < 7; ++i) bytes += Record("low" + std::to_string(i), -i);
+  std::string bytes = ScoreRecord("top", 9) + ScoreRecord("A", 5) + ScoreRecord("B", 5);
+  for (int i = 0; i < 7; ++i) bytes += ScoreRecord("low" + std::to_string(i), -i);
   WriteBytes(path, bytes);
   const auto secondAndThird = [&] {
     const std::string file = ReadBytes(path);
-    const std::size_t first = Record("top", 9).size();
-    return file.substr(first, 2 * Record("A", 5).size());
+    const std::size_t first = ScoreRecord("top", 9).size();
+    return file.substr(first, 2 * ScoreRecord("A", 5).size());
   };
 
-  for (const auto& expected : {Record("B", 5) + Record("A", 5), Record("A", 5) + Record("B", 5)}) {
+  for (const auto& expected : {ScoreRecord("B", 5) + ScoreRecord("A", 5), ScoreRecord("A", 5) + ScoreRecord("B", 5)}) {
     Game run(kit);
     game::StartUp(run);
     EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
@@ -350,7 +350,7 @@ TEST(ScoreFile, ANewRowEqualToTheTenthPushesItOut) {
   game::AddScore(game, u"new", 0);
   game::SaveScores(game);
   const std::string ten = TenRecords();
-  EXPECT_EQ(ReadBytes(path), ten.substr(0, ten.size() - Record("r9", 0).size()) + Record("new", 0));
+  EXPECT_EQ(ReadBytes(path), ten.substr(0, ten.size() - ScoreRecord("r9", 0).size()) + ScoreRecord("new", 0));
   EXPECT_EQ(game.scoreList.size(), 11u);
   EXPECT_EQ(game.scoreList.back().name, u"r9");
 }
@@ -358,7 +358,7 @@ TEST(ScoreFile, ANewRowEqualToTheTenthPushesItOut) {
 // The bytes a save writes for these rows, best first.
 std::string FileOf(const std::vector<std::pair<std::string, int32_t>>& rows) {
   std::string bytes;
-  for (const auto& [name, level] : rows) bytes += Record(name, level);
+  for (const auto& [name, level] : rows) bytes += ScoreRecord(name, level);
   return bytes;
 }
 
@@ -392,7 +392,7 @@ TEST(ScoreMerge, ATablePutBackDuringTheRunGetsThisRunsRowsAndKeepsItsOwn) {
   game::SortScores(game);
   // Put back: eight rows at level 5 and two at -5, stored as x0..x9.
   std::string restored;
-  for (int i = 0; i < 10; ++i) restored += Record("x" + std::to_string(i), i < 8 ? 5 : -5);
+  for (int i = 0; i < 10; ++i) restored += ScoreRecord("x" + std::to_string(i), i < 8 ? 5 : -5);
   WriteBytes(path, restored);
   EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
   // Equal levels: the run's row first, then the stored ones as a load
@@ -414,7 +414,7 @@ TEST(ScoreMerge, AFileGoneOrDamagedBySaveTimeGetsThisRunsOwnTable) {
       {"cut in the last level", ten.substr(0, ten.size() - 1)},
       {"negative length", LittleEndian(-1) + ten},
       {"2 GiB length", LittleEndian(INT32_MAX) + ten},
-      {"name one past the end", Record("r0", 90) + LittleEndian(static_cast<int32_t>(ten.size())) + ten},
+      {"name one past the end", ScoreRecord("r0", 90) + LittleEndian(static_cast<int32_t>(ten.size())) + ten},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -430,8 +430,8 @@ TEST(ScoreMerge, AFileGoneOrDamagedBySaveTimeGetsThisRunsOwnTable) {
       std::filesystem::remove(path);
     EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
     EXPECT_TRUE(kit.errors.empty()) << kit.errors.front();
-    const std::size_t record = Record("r0", 0).size();
-    EXPECT_EQ(ReadBytes(path), ten.substr(0, 3 * record) + Record("new", 65) + ten.substr(3 * record, 6 * record));
+    const std::size_t record = ScoreRecord("r0", 0).size();
+    EXPECT_EQ(ReadBytes(path), ten.substr(0, 3 * record) + ScoreRecord("new", 65) + ten.substr(3 * record, 6 * record));
   }
 }
 
@@ -442,7 +442,7 @@ TEST(ScoreMerge, WhenNobodyElseWroteTheFileTheSaveIsTheRunsOwnTable) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
   std::string stored;
-  for (int i = 0; i < 10; ++i) stored += Record("s" + std::to_string(i), i % 3);
+  for (int i = 0; i < 10; ++i) stored += ScoreRecord("s" + std::to_string(i), i % 3);
   WriteBytes(path, stored);
   Game game(kit);
   game::StartUp(game);
@@ -453,10 +453,10 @@ TEST(ScoreMerge, WhenNobodyElseWroteTheFileTheSaveIsTheRunsOwnTable) {
   }
   EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
   std::string own;
-  for (int i = 0; i < 10; ++i) own += Record(kit::ToUtf8(game.scoreList[static_cast<std::size_t>(i)].name),
+  for (int i = 0; i < 10; ++i) own += ScoreRecord(kit::ToUtf8(game.scoreList[static_cast<std::size_t>(i)].name),
                                               game.scoreList[static_cast<std::size_t>(i)].level);
   EXPECT_EQ(ReadBytes(path), own);
-  EXPECT_EQ(own.substr(0, 2 * Record("e", 2).size()), Record("e", 2) + Record("b", 2));
+  EXPECT_EQ(own.substr(0, 2 * ScoreRecord("e", 2).size()), ScoreRecord("e", 2) + ScoreRecord("b", 2));
 }
 
 TEST(ScoreMerge, ASecondSaveOfTheSameRunDoesNotAddItsRowsAgain) {
@@ -470,7 +470,7 @@ TEST(ScoreMerge, ASecondSaveOfTheSameRunDoesNotAddItsRowsAgain) {
   const std::string once = ReadBytes(path);
   game::SaveScores(game);
   EXPECT_EQ(ReadBytes(path), once);
-  EXPECT_EQ(once.substr(0, Record("new", 95).size() + Record("r0", 90).size()), Record("new", 95) + Record("r0", 90));
+  EXPECT_EQ(once.substr(0, ScoreRecord("new", 95).size() + ScoreRecord("r0", 90).size()), ScoreRecord("new", 95) + ScoreRecord("r0", 90));
 }
 
 }  // namespace
