@@ -112,8 +112,8 @@ void ReferenceKit::Draw(const kit::draw::Line& line) {
 kit::Font ReferenceKit::LoadTrueTypeFont(kit::TextView path, int pixelSize, int style) {
   font_ = kit::sdl::TrueTypeFont::Load(freetype_, kit::ToUtf8(path), pixelSize, (style & kit::fontStyle::smooth) != 0);
   if (!font_ ||
-      FT_New_Memory_Face(freetype_, font_->Bytes()->data(), static_cast<FT_Long>(font_->Bytes()->size()), 0,
-                         &face_) != 0 ||
+      FT_New_Memory_Face(freetype_, font_->Bytes()->data(), static_cast<FT_Long>(font_->Bytes()->size()), 0, &face_) !=
+          0 ||
       FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     std::fprintf(stderr, "reference kit: no font for the game's request\n");
     std::exit(1);

@@ -92,9 +92,7 @@ void FakeKit::OpenGraphicsWindow(int width, int height, int, int, int) {
   windowHeight = height;
 }
 
-std::unique_ptr<kit::Timer> FakeKit::CreateTimer(int rate) {
-  return std::make_unique<FakeTimer>(*this, 1000 / rate);
-}
+std::unique_ptr<kit::Timer> FakeKit::CreateTimer(int rate) { return std::make_unique<FakeTimer>(*this, 1000 / rate); }
 
 kit::Font FakeKit::LoadTrueTypeFont(TextView path, int, int) {
   fontRequests.emplace_back(path);

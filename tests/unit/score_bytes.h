@@ -31,7 +31,8 @@ inline std::vector<std::pair<kit::Text, int32_t>> ScoreRows(const std::filesyste
   std::size_t at = 0;
   const auto readInt = [&] {
     uint32_t value = 0;
-    for (int i = 0; i < 4 && at < bytes.size(); ++i) value |= uint32_t{static_cast<unsigned char>(bytes[at++])} << (8 * i);
+    for (int i = 0; i < 4 && at < bytes.size(); ++i)
+      value |= uint32_t{static_cast<unsigned char>(bytes[at++])} << (8 * i);
     return static_cast<int32_t>(value);
   };
   std::vector<std::pair<kit::Text, int32_t>> rows;
