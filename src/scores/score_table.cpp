@@ -43,7 +43,12 @@ bool ReadTableNow(kit::Kit& kit, std::deque<ScoreEntry>& table) {
 }  // namespace
 
 void AddScore(Game& game, Text name, int32_t level) {
-  game.scoreList.push_front(ScoreEntry{kit::SharedText(std::move(name)), level, true});
+  // The name entry offers the last game's name again: a row of a name the
+  // table has already shares that row's text rather than keeping another.
+  const auto same = std::find_if(game.scoreList.begin(), game.scoreList.end(),
+                                 [&](const ScoreEntry& row) { return row.name == kit::TextView(name); });
+  kit::SharedText shared = same != game.scoreList.end() ? same->name : kit::SharedText(std::move(name));
+  game.scoreList.push_front(ScoreEntry{std::move(shared), level, true});
 }
 
 void SortScores(Game& game) { SortTable(game.scoreList); }

@@ -88,6 +88,18 @@ TEST(ScoreOrder, CompareHasTheSignOfTheLevelDifferenceWithoutWrappingAround) {
   }
 }
 
+TEST(ScoreOrder, ANameAddedAgainSharesTheTextOfItsEarlierRow) {
+  FakeKit kit;
+  Game game(kit);
+  game::AddScore(game, u"Ann", 3);
+  game::AddScore(game, u"Bo", 5);
+  game::AddScore(game, u"Ann", 7);
+  game::SortScores(game);
+  EXPECT_EQ(Rows(game), (std::vector<std::pair<Text, int32_t>>{{u"Ann", 7}, {u"Bo", 5}, {u"Ann", 3}}));
+  EXPECT_TRUE(game.scoreList[0].name.Identical(game.scoreList[2].name));
+  EXPECT_FALSE(game.scoreList[0].name.Identical(game.scoreList[1].name));
+}
+
 TEST(ScoreOrder, SortPutsTheHighestFirstAndKeepsTheOrderOfEqualLevels) {
   FakeKit kit;
   Game game(kit);
