@@ -1,10 +1,10 @@
 // The score list and the name entry through the real frame routine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "game_fixture.h"

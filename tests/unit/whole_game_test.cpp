@@ -3,8 +3,8 @@
 // of the score file it leaves.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <filesystem>
 
 #include "end_status.h"
 #include "game_fixture.h"
