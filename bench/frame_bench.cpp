@@ -62,7 +62,9 @@ class CountedKit final : public kit::Kit {
   }
   void UseFont(kit::Font font) override { In(), kit_.UseFont(font); }
   void DrawTextAt(kit::TextView text, float x, float y) override { In(), kit_.DrawTextAt(text, x, y); }
+  void DrawTextAt(const kit::SharedText& text, float x, float y) override { In(), kit_.DrawTextAt(text, x, y); }
   int MeasureTextWidth(kit::TextView text) override { return In(), kit_.MeasureTextWidth(text); }
+  int MeasureTextWidth(const kit::SharedText& text) override { return In(), kit_.MeasureTextWidth(text); }
   int MeasureTextHeight(kit::TextView text) override { return In(), kit_.MeasureTextHeight(text); }
   int PendingKeyHits(int key) override { return In(), kit_.PendingKeyHits(key); }
   int NextCharTyped() override { return In(), kit_.NextCharTyped(); }
@@ -150,7 +152,8 @@ void Show(game::Game& game, const Screen& screen, MoveMouse move) {
   game.gameStartTime = game.kit.ClockMs() - 10000;
   game.playerName = screen.longName && screen.state == game::nameEntryScreen ? LongName() : u"Jörg";
   // The table's first row: a name as in the default table, or the long one.
-  game.scoreList.front().name = screen.longName && screen.state == game::scoreListScreen ? LongName() : u"Kelvo";
+  game.scoreList.front().name =
+      kit::SharedText(screen.longName && screen.state == game::scoreListScreen ? LongName() : kit::Text(u"Kelvo"));
   if (screen.hovered) {
     move(game.centreX, static_cast<int>(game.screenHeight * 0.25f));
   } else {

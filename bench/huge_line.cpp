@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   {
     kit::Text name(static_cast<std::size_t>(characters), u'a');
     for (std::size_t i = 0; i < name.size(); ++i) name[i] = static_cast<char16_t>(u'a' + i % 26);
-    game.scoreList.front().name = std::move(name);
+    game.scoreList.front().name = kit::SharedText(std::move(name));
   }
   game.screenState = game::scoreListScreen;
   const double whole = FrameMs(game, 5, [&] { Expose(kit); });
@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
               characters, unchanged, 1000.0 / unchanged, whole);
   std::printf("peak resident set: %.0f MB (the name itself: %.0f MB)\n", PeakMegabytes(),
               static_cast<double>(characters) * 2 / (1 << 20));
-  game.scoreList.front().name.clear();
-  game.scoreList.front().name.shrink_to_fit();
+  game.scoreList.front().name = {};
 
   const kit::Text ws(130000000, u'W');
   const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
 #include "kit/sdl/font_lookup.h"
 #include "kit/text.h"
@@ -54,11 +55,6 @@ ReferenceKit::~ReferenceKit() {
 
 void ReferenceKit::EndProcess(int status) { std::exit(status == -1 ? 255 : status); }
 
-ReferenceKit::Rgb ReferenceKit::Clamp(int r, int g, int b) {
-  auto channel = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
-  return {channel(r), channel(g), channel(b)};
-}
-
 void ReferenceKit::SetWindowTitle(kit::TextView title) { title_ = kit::ToUtf8(title); }
 
 void ReferenceKit::OpenGraphicsWindow(int width, int height, int, int, int) {
@@ -75,35 +71,49 @@ std::unique_ptr<kit::Timer> ReferenceKit::CreateTimer(int rate) {
   return std::make_unique<DeadlineTimer>(static_cast<Uint64>(1000 / std::max(rate, 1)));
 }
 
-void ReferenceKit::Cls() {
-  SDL_SetRenderDrawColor(renderer_, clsColor_[0], clsColor_[1], clsColor_[2], 255);
-  SDL_RenderClear(renderer_);
+void ReferenceKit::Present(const kit::Record& frame, int) {
+  for (const auto& command : frame.Commands()) {
+    if (const auto* clear = std::get_if<kit::draw::Clear>(&command)) {
+      SDL_SetRenderDrawColor(renderer_, clear->paper.r, clear->paper.g, clear->paper.b, 255);
+      SDL_RenderClear(renderer_);
+    } else if (const auto* line = std::get_if<kit::draw::Line>(&command)) {
+      Draw(*line);
+    } else {
+      const auto& text = std::get<kit::draw::TextLine>(command);
+      if (glyphs_ == Glyphs::freshFromFreeType) {
+        DrawFresh(text, frame.TextOf(text));
+      } else {
+        font_->Draw(renderer_, frame.TextOf(text), text.x, text.y, text.scale, text.rotation,
+                    {text.ink.r, text.ink.g, text.ink.b, 255});
+      }
+    }
+  }
+  SDL_RenderPresent(renderer_);
 }
 
-void ReferenceKit::Flip(int) { SDL_RenderPresent(renderer_); }
-
 // Near enough for a reference: SDL's own lines, a rect for a wide one.
-void ReferenceKit::DrawLine(float x1, float y1, float x2, float y2, bool) {
-  SDL_SetRenderDrawColor(renderer_, color_[0], color_[1], color_[2], 255);
-  SDL_SetRenderDrawBlendMode(renderer_, blend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  const float ex = x1 + (x2 - x1) * scale_.x;
-  const float ey = y1 + (y2 - y1) * scale_.y;
-  if (lineWidth_ <= 1) {
+void ReferenceKit::Draw(const kit::draw::Line& line) {
+  SDL_SetRenderDrawColor(renderer_, line.ink.r, line.ink.g, line.ink.b, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, line.alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  const float x1 = line.x1, y1 = line.y1;
+  const float ex = x1 + (line.x2 - x1) * line.scale.x;
+  const float ey = y1 + (line.y2 - y1) * line.scale.y;
+  if (line.width <= 1) {
     SDL_RenderDrawLineF(renderer_, x1, y1, ex, ey);
     return;
   }
-  const float half = lineWidth_ / 2;
+  const float half = line.width / 2;
   const SDL_FRect band{std::min(x1, ex) - (x1 == ex ? half : 0), std::min(y1, ey) - (y1 == ey ? half : 0),
-                       std::abs(ex - x1) + (x1 == ex ? lineWidth_ : 0),
-                       std::abs(ey - y1) + (y1 == ey ? lineWidth_ : 0)};
+                       std::abs(ex - x1) + (x1 == ex ? line.width : 0),
+                       std::abs(ey - y1) + (y1 == ey ? line.width : 0)};
   SDL_RenderFillRectF(renderer_, &band);
 }
 
 kit::Font ReferenceKit::LoadTrueTypeFont(kit::TextView path, int pixelSize, int style) {
   font_ = kit::sdl::TrueTypeFont::Load(freetype_, kit::ToUtf8(path), pixelSize, (style & kit::fontStyle::smooth) != 0);
   if (!font_ ||
-      FT_New_Memory_Face(freetype_, font_->Bytes()->data(), static_cast<FT_Long>(font_->Bytes()->size()), 0,
-                         &face_) != 0 ||
+      FT_New_Memory_Face(freetype_, font_->Bytes()->data(), static_cast<FT_Long>(font_->Bytes()->size()), 0, &face_) !=
+          0 ||
       FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
     std::fprintf(stderr, "reference kit: no font for the game's request\n");
     std::exit(1);
@@ -116,17 +126,11 @@ int ReferenceKit::MeasureTextWidth(kit::TextView text) { return font_->MeasureWi
 
 int ReferenceKit::MeasureTextHeight(kit::TextView) { return font_->LineHeight(); }
 
-void ReferenceKit::DrawTextAt(kit::TextView text, float x, float y) {
-  if (glyphs_ == Glyphs::freshFromFreeType) {
-    DrawFresh(text, x, y);
-  } else {
-    font_->Draw(renderer_, text, x, y, scale_, rotation_, {color_[0], color_[1], color_[2], 255});
-  }
-}
-
 // Each glyph loaded, hinted, rendered and turned into a texture for this one
 // draw, then thrown away.
-void ReferenceKit::DrawFresh(kit::TextView text, float x, float y) {
+void ReferenceKit::DrawFresh(const kit::draw::TextLine& placement, kit::TextView text) {
+  const float x = placement.x, y = placement.y;
+  const kit::Scale scale = placement.scale;
   int pen = 0;
   for (char16_t unit : text) {
     const FT_UInt index = FT_Get_Char_Index(face_, unit);
@@ -149,10 +153,10 @@ void ReferenceKit::DrawFresh(kit::TextView text, float x, float y) {
         SDL_UpdateTexture(texture, nullptr, scratch_.data(), width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        SDL_SetTextureColorMod(texture, color_[0], color_[1], color_[2]);
-        const SDL_FRect target{x + static_cast<float>(pen + slot->bitmap_left) * scale_.x,
-                               y + static_cast<float>(ascender_ - slot->bitmap_top) * scale_.y,
-                               static_cast<float>(width) * scale_.x, static_cast<float>(height) * scale_.y};
+        SDL_SetTextureColorMod(texture, placement.ink.r, placement.ink.g, placement.ink.b);
+        const SDL_FRect target{x + static_cast<float>(pen + slot->bitmap_left) * scale.x,
+                               y + static_cast<float>(ascender_ - slot->bitmap_top) * scale.y,
+                               static_cast<float>(width) * scale.x, static_cast<float>(height) * scale.y};
         SDL_RenderCopyF(renderer_, texture, nullptr, &target);
         SDL_DestroyTexture(texture);
       }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds (debug, AddressSanitizer and UndefinedBehaviorSanitizer) and
-# runs every test: unit tests on the fake kit, the SDL back end headless, and
-# the real program in a real window under Xvfb with openbox. The ci preset
-# also checks that the C++ sources match .clang-format.
+# runs every test: unit tests on the fake kit (the slowest of them under the
+# label soak), the SDL back end headless, and the real program in a real
+# window under Xvfb with openbox. The ci preset also checks that the C++
+# sources match .clang-format.
 #   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

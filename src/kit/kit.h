@@ -29,6 +29,7 @@ class SharedText {
   SharedText() = default;
   explicit SharedText(Text text) : text_(std::make_shared<const Text>(std::move(text))) {}
   explicit SharedText(TextView text) : SharedText(Text(text)) {}
+  explicit SharedText(const char16_t* text) : SharedText(TextView(text)) {}
 
   TextView View() const { return text_ ? TextView(*text_) : TextView(); }
   operator TextView() const { return View(); }

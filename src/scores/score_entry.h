@@ -9,7 +9,9 @@
 namespace game {
 
 struct ScoreEntry {
-  kit::Text name;
+  // Shared, not copied, by sorting and saving; the kit knows one drawn again
+  // unchanged by its identity, however long it is.
+  kit::SharedText name;
   int32_t level = 0;
   // Confirmed in this run and not in the file yet: what a save adds to the
   // file as it is by then, which another copy of the game may have written.

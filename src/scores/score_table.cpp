@@ -17,7 +17,8 @@ void SortTable(std::deque<ScoreEntry>& table) {
 void AddDefaultRows(Game& game) {
   // Made up, not added: a save does not carry them into a file that another
   // copy of the game has written meanwhile.
-  for (int i = 0; i < recordCount; ++i) game.scoreList.push_front({u"Kelvo", game.kit.RandomInRange(0, 9)});
+  const kit::SharedText name(u"Kelvo");
+  for (int i = 0; i < recordCount; ++i) game.scoreList.push_front({name, game.kit.RandomInRange(0, 9)});
 }
 
 // The file's table as it is now, entering newest first as LoadScores makes
@@ -31,7 +32,7 @@ bool ReadTableNow(kit::Kit& kit, std::deque<ScoreEntry>& table) {
     if (in->BytesLeft() < 4) return false;
     const int32_t length = in->ReadInt();
     if (length < 0 || in->BytesLeft() < int64_t{length} + 4) return false;
-    Text name = in->ReadString(length);
+    kit::SharedText name(in->ReadString(length));
     const int32_t level = in->ReadInt();
     table.push_front({std::move(name), level});
   }
@@ -42,7 +43,12 @@ bool ReadTableNow(kit::Kit& kit, std::deque<ScoreEntry>& table) {
 }  // namespace
 
 void AddScore(Game& game, Text name, int32_t level) {
-  game.scoreList.push_front(ScoreEntry{std::move(name), level, true});
+  // The name entry offers the last game's name again: a row of a name the
+  // table has already shares that row's text rather than keeping another.
+  const auto same = std::find_if(game.scoreList.begin(), game.scoreList.end(),
+                                 [&](const ScoreEntry& row) { return row.name == kit::TextView(name); });
+  kit::SharedText shared = same != game.scoreList.end() ? same->name : kit::SharedText(std::move(name));
+  game.scoreList.push_front(ScoreEntry{std::move(shared), level, true});
 }
 
 void SortScores(Game& game) { SortTable(game.scoreList); }
@@ -63,7 +69,7 @@ void LoadScores(Game& game) {
     // The length goes to ReadString as it is: a negative or oversized one
     // is the kit's read error there. So is a file that cannot be read.
     const int32_t length = in->ReadInt();
-    Text name = in->ReadString(length);
+    kit::SharedText name(in->ReadString(length));
     const int32_t level = in->ReadInt();
     // The file's rows, not this run's: a save does not add them again.
     game.scoreList.push_front({std::move(name), level});
@@ -94,7 +100,7 @@ void SaveScores(Game& game) {
   for (int i = 0; i < recordCount; ++i) {
     const ScoreEntry& row = kit::ValueAtIndex(kit, *table, i);
     out->WriteInt(static_cast<int32_t>(row.name.size()));
-    out->WriteString(row.name);
+    out->WriteString(row.name.View());
     out->WriteInt(row.level);
   }
   out->Close();

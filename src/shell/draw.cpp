@@ -10,13 +10,23 @@ void SetGreyInk(Game& game, int grey, float scale) {
   game.kit.SetDrawScale(scale, scale);
 }
 
-void DrawTextCentred(Game& game, kit::TextView text, float x, float y) {
+namespace {
+
+// A TextView or a SharedText: the kit's overloads for it are called.
+template <class AnyText>
+void Centred(Game& game, const AnyText& text, float x, float y) {
   const kit::Scale scale = game.kit.GetDrawScale();
   // Single precision on purpose: it decides which pixel a half falls on.
   const float top = std::trunc(y - static_cast<float>(game.kit.MeasureTextHeight(text)) * scale.y / 2.0f);
   const float left = std::trunc(x - static_cast<float>(game.kit.MeasureTextWidth(text)) * scale.x / 2.0f);
   game.kit.DrawTextAt(text, left, top);
 }
+
+}  // namespace
+
+void DrawTextCentred(Game& game, kit::TextView text, float x, float y) { Centred(game, text, x, y); }
+
+void DrawTextCentred(Game& game, const kit::SharedText& text, float x, float y) { Centred(game, text, x, y); }
 
 void DrawLevelTexts(Game& game, kit::TextView bigText, kit::TextView smallText) {
   SetGreyInk(game, 128, 2.0f);

@@ -10,6 +10,9 @@ namespace game {
 void SetGreyInk(Game& game, int grey, float scale);
 // Centres the text's scaled line box on (x, y).
 void DrawTextCentred(Game& game, kit::TextView text, float x, float y);
+// The same for a text drawn every frame, such as a name in the score list:
+// the kit measures and draws it through its shared overloads.
+void DrawTextCentred(Game& game, const kit::SharedText& text, float x, float y);
 // A riddle's big line (grey, scale 2, window centre) and small line (grey,
 // scale 1, at 0.8 of the height); leaves black ink at scale 1.
 void DrawLevelTexts(Game& game, kit::TextView bigText, kit::TextView smallText);

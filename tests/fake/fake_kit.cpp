@@ -3,10 +3,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 #include "kit/text.h"
 
@@ -28,8 +31,6 @@ class FakeTimer final : public kit::Timer {
   FakeKit& kit_;
   int period_;
 };
-
-int Clamp(int value) { return std::clamp(value, 0, 255); }
 
 }  // namespace
 
@@ -58,16 +59,31 @@ void FakeKit::Click(int times) { mouseHits_ += times; }
 
 void FakeKit::RequestClose() { closeRequested_ = true; }
 
-std::vector<Text> FakeKit::TextsDrawn() const {
-  std::vector<Text> texts;
-  for (const auto& call : frame)
-    if (call.kind == DrawCall::Kind::text) texts.push_back(call.text);
+std::vector<TextDrawn> FakeKit::TextLines() const {
+  std::vector<TextDrawn> texts;
+  for (const auto& command : Frame().Commands())
+    if (const auto* text = std::get_if<kit::draw::TextLine>(&command))
+      texts.push_back({*text, Text(Frame().TextOf(*text))});
   return texts;
 }
 
-std::optional<DrawCall> FakeKit::FindText(const Text& text) const {
-  for (const auto& call : frame)
-    if (call.kind == DrawCall::Kind::text && call.text == text) return call;
+std::vector<Text> FakeKit::TextsDrawn() const {
+  std::vector<Text> texts;
+  for (auto& line : TextLines()) texts.push_back(std::move(line.text));
+  return texts;
+}
+
+std::vector<kit::draw::Line> FakeKit::LinesDrawn() const {
+  std::vector<kit::draw::Line> lines;
+  for (const auto& command : Frame().Commands())
+    if (const auto* line = std::get_if<kit::draw::Line>(&command)) lines.push_back(*line);
+  return lines;
+}
+
+std::optional<TextDrawn> FakeKit::FindText(TextView wanted) const {
+  for (const auto& command : Frame().Commands())
+    if (const auto* text = std::get_if<kit::draw::TextLine>(&command); text && Frame().TextOf(*text) == wanted)
+      return TextDrawn{*text, Text(wanted)};
   return std::nullopt;
 }
 
@@ -76,42 +92,7 @@ void FakeKit::OpenGraphicsWindow(int width, int height, int, int, int) {
   windowHeight = height;
 }
 
-std::unique_ptr<kit::Timer> FakeKit::CreateTimer(int rate) {
-  return std::make_unique<FakeTimer>(*this, 1000 / rate);
-}
-
-void FakeKit::SetClsColor(int r, int g, int b) {
-  clsR = Clamp(r);
-  clsG = Clamp(g);
-  clsB = Clamp(b);
-}
-
-void FakeKit::SetColor(int r, int g, int b) {
-  colorR = Clamp(r);
-  colorG = Clamp(g);
-  colorB = Clamp(b);
-}
-
-DrawCall FakeKit::Call(DrawCall::Kind kind) const {
-  DrawCall call{kind, {}, 0, 0, 0, 0, false, 0, 0, 0, {}, 0, 1};
-  call.r = colorR;
-  call.g = colorG;
-  call.b = colorB;
-  call.scale = scale_;
-  call.rotation = rotation_;
-  call.lineWidth = lineWidth;
-  return call;
-}
-
-void FakeKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
-  DrawCall call = Call(DrawCall::Kind::line);
-  call.x = x1;
-  call.y = y1;
-  call.x2 = x2;
-  call.y2 = y2;
-  call.drawLastPixel = drawLastPixel;
-  frame.push_back(call);
-}
+std::unique_ptr<kit::Timer> FakeKit::CreateTimer(int rate) { return std::make_unique<FakeTimer>(*this, 1000 / rate); }
 
 kit::Font FakeKit::LoadTrueTypeFont(TextView path, int, int) {
   fontRequests.emplace_back(path);
@@ -119,16 +100,9 @@ kit::Font FakeKit::LoadTrueTypeFont(TextView path, int, int) {
   return found == loadableFonts.end() ? kit::noFont : static_cast<kit::Font>(found - loadableFonts.begin() + 1);
 }
 
-void FakeKit::DrawTextAt(kit::TextView text, float x, float y) {
-  DrawCall call = Call(DrawCall::Kind::text);
-  call.text = text;
-  call.x = x;
-  call.y = y;
-  frame.push_back(call);
-}
-
 int FakeKit::MeasureTextWidth(kit::TextView text) {
-  return 8 * static_cast<int>(std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= 32 && c <= 127; }));
+  const auto drawable = std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= 32 && c <= 127; });
+  return static_cast<int>(std::min<std::int64_t>(8 * static_cast<std::int64_t>(drawable), INT_MAX));
 }
 
 int FakeKit::PendingKeyHits(int virtualKey) {

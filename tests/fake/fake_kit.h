@@ -1,7 +1,10 @@
 // A complete second back end for tests: input scripted frame by frame, a
-// clock the test sets, scripted answers to message boxes, drawing recorded as
-// calls, and program end observed instead of performed.
+// clock the test sets, scripted answers to message boxes, and program end
+// observed instead of performed. What is drawn is KitBase's record of the
+// frame, the very record the SDL back end presents.
 #pragma once
+
+#include <gtest/gtest-printers.h>
 
 #include <deque>
 #include <filesystem>
@@ -23,15 +26,10 @@ struct ProgramEnded {
   int status;
 };
 
-struct DrawCall {
-  enum class Kind { line, text } kind;
-  Text text;  // text calls only
-  float x = 0, y = 0, x2 = 0, y2 = 0;
-  bool drawLastPixel = false;
-  int r = 0, g = 0, b = 0;
-  kit::Scale scale;
-  float rotation = 0;
-  float lineWidth = 1;
+// A text of the frame with where and how it was drawn; the text a copy, so
+// it outlives the frame.
+struct TextDrawn : kit::draw::TextLine {
+  Text text;
 };
 
 struct Dialog {
@@ -65,44 +63,29 @@ class FakeKit : public kit::KitBase {
   int32_t now = 0;  // the millisecond clock; each Wait adds the timer period
 
   // --- What the test observes -----------------------------------------------
-  std::vector<DrawCall> frame;  // since the last Cls
   int framesPresented = 0;
   std::vector<Dialog> dialogs;
   std::vector<std::string> errors;  // what went to standard error
   Text windowTitle;
   int windowWidth = 0, windowHeight = 0;
   std::vector<Text> fontRequests;
-  kit::Font currentFont = kit::noFont;
-  int colorR = 255, colorG = 255, colorB = 255;
-  int clsR = 0, clsG = 0, clsB = 0;
-  int blend = 0;
-  float lineWidth = 1;
   std::size_t TypedQueueSize() const { return typed_.size(); }
   std::filesystem::path FileRoot() const { return root_; }
-  // Texts drawn in the current frame, in order.
+  // Of the frame (KitBase::Frame), in the order drawn.
   std::vector<Text> TextsDrawn() const;
-  // The first text call with this text, if any.
-  std::optional<DrawCall> FindText(const Text& text) const;
+  std::vector<TextDrawn> TextLines() const;
+  std::vector<kit::draw::Line> LinesDrawn() const;
+  // The first text drawn with this text, if any.
+  std::optional<TextDrawn> FindText(TextView text) const;
 
   // --- The kit ----------------------------------------------------------------
   void SetWindowTitle(TextView title) override { windowTitle = title; }
   void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) override;
   std::unique_ptr<kit::Timer> CreateTimer(int rate) override;
-  void Cls() override { frame.clear(); }
-  void Flip(int) override { ++framesPresented; }
-  void SetClsColor(int r, int g, int b) override;
-  void SetColor(int r, int g, int b) override;
-  void SetBlend(int mode) override { blend = mode; }
-  void SetLineWidth(float width) override { lineWidth = width; }
-  void SetDrawScale(float sx, float sy) override { scale_ = {sx, sy}; }
-  kit::Scale GetDrawScale() override { return scale_; }
-  void SetDrawRotation(float degrees) override { rotation_ = degrees; }
-  float GetDrawRotation() override { return rotation_; }
-  void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
   kit::Font LoadTrueTypeFont(TextView path, int pixelSize, int style) override;
-  void UseFont(kit::Font font) override { currentFont = font; }
-  void DrawTextAt(kit::TextView text, float x, float y) override;
-  // The built-in font's metrics: 8 per character 32-127, height 16.
+  // The built-in font's metrics: 8 per character 32-127, height 16. Widths
+  // saturate at the largest int, as the real kit's do.
+  using KitBase::MeasureTextWidth;
   int MeasureTextWidth(kit::TextView text) override;
   int MeasureTextHeight(kit::TextView) override { return 16; }
   int PendingKeyHits(int virtualKey) override;
@@ -119,14 +102,13 @@ class FakeKit : public kit::KitBase {
   Text EnvVar(TextView name) override;
 
  protected:
-  void Present(const kit::Record&, int) override {}
+  void Present(const kit::Record&, int) override { ++framesPresented; }
   [[noreturn]] void EndProcess(int status) override;
   void ReportError(const std::string& message) override { errors.push_back(message); }
   void ShowFatalError(const std::string& message) override;
 
  private:
   explicit FakeKit(const std::filesystem::path& root);
-  DrawCall Call(DrawCall::Kind kind) const;
 
   std::filesystem::path root_;
   std::deque<int> typed_;
@@ -134,8 +116,6 @@ class FakeKit : public kit::KitBase {
   int mouseHits_ = 0;
   int mouseX_ = 0, mouseY_ = 0;
   bool closeRequested_ = false;
-  kit::Scale scale_;
-  float rotation_ = 0;
 };
 
 // Whole files as bytes, for tests that compare what the kit wrote.
@@ -143,3 +123,11 @@ std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace fake
+
+// So that failures print texts and colours, not their bytes.
+namespace kit {
+inline void PrintTo(const SharedText& text, std::ostream* out) { *out << ::testing::PrintToString(Text(text.View())); }
+inline void PrintTo(const Rgb& rgb, std::ostream* out) {
+  *out << "rgb(" << int{rgb.r} << ", " << int{rgb.g} << ", " << int{rgb.b} << ")";
+}
+}  // namespace kit

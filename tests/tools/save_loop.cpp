@@ -30,7 +30,7 @@ namespace {
 using kit::Text;
 using kit::TextView;
 
-// Files and chance from KitBase; no window, no input.
+// Files and chance from KitBase; no window, no input, nothing presented.
 class HeadlessKit final : public kit::KitBase {
  public:
   using KitBase::KitBase;
@@ -38,20 +38,7 @@ class HeadlessKit final : public kit::KitBase {
   void SetWindowTitle(TextView) override {}
   void OpenGraphicsWindow(int, int, int, int, int) override {}
   std::unique_ptr<kit::Timer> CreateTimer(int) override { return nullptr; }
-  void Cls() override {}
-  void Flip(int) override {}
-  void SetClsColor(int, int, int) override {}
-  void SetColor(int, int, int) override {}
-  void SetBlend(int) override {}
-  void SetLineWidth(float) override {}
-  void SetDrawScale(float, float) override {}
-  kit::Scale GetDrawScale() override { return {}; }
-  void SetDrawRotation(float) override {}
-  float GetDrawRotation() override { return 0; }
-  void DrawLine(float, float, float, float, bool) override {}
   kit::Font LoadTrueTypeFont(TextView, int, int) override { return kit::noFont; }
-  void UseFont(kit::Font) override {}
-  void DrawTextAt(kit::TextView, float, float) override {}
   int MeasureTextWidth(kit::TextView) override { return 0; }
   int MeasureTextHeight(kit::TextView) override { return 16; }
   int PendingKeyHits(int) override { return 0; }

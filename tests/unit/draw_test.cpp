@@ -1,19 +1,20 @@
-// The drawing helpers and the button, on the fake kit's recorded calls.
+// The drawing helpers and the button, on the fake kit's record of the frame.
 #include "shell/draw.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "fake/fake_kit.h"
+#include "game_fixture.h"
 #include "kit/text.h"
 
 namespace {
 
-using fake::DrawCall;
 using fake::FakeKit;
 using game::Game;
+using game_test::StartedGame;
 using kit::Text;
 
 struct Line {
@@ -33,8 +34,7 @@ std::vector<Line> Outline(float left, float top, float right, float bottom) {
 
 std::vector<Line> LinesDrawn(const FakeKit& kit) {
   std::vector<Line> lines;
-  for (const auto& call : kit.frame)
-    if (call.kind == DrawCall::Kind::line) lines.push_back({call.x, call.y, call.x2, call.y2});
+  for (const auto& line : kit.LinesDrawn()) lines.push_back({line.x1, line.y1, line.x2, line.y2});
   return lines;
 }
 
@@ -46,15 +46,6 @@ class MeasuringKit : public FakeKit {
   int height = 16;
   int MeasureTextWidth(kit::TextView) override { return width; }
   int MeasureTextHeight(kit::TextView) override { return height; }
-};
-
-struct ScreenGame {
-  FakeKit kit;
-  Game game{kit};
-  ScreenGame() {
-    game.centreX = 360;
-    game.centreY = 170;
-  }
 };
 
 TEST(Button, HoverOutlinesAndClickFollowTheStrictMouseTestAndThePressCount) {
@@ -78,7 +69,7 @@ TEST(Button, HoverOutlinesAndClickFollowTheStrictMouseTestAndThePressCount) {
   for (const auto& point : points) {
     for (int presses : {0, 1, 2}) {
       SCOPED_TRACE(std::string(point.where) + ", presses " + std::to_string(presses));
-      ScreenGame s;
+      StartedGame s;
       s.kit.SetColor(37, 37, 37);
       s.game.mouseX = point.x;
       s.game.mouseY = point.y;
@@ -95,19 +86,19 @@ TEST(Button, HoverOutlinesAndClickFollowTheStrictMouseTestAndThePressCount) {
       for (const auto& l : full) expected.push_back(l);
       EXPECT_EQ(LinesDrawn(s.kit), expected);
       // The label comes last, centred: 7 characters of 8 pixels, 16 high.
-      ASSERT_FALSE(s.kit.frame.empty());
-      const DrawCall& label = s.kit.frame.back();
-      EXPECT_EQ(label.kind, DrawCall::Kind::text);
-      EXPECT_EQ(label.text, u"Spielen");
-      EXPECT_EQ(label.x, 332);
-      EXPECT_EQ(label.y, 77);
-      for (const auto& call : s.kit.frame) {
-        EXPECT_EQ(call.r, 37);
-        if (call.kind == DrawCall::Kind::line) {
-          EXPECT_TRUE(call.drawLastPixel);
-        }
+      const auto& frame = s.kit.Frame();
+      ASSERT_FALSE(frame.empty());
+      const auto* label = std::get_if<kit::draw::TextLine>(&frame.Commands().back());
+      ASSERT_TRUE(label);
+      EXPECT_EQ(frame.TextOf(*label), u"Spielen");
+      EXPECT_EQ(label->x, 332);
+      EXPECT_EQ(label->y, 77);
+      EXPECT_EQ(label->ink, (kit::Rgb{37, 37, 37}));
+      for (const auto& line : s.kit.LinesDrawn()) {
+        EXPECT_EQ(line.ink, (kit::Rgb{37, 37, 37}));
+        EXPECT_TRUE(line.drawLastPixel);
       }
-      EXPECT_EQ((std::vector{s.kit.colorR, s.kit.colorG, s.kit.colorB}), (std::vector{37, 37, 37}));
+      EXPECT_EQ(s.kit.State().ink, (kit::Rgb{37, 37, 37}));
       EXPECT_EQ(s.kit.GetDrawScale().x, 1.0f);
       EXPECT_EQ(s.kit.GetDrawScale().y, 1.0f);
       EXPECT_EQ(s.kit.GetDrawRotation(), 0.0f);
@@ -116,7 +107,7 @@ TEST(Button, HoverOutlinesAndClickFollowTheStrictMouseTestAndThePressCount) {
 }
 
 TEST(DrawRectOutline, TurnsTheCornersItselfAndRestoresTheRotation) {
-  ScreenGame s;
+  StartedGame s;
   s.kit.SetDrawRotation(90.0f);
   game::DrawRectOutline(s.game, 100, 50, 20, 10);
 
@@ -132,7 +123,7 @@ TEST(DrawRectOutline, TurnsTheCornersItselfAndRestoresTheRotation) {
     EXPECT_NEAR(lines[i].y2, expected[i].y2, 1e-4);
   }
   // The kit must not turn them a second time about their start points.
-  for (const auto& call : s.kit.frame) EXPECT_EQ(call.rotation, 0.0f);
+  for (const auto& line : s.kit.LinesDrawn()) EXPECT_EQ(line.rotation, 0.0f);
   EXPECT_EQ(s.kit.GetDrawRotation(), 90.0f);
 }
 
@@ -158,15 +149,36 @@ TEST(DrawTextCentred, CentresTheScaledBoxAndTruncatesTowardZero) {
     kit.height = c.height;
     kit.SetDrawScale(c.scale, c.scale);
     game::DrawTextCentred(game, u"text", c.x, c.y);
-    ASSERT_EQ(kit.frame.size(), 1u);
-    EXPECT_EQ(kit.frame[0].text, u"text");
-    EXPECT_EQ(kit.frame[0].x, c.left);
-    EXPECT_EQ(kit.frame[0].y, c.top);
+    const auto texts = kit.TextLines();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"text");
+    EXPECT_EQ(texts[0].x, c.left);
+    EXPECT_EQ(texts[0].y, c.top);
   }
 }
 
+// Measures a shared text apart from a viewed one, to tell which was asked.
+class SharedMeasuringKit : public FakeKit {
+ public:
+  using FakeKit::MeasureTextWidth;
+  int MeasureTextWidth(const kit::SharedText&) override { return 100; }
+};
+
+TEST(DrawTextCentred, ASharedTextIsMeasuredAndDrawnAsItself) {
+  SharedMeasuringKit kit;
+  Game game(kit);
+  const kit::SharedText name(u"Kelvo");
+  game::DrawTextCentred(game, name, 360, 170);
+  const auto& frame = kit.Frame();
+  ASSERT_EQ(frame.size(), 1u);
+  const auto& text = std::get<kit::draw::TextLine>(frame[0]);
+  EXPECT_TRUE(text.isShared && text.shared.Identical(name));
+  EXPECT_EQ(text.x, 360 - 50);
+  EXPECT_EQ(text.y, 170 - 8);
+}
+
 TEST(DrawLevelTexts, BigLineDoubleSizeInTheMiddleSmallLineBelowThenBlackAtScaleOne) {
-  ScreenGame s;
+  StartedGame s;
   s.kit.SetColor(10, 20, 30);
   s.kit.SetDrawScale(3.0f, 3.0f);
   game::DrawLevelTexts(s.game, u"GROSS", u"klein");
@@ -174,15 +186,15 @@ TEST(DrawLevelTexts, BigLineDoubleSizeInTheMiddleSmallLineBelowThenBlackAtScaleO
   const auto big = s.kit.FindText(u"GROSS");
   const auto small = s.kit.FindText(u"klein");
   ASSERT_TRUE(big && small);
-  EXPECT_EQ(big->r, 128);
+  EXPECT_EQ(big->ink, (kit::Rgb{128, 128, 128}));
   EXPECT_EQ(big->scale.x, 2.0f);
   EXPECT_EQ(big->x, 360 - 40);  // 40 pixels wide, doubled and halved
   EXPECT_EQ(big->y, 170 - 16);
-  EXPECT_EQ(small->r, 128);
+  EXPECT_EQ(small->ink, (kit::Rgb{128, 128, 128}));
   EXPECT_EQ(small->scale.x, 1.0f);
   EXPECT_EQ(small->x, 360 - 20);
   EXPECT_EQ(small->y, 272 - 8);
-  EXPECT_EQ((std::vector{s.kit.colorR, s.kit.colorG, s.kit.colorB}), (std::vector{0, 0, 0}));
+  EXPECT_EQ(s.kit.State().ink, (kit::Rgb{0, 0, 0}));
   EXPECT_EQ(s.kit.GetDrawScale().x, 1.0f);
   EXPECT_EQ(s.kit.GetDrawScale().y, 1.0f);
 }

@@ -4,45 +4,26 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 
-#include "fake/fake_kit.h"
+#include "end_status.h"
+#include "game_fixture.h"
+#include "score_bytes.h"
 #include "kit/text.h"
 #include "scores/score_table.h"
 #include "shell/main_loop.h"
 
 namespace {
 
+using fake::EndStatus;
+using game_test::StartedGame;
 using kit::Text;
-
-// A program started on the fake kit, from the given "H.score" if any.
-struct Program {
-  explicit Program(const std::filesystem::path& scores = {}) {
-    if (!scores.empty()) std::filesystem::copy_file(scores, kit.FileRoot() / "H.score");
-    timer = game::StartUp(game);
-  }
-  void Frame() {
-    game::RunFrame(game);
-    timer->Wait();
-  }
-  fake::FakeKit kit;
-  game::Game game{kit};
-  std::unique_ptr<kit::Timer> timer;
-};
-
-void End(Program& program) {
-  try {
-    program.kit.TerminateProgram();
-  } catch (const fake::ProgramEnded&) {
-  }
-}
 
 TEST(Extremes, AHundredThousandCharacterNameIsEnteredSavedLoadedAndShown) {
   Text name;
   for (int i = 0; i < 100000; ++i) name += static_cast<char16_t>(u'a' + i % 26);
   std::filesystem::path file;
-  Program first;
+  StartedGame first;
   first.game.level = 15;
   first.game.screenState = game::nameEntryScreen;
   // One character a frame, as the player types them.
@@ -54,10 +35,10 @@ TEST(Extremes, AHundredThousandCharacterNameIsEnteredSavedLoadedAndShown) {
   first.kit.Press(kit::key::enter);
   first.Frame();
   ASSERT_EQ(first.game.screenState, game::scoreListScreen);
-  End(first);
+  EXPECT_EQ(EndStatus([&] { first.kit.TerminateProgram(); }), 0);
   const auto size = std::filesystem::file_size(first.kit.FileRoot() / "H.score");
 
-  Program second(first.kit.FileRoot() / "H.score");
+  StartedGame second(first.kit.FileRoot() / "H.score");
   game::SortScores(second.game);
   // (Not EXPECT_EQ: a failure would print the name twice.)
   EXPECT_TRUE(second.game.scoreList.front().name == name);
@@ -70,19 +51,13 @@ TEST(Extremes, AHundredThousandCharacterNameIsEnteredSavedLoadedAndShown) {
 
 TEST(Extremes, LevelsAtTheEndsOf32BitsLoadSortAndSave) {
   fake::FakeKit writer;
-  std::vector<game::ScoreEntry> rows = {{u"min", INT32_MIN}, {u"max", INT32_MAX}, {u"zero", 0}, {u"m1", -1},
-                                        {u"p1", 1},          {u"max2", INT32_MAX}, {u"a", 5},   {u"b", -5},
-                                        {u"min2", INT32_MIN}, {u"c", 9}};
-  {
-    auto out = writer.CreateForWrite(u"H.score");
-    for (const auto& row : rows) {
-      out->WriteInt(static_cast<int32_t>(row.name.size()));
-      out->WriteString(row.name);
-      out->WriteInt(row.level);
-    }
-    out->Close();
-  }
-  Program program(writer.FileRoot() / "H.score");
+  const std::pair<std::string, int32_t> rows[] = {{"min", INT32_MIN}, {"max", INT32_MAX}, {"zero", 0}, {"m1", -1},
+                                                  {"p1", 1},          {"max2", INT32_MAX}, {"a", 5},   {"b", -5},
+                                                  {"min2", INT32_MIN}, {"c", 9}};
+  std::string bytes;
+  for (const auto& [name, level] : rows) bytes += fake::ScoreRecord(name, level);
+  fake::WriteBytes(writer.FileRoot() / "H.score", bytes);
+  StartedGame program(writer.FileRoot() / "H.score");
   game::SortScores(program.game);
   std::vector<int32_t> levels;
   for (const auto& row : program.game.scoreList) levels.push_back(row.level);
@@ -92,12 +67,20 @@ TEST(Extremes, LevelsAtTheEndsOf32BitsLoadSortAndSave) {
   EXPECT_EQ(program.game.scoreList[8].name, u"min2");
   game::SaveScores(program.game);
 
-  Program again(program.kit.FileRoot() / "H.score");
+  StartedGame again(program.kit.FileRoot() / "H.score");
   game::SortScores(again.game);
   EXPECT_EQ(again.game.scoreList[0].name, u"max");
   EXPECT_EQ(again.game.scoreList[0].level, INT32_MAX);
   EXPECT_EQ(again.game.scoreList[9].name, u"min2");
   EXPECT_EQ(again.game.scoreList[9].level, INT32_MIN);
+}
+
+TEST(Extremes, TheFakeKitsWidthOfALinePast2To31PixelsIsTheLargestInt) {
+  fake::FakeKit kit;
+  // 8 pixels a unit: this many make 2^31.
+  const Text line(std::size_t{1} << 28, u'a');
+  EXPECT_EQ(kit.MeasureTextWidth(kit::TextView(line).substr(1)), std::numeric_limits<int>::max() - 7);
+  EXPECT_EQ(kit.MeasureTextWidth(line), std::numeric_limits<int>::max());
 }
 
 // The SDL kit's width of a line past 2^31 pixels (some 130 million 'W's):
@@ -114,10 +97,10 @@ TEST(Extremes, ANameOfTheLargestWidthIsCentredFarLeftAndTheOtherRowsStay) {
     SaturatingKit kit;
     game::Game game{kit};
     const auto timer = game::StartUp(game);
-    game.scoreList.front().name = first;
+    game.scoreList.front().name = kit::SharedText(first);
     game.screenState = game::scoreListScreen;
     game::RunFrame(game);
-    return kit.frame;
+    return kit.TextLines();
   };
   const Text wide(1000, u'W');
   const auto frame = drawn(wide);

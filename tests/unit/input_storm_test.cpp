@@ -26,7 +26,8 @@ class Storm {
     if (Chance(0.3)) kit.Type(Text(1, RandomCharacter()));
     if (Chance(0.01)) kit.Type(Text(300, u'x'));  // more than the queue holds
     if (Chance(0.1)) {
-      static constexpr int keys[] = {8, 9, 13, 27, 32, 35, 36, 37, 38, 39, 40, 46, 'A', '7'};
+      using namespace kit::key;
+      static constexpr int keys[] = {backspace, tab, enter, escape, space, end, home, left, up, right, down, del, 'A', '7'};
       kit.Press(keys[Pick(std::size(keys))], 1 + static_cast<int>(Pick(3)));
     }
     if (Chance(0.05)) {
@@ -87,10 +88,10 @@ TEST(InputStorm, AMillionFramesKeepTheGamesInvariants) {
         report(game.screenState >= 0 && game.screenState <= 3, "screen state out of 0-3");
         report(!playing || (game.level >= 1 && game.level <= 15), "level out of 1-15 in play");
         report(!playing || newGame || game.level >= previousLevel, "level fell within a game");
-        report(kit->colorR == 0 && kit->colorG == 0 && kit->colorB == 0, "ink not black");
+        report(kit->State().ink == kit::Rgb{0, 0, 0}, "ink not black");
         report(kit->GetDrawScale().x == 1.0f && kit->GetDrawScale().y == 1.0f, "scale not 1");
         report(kit->GetDrawRotation() == 0.0f, "rotation not 0");
-        report(kit->lineWidth == 1.0f, "line width not 1");
+        report(kit->State().lineWidth == 1.0f, "line width not 1");
         report(kit->TypedQueueSize() <= 256, "typed queue above 256");
         previousState = game.screenState;
         previousLevel = game.level;

@@ -106,7 +106,7 @@ TEST(Streams, AReadOnlyFileStillOpensForReading) {
 TEST(Streams, WhatIsThereButCannotBeOpenedReadsAsTheReadErrorWithTheReason) {
   FakeKit kit;
   std::filesystem::create_directory(kit.FileRoot() / "H.score");
-  EXPECT_EQ(kit.PathKind(u"H.score"), 2);
+  EXPECT_EQ(kit.PathKind(u"H.score"), kit::pathKind::directory);
   auto in = kit.OpenForReadWrite(u"H.score");
   ASSERT_TRUE(in);
   EXPECT_TRUE(kit.errors.empty());
@@ -148,7 +148,7 @@ TEST(Streams, WhatIsNotThereOrNoFileDoesNotOpenAndNothingBlocks) {
       std::filesystem::create_symlink("nowhere", path);
     else if (kind != "missing")
       MakeSpecial(path, kind);
-    EXPECT_EQ(kit.PathKind(u"H.score"), 0);
+    EXPECT_EQ(kit.PathKind(u"H.score"), kit::pathKind::none);
     EXPECT_EQ(kit.OpenForReadWrite(u"H.score"), nullptr);
     ASSERT_EQ(kit.errors.size(), 1u);
     EXPECT_EQ(kit.errors[0].rfind("Cannot open \"H.score\": ", 0), 0u) << kit.errors[0];
@@ -159,9 +159,9 @@ TEST(Streams, PathKinds) {
   FakeKit kit;
   WriteBytes(kit.FileRoot() / "file", "x");
   std::filesystem::create_directory(kit.FileRoot() / "dir");
-  EXPECT_EQ(kit.PathKind(u"file"), 1);
-  EXPECT_EQ(kit.PathKind(u"dir"), 2);
-  EXPECT_EQ(kit.PathKind(u"missing"), 0);
+  EXPECT_EQ(kit.PathKind(u"file"), kit::pathKind::file);
+  EXPECT_EQ(kit.PathKind(u"dir"), kit::pathKind::directory);
+  EXPECT_EQ(kit.PathKind(u"missing"), kit::pathKind::none);
 }
 
 TEST(ReplacingWrite, TheFileChangesOnlyWhenTheStreamIsClosed) {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
-using namespace play_test;
+using namespace game_test;
 
 // Placeholders in a script for the random level-12 string.
 constexpr char16_t copyArrows = u'§';      // the arrow keys in the order shown
 constexpr char16_t lastArrowWrong = u'¶';  // the same, but the last key the opposite one
 constexpr char16_t typeArrows = u'¤';      // the symbols typed as characters
 
-Text Expand(const Play& play, const Text& script) {
+Text Expand(const StartedGame& play, const Text& script) {
   Text keys = play.ArrowKeys();
   Text wrongLast = keys;
   const char16_t last = wrongLast.back();
@@ -94,7 +94,7 @@ TEST(Levels, WhatThePlayerDoesSolvesTheLevelOnItsLastStepAndNearMissesDoNot) {
       {14, u"X", false},  // typed: a small x, not the End key
   };
   for (const auto& c : cases) {
-    Play play;
+    StartedGame play;
     const Text script = Expand(play, c.script);
     SCOPED_TRACE("level " + std::to_string(c.level) + ": " + kit::ToUtf8(script));
     play.kit.confirmAnswers = c.answers;
@@ -116,7 +116,7 @@ TEST(Levels, WhatThePlayerDoesSolvesTheLevelOnItsLastStepAndNearMissesDoNot) {
 }
 
 TEST(Levels, TheWholeRunOfLevelsEndsInNameEntryWithFifteen) {
-  Play play;
+  StartedGame play;
   play.kit.confirmAnswers = {true};
   play.StartGame();
   const Text solutions[] = {u"7↓",        u"42",     Text(10, u' '),       u"↑↑↓↓←→←→ba",
@@ -149,7 +149,7 @@ TEST(Levels, HintsShowTheirMessageOnceAndTheSolutionStillWorks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(kit::ToUtf8(c.hint));
-    Play play;
+    StartedGame play;
     play.StartGame(c.level);
     play.Perform(c.hint);
     EXPECT_EQ(play.DialogTexts(), std::vector<Text>{c.message});
@@ -162,7 +162,7 @@ TEST(Levels, HintsShowTheirMessageOnceAndTheSolutionStillWorks) {
     ExpectIconsOfPlay(play.kit);
   }
   // A hint belongs to its level.
-  Play play;
+  StartedGame play;
   play.StartGame(3);
   play.Perform(u"nein help");
   EXPECT_TRUE(play.kit.dialogs.empty());
@@ -187,7 +187,7 @@ TEST(Levels, EachLevelShowsItsTextsInItsInkAndLeavesBlackAtScaleOne) {
   const auto extra = [](int i, const Text& t, int grey) {
     return Shown{t, std::array{212.f, 247.f, 281.f}[i], grey, 1};
   };
-  Play arrows;  // any started program: the arrow string only depends on the clock at start
+  StartedGame arrows;  // any started program: the arrow string only depends on the clock at start
   const std::vector<Shown> expected[] = {
       {big(u"Du bekommst es schon raus"), small(u"")},
       {levelLine(2), big(u"Aller Anfang ist schwer, gut gemacht!"),
@@ -212,21 +212,19 @@ TEST(Levels, EachLevelShowsItsTextsInItsInkAndLeavesBlackAtScaleOne) {
   };
   for (int32_t level = 1; level <= 14; ++level) {
     SCOPED_TRACE(level);
-    Play play;
+    StartedGame play;
     ASSERT_EQ(play.game.arrowString, arrows.game.arrowString);
     play.StartGame(level);
     play.Frame();
-    std::vector<fake::DrawCall> texts;
-    for (const auto& call : play.kit.frame)
-      if (call.kind == fake::DrawCall::Kind::text) texts.push_back(call);
+    const auto texts = play.kit.TextLines();
     const auto& want = expected[level - 1];
     ASSERT_EQ(texts.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
       SCOPED_TRACE(kit::ToUtf8(want[i].text));
       EXPECT_EQ(texts[i].text, want[i].text);
       EXPECT_EQ(texts[i].y, want[i].top);
-      EXPECT_EQ(texts[i].r, want[i].grey);
-      EXPECT_EQ(texts[i].g, want[i].grey);
+      EXPECT_EQ(texts[i].ink.r, want[i].grey);
+      EXPECT_EQ(texts[i].ink.g, want[i].grey);
       EXPECT_EQ(texts[i].scale.x, want[i].scale);
       EXPECT_EQ(texts[i].scale.y, want[i].scale);
       // Centred on x = 360, give or take the truncated half pixel.
@@ -234,15 +232,15 @@ TEST(Levels, EachLevelShowsItsTextsInItsInkAndLeavesBlackAtScaleOne) {
           texts[i].x + static_cast<float>(play.kit.MeasureTextWidth(texts[i].text)) * want[i].scale / 2;
       EXPECT_LE(std::abs(middle - 360.0f), 1.0f);
     }
-    EXPECT_EQ((std::array{play.kit.colorR, play.kit.colorG, play.kit.colorB}), (std::array{0, 0, 0}));
+    EXPECT_EQ(play.kit.State().ink, (kit::Rgb{0, 0, 0}));
     EXPECT_EQ(play.kit.GetDrawScale().x, 1.0f);
     EXPECT_EQ(play.kit.GetDrawScale().y, 1.0f);
-    EXPECT_EQ(play.kit.lineWidth, 1.0f);
+    EXPECT_EQ(play.kit.State().lineWidth, 1.0f);
   }
 }
 
 TEST(Levels, TheArrowStringIsTheSameInEveryGameOfARun) {
-  Play play;
+  StartedGame play;
   const Text shown = play.game.arrowString;
   for (int game = 0; game < 2; ++game) {
     play.StartGame(12);
@@ -255,7 +253,7 @@ TEST(Levels, TheArrowStringIsTheSameInEveryGameOfARun) {
 
 TEST(Levels, GivingUpOnLevelFiveKeepsTheHistory) {
   // "goto 7" typed on level 5 solves level 6 in its first frame.
-  Play play;
+  StartedGame play;
   play.kit.confirmAnswers = {true};
   play.StartGame(5);
   play.Perform(u"goto 7⎋");
@@ -281,7 +279,7 @@ TEST(Levels, LevelFiveAsksOncePerEscapeAndAgainForAPendingCloseRequest) {
       {true, {false, true}, 5, game::nameEntryScreen},
   };
   for (const auto& c : cases) {
-    Play play;
+    StartedGame play;
     play.kit.confirmAnswers = c.answers;
     play.StartGame(5);
     play.kit.Press(kit::key::escape);

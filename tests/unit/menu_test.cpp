@@ -5,33 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "fake/fake_kit.h"
+#include "end_status.h"
+#include "game_fixture.h"
 #include "kit/text.h"
 #include "scores/score_table.h"
 #include "shell/main_loop.h"
 
 namespace {
 
-using fake::FakeKit;
-using fake::ProgramEnded;
+using fake::EndStatus;
 using game::Game;
+using game_test::StartedGame;
 using kit::Text;
 
-struct Menu {
-  FakeKit kit;
-  Game game{kit};
-  Menu() { game::StartUp(game); }
-
-  void ClickAt(int x, int y) {
-    kit.MoveMouse(x, y);
-    kit.Click();
-    game::RunFrame(game);
-  }
-};
-
 TEST(MainMenu, ShowsItsThreeButtonsOneAboveTheOther) {
-  Menu m;
-  game::RunFrame(m.game);
+  StartedGame m;
+  m.Frame();
   EXPECT_EQ(m.kit.TextsDrawn(), (std::vector<Text>{u"Spielen", u"Highscore", u"Ende"}));
   // Labels centred on (360, 85), (360, 170) and (360, 255).
   const struct {
@@ -46,9 +35,8 @@ TEST(MainMenu, ShowsItsThreeButtonsOneAboveTheOther) {
   }
   // Not hovered: one outline each, 256 x 32.
   std::vector<std::pair<float, float>> tops;
-  for (const auto& call : m.kit.frame)
-    if (call.kind == fake::DrawCall::Kind::line && call.y == call.y2 && call.x == 232)
-      tops.push_back({call.y, call.x2});
+  for (const auto& line : m.kit.LinesDrawn())
+    if (line.y1 == line.y2 && line.x1 == 232) tops.push_back({line.y1, line.x2});
   EXPECT_EQ(tops, (std::vector<std::pair<float, float>>{{69, 488}, {154, 488}, {239, 488}}));
 }
 
@@ -66,7 +54,7 @@ TEST(MainMenu, EachButtonLeadsToItsScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Menu m;
+    StartedGame m;
     m.kit.now = 4321;
     m.ClickAt(360, c.y);
     EXPECT_EQ(m.game.screenState, c.screen);
@@ -79,7 +67,7 @@ TEST(MainMenu, EachButtonLeadsToItsScreen) {
 }
 
 TEST(MainMenu, SpielenAfterAGameStartsAtLevelOneFromThisFrameAndKeepsTheRest) {
-  Menu m;
+  StartedGame m;
   m.game.level = 9;
   m.game.gameStartTime = 100;
   m.game.playerName = u"Ann";
@@ -96,7 +84,7 @@ TEST(MainMenu, SpielenAfterAGameStartsAtLevelOneFromThisFrameAndKeepsTheRest) {
 }
 
 TEST(MainMenu, HighscoreSortsTheTableWhateverItsOrderWas) {
-  Menu m;
+  StartedGame m;
   m.game.scoreList.clear();
   const struct {
     char16_t name;
@@ -112,7 +100,7 @@ TEST(MainMenu, HighscoreSortsTheTableWhateverItsOrderWas) {
 }
 
 TEST(MainMenu, EndeAsksAndCancelChangesNothing) {
-  Menu m;
+  StartedGame m;
   m.game.level = 5;
   const auto rows = m.game.scoreList.size();
   m.kit.confirmAnswers = {false};
@@ -127,22 +115,15 @@ TEST(MainMenu, EndeAsksAndCancelChangesNothing) {
   EXPECT_EQ(m.game.scoreList.size(), rows);
   EXPECT_FALSE(std::filesystem::exists(m.kit.FileRoot() / "H.score"));
   // The next frame is the menu again, with no question.
-  game::RunFrame(m.game);
+  m.Frame();
   EXPECT_EQ(m.kit.TextsDrawn(), (std::vector<Text>{u"Spielen", u"Highscore", u"Ende"}));
   EXPECT_EQ(m.kit.dialogs.size(), 1u);
 }
 
 TEST(MainMenu, EndeWithOkEndsWithStatusZeroAndWritesTheScoreFile) {
-  Menu m;  // no game played in this run
+  StartedGame m;  // no game played in this run
   m.kit.confirmAnswers = {true};
-  int status = 1;
-  try {
-    m.ClickAt(360, 255);
-    ADD_FAILURE() << "the program did not end";
-  } catch (const ProgramEnded& end) {
-    status = end.status;
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(EndStatus([&] { m.ClickAt(360, 255); }), 0);
   ASSERT_TRUE(std::filesystem::is_regular_file(m.kit.FileRoot() / "H.score"));
   // What was written is the table: it loads back as the same ten rows.
   Game next(m.kit);
@@ -155,7 +136,7 @@ TEST(MainMenu, EndeWithOkEndsWithStatusZeroAndWritesTheScoreFile) {
 }
 
 TEST(MainMenu, PressesOutsideTheButtonsAndTheCloseButtonDoNothing) {
-  Menu m;
+  StartedGame m;
   m.kit.RequestClose();
   m.ClickAt(100, 85);
   m.ClickAt(360, 30);

@@ -4,23 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "play_fixture.h"
+#include "end_status.h"
+#include "game_fixture.h"
+#include "score_bytes.h"
 
 namespace {
 
-using namespace play_test;
-
-std::vector<fake::DrawCall> Lines(const FakeKit& kit) {
-  std::vector<fake::DrawCall> lines;
-  for (const auto& call : kit.frame)
-    if (call.kind == fake::DrawCall::Kind::line) lines.push_back(call);
-  return lines;
-}
+using namespace game_test;
+using fake::EndStatus;
 
 TEST(PlayClock, SixtySecondsEndTheGameAndTheBarShrinksToNothing) {
   struct Case {
@@ -34,7 +28,7 @@ TEST(PlayClock, SixtySecondsEndTheGameAndTheBarShrinksToNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.elapsedMs);
-    Play play;
+    StartedGame play;
     play.StartGame(3);
     play.kit.now += c.elapsedMs;
     play.Frame();
@@ -46,32 +40,32 @@ TEST(PlayClock, SixtySecondsEndTheGameAndTheBarShrinksToNothing) {
     EXPECT_TRUE(play.kit.FindText(u"Level: 3"));
     EXPECT_TRUE(play.kit.FindText(u"Nun da du warm bist, können wir loslegen!"));
 
-    const auto lines = Lines(play.kit);
+    const auto lines = play.kit.LinesDrawn();
     ASSERT_EQ(lines.size(), 1u);
     const auto& bar = lines[0];
-    EXPECT_EQ(bar.x, 0.0f);
-    EXPECT_EQ(bar.y, 340.0f);
+    EXPECT_EQ(bar.x1, 0.0f);
+    EXPECT_EQ(bar.y1, 340.0f);
     EXPECT_FLOAT_EQ(bar.x2, c.barEnd);
     EXPECT_EQ(bar.y2, 340.0f);
     EXPECT_TRUE(bar.drawLastPixel);
-    EXPECT_EQ(bar.lineWidth, 4.0f);
-    EXPECT_EQ((std::array{bar.r, bar.g, bar.b}), (std::array{0, 0, 0}));
+    EXPECT_EQ(bar.width, 4.0f);
+    EXPECT_EQ(bar.ink, (kit::Rgb{0, 0, 0}));
     EXPECT_EQ(bar.scale.x, 1.0f);
-    EXPECT_EQ(play.kit.lineWidth, 1.0f);
+    EXPECT_EQ(play.kit.State().lineWidth, 1.0f);
   }
 }
 
 TEST(PlayClock, TheLevelLineShowsFromLevelTwoOnAtTwiceTheSize) {
   for (int32_t level : {1, 2, 9, 14}) {
     SCOPED_TRACE(level);
-    Play play;
+    StartedGame play;
     play.StartGame(level);
     play.Frame();
     const auto line = play.kit.FindText(u"Level: " + kit::IntToText(level));
     ASSERT_EQ(line.has_value(), level > 1);
     if (!line) continue;
     EXPECT_EQ(line->scale.x, 2.0f);
-    EXPECT_EQ((std::array{line->r, line->g, line->b}), (std::array{0, 0, 0}));
+    EXPECT_EQ(line->ink, (kit::Rgb{0, 0, 0}));
     // Centred on (360, 68): the fake's line box is 8 per character by 16.
     EXPECT_EQ(line->y, 52.0f);
     EXPECT_EQ(line->x, 360.0f - 8.0f * static_cast<float>(line->text.size()));
@@ -79,7 +73,7 @@ TEST(PlayClock, TheLevelLineShowsFromLevelTwoOnAtTwiceTheSize) {
 }
 
 TEST(PlayClock, OneClockRunsAcrossAllLevels) {
-  Play play;
+  StartedGame play;
   play.StartGame();
   const int32_t start = play.kit.now;
   play.kit.now = start + 50000;
@@ -106,7 +100,7 @@ TEST(PlayClock, TheTimeOutFrameStillAsksAPendingGiveUp) {
   const Case cases[] = {{3, true, 3}, {3, false, 3}, {5, true, 6}, {5, false, 5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + (c.accept ? " accept" : " decline"));
-    Play play;
+    StartedGame play;
     play.kit.confirmAnswers = {c.accept};
     play.StartGame(c.level);
     play.kit.now += 60000;
@@ -130,7 +124,7 @@ TEST(PlayEnd, AfterTheLastLevelTheNextFrameCongratulatesAndEndsTheGame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lastFrameElapsedMs);
-    Play play;
+    StartedGame play;
     play.StartGame(14);
     play.game.gameStartTime = play.kit.now + 16 - c.lastFrameElapsedMs;
     play.Perform(u"⇲");
@@ -150,7 +144,7 @@ TEST(PlayEnd, AfterTheLastLevelTheNextFrameCongratulatesAndEndsTheGame) {
 }
 
 TEST(PlayLevels, AdvanceLevelDropsPendingInputButKeepsTheHistory) {
-  Play play;
+  StartedGame play;
   play.StartGame(4);
   play.Perform(u"ab");
   play.kit.Type(u"xyz");
@@ -167,7 +161,7 @@ TEST(PlayLevels, AdvanceLevelDropsPendingInputButKeepsTheHistory) {
 }
 
 TEST(PlayLevels, CharactersTypedAfterTheSolvingOneNeverReachTheNextLevel) {
-  Play play;
+  StartedGame play;
   play.StartGame(2);
   play.kit.Type(u"42goto 7");  // faster than one a frame
   play.Frame();
@@ -179,7 +173,7 @@ TEST(PlayLevels, CharactersTypedAfterTheSolvingOneNeverReachTheNextLevel) {
 }
 
 TEST(PlayLevels, TokensOfAnEarlierGameCount) {
-  Play play;
+  StartedGame play;
   play.StartGame();
   play.Perform(u"7");
   play.kit.now += 60000;
@@ -209,7 +203,7 @@ TEST(PlayGiveUp, EscapeOrTheCloseButtonAsksAndOnlyAcceptingEndsTheGame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(kit::ToUtf8(c.input));
-    Play play;
+    StartedGame play;
     play.kit.confirmAnswers = c.answers;
     play.StartGame(3);
     for (char16_t input : c.input) play.Input(input);
@@ -230,7 +224,7 @@ TEST(PlayGiveUp, EscapeOrTheCloseButtonAsksAndOnlyAcceptingEndsTheGame) {
 }
 
 TEST(PlayGiveUp, TheClockRunsOnWhileTheQuestionIsOpen) {
-  Play play;
+  StartedGame play;
   play.StartGame(3);
   play.kit.onDialog = [&play](const Dialog&) { play.kit.now += 60000; };
   play.kit.confirmAnswers = {false};
@@ -243,7 +237,7 @@ TEST(PlayGiveUp, TheClockRunsOnWhileTheQuestionIsOpen) {
 }
 
 TEST(PlayGiveUp, KeysPressedOnTheMenuReachTheFirstFrameOfTheGame) {
-  Play play;
+  StartedGame play;
   play.kit.Press(kit::key::escape);
   play.kit.Press(kit::key::up);
   play.Frame();
@@ -259,28 +253,6 @@ TEST(PlayGiveUp, KeysPressedOnTheMenuReachTheFirstFrameOfTheGame) {
   EXPECT_EQ(play.Tokens(), u"U");
 }
 
-// The ten rows of "H.score" as (name, level).
-std::vector<std::pair<Text, int32_t>> ReadScoreFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  std::size_t at = 0;
-  const auto readInt = [&] {
-    int32_t value = 0;
-    for (int i = 0; i < 4 && at < bytes.size(); ++i)
-      value |= int32_t{static_cast<unsigned char>(bytes[at++])} << (8 * i);
-    return value;
-  };
-  std::vector<std::pair<Text, int32_t>> rows;
-  while (at < bytes.size()) {
-    const int32_t length = readInt();
-    Text name;
-    for (int32_t i = 0; i < length && at < bytes.size(); ++i)
-      name += static_cast<char16_t>(static_cast<unsigned char>(bytes[at++]));
-    rows.emplace_back(name, readInt());
-  }
-  return rows;
-}
-
 TEST(PlayFilter, ASwearWordEndsTheProgramAsItsLastLetterArrivesAndSavesTheTable) {
   const Text message = u"(ò.ó)\nSolange du fluchst, möchte ich nicht mit dir spielen.\nGuten Tag!";
   struct Case {
@@ -294,32 +266,27 @@ TEST(PlayFilter, ASwearWordEndsTheProgramAsItsLastLetterArrivesAndSavesTheTable)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(kit::ToUtf8(c.typed));
-    Play play;
+    StartedGame play;
     play.StartGame(c.level);
-    std::size_t frames = 0;
-    try {
-      for (char16_t ch : c.typed) {
-        play.Perform(Text(1, ch));
-        ++frames;
-      }
-      EXPECT_EQ(c.framesBeforeTheEnd, 0u) << "the program went on";
+    if (c.framesBeforeTheEnd == 0) {
+      play.Perform(c.typed);
       EXPECT_TRUE(play.kit.dialogs.empty());
       EXPECT_EQ(play.game.level, c.level);
-    } catch (const fake::ProgramEnded& ended) {
-      ++frames;
-      EXPECT_EQ(ended.status, 0);
-      EXPECT_EQ(frames, c.framesBeforeTheEnd);
-      EXPECT_EQ(play.DialogTexts(), std::vector<Text>{message});
-      ExpectIconsOfPlay(play.kit);
-      // The default table, saved best first; no row for the game that was
-      // going on.
-      EXPECT_EQ(play.game.scoreList.size(), 10u);
-      std::vector<std::pair<Text, int32_t>> expected;
-      for (const auto& row : play.game.scoreList) expected.emplace_back(row.name, row.level);
-      EXPECT_EQ(ReadScoreFile(play.kit.FileRoot() / "H.score"), expected);
-      EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end(),
-                                 [](const auto& a, const auto& b) { return a.second > b.second; }));
+      continue;
     }
+    play.Perform(c.typed.substr(0, c.framesBeforeTheEnd - 1));
+    EXPECT_TRUE(play.kit.dialogs.empty());
+    EXPECT_EQ(EndStatus([&] { play.Perform(c.typed.substr(c.framesBeforeTheEnd - 1, 1)); }), 0);
+    EXPECT_EQ(play.DialogTexts(), std::vector<Text>{message});
+    ExpectIconsOfPlay(play.kit);
+    // The default table, saved best first; no row for the game that was
+    // going on.
+    EXPECT_EQ(play.game.scoreList.size(), 10u);
+    std::vector<std::pair<Text, int32_t>> expected;
+    for (const auto& row : play.game.scoreList) expected.emplace_back(row.name, row.level);
+    EXPECT_EQ(fake::ScoreRows(play.kit.FileRoot() / "H.score"), expected);
+    EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end(),
+                               [](const auto& a, const auto& b) { return a.second > b.second; }));
   }
 }
 

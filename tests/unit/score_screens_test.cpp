@@ -1,32 +1,28 @@
 // The score list and the name entry through the real frame routine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "fake/fake_kit.h"
+#include "game_fixture.h"
+#include "score_bytes.h"
 #include "kit/text.h"
 #include "scores/score_table.h"
 #include "shell/main_loop.h"
 
 namespace {
 
-using fake::DrawCall;
-using fake::FakeKit;
-using game::Game;
+using fake::TextDrawn;
+using game_test::Row;
+using game_test::StartedGame;
 using kit::Text;
 
-struct Screens {
-  FakeKit kit;
-  Game game{kit};
-  explicit Screens(int32_t screen) {
-    game::StartUp(game);
-    game.screenState = screen;
-  }
-  void Frame() { game::RunFrame(game); }
+// On the given screen.
+struct Screens : StartedGame {
+  explicit Screens(int32_t screen) { Show(screen); }
   // The left edge DrawTextCentred gives a text of the fake's font at scale 1.
   float Left(const Text& text, float centre) { return centre - static_cast<float>(kit.MeasureTextWidth(text) / 2); }
 };
@@ -34,24 +30,25 @@ struct Screens {
 TEST(ScoreList, ShowsRankNameAndLevelOfTheTenBestAndNothingAfterThem) {
   Screens s(game::scoreListScreen);
   s.game.scoreList.clear();
-  for (int32_t i = 0; i < 11; ++i) s.game.scoreList.push_back({u"Name" + kit::IntToText(i), 50 - 10 * i});
-  s.game.scoreList[3].name = u"";
+  for (int32_t i = 0; i < 11; ++i) s.game.scoreList.push_back(Row(u"Name" + kit::IntToText(i), 50 - 10 * i));
+  s.game.scoreList[3].name = kit::SharedText(u"");
   s.Frame();
 
   std::vector<Text> expected;
   for (int32_t r = 0; r < 10; ++r) {
     const auto& row = s.game.scoreList[static_cast<std::size_t>(r)];
-    const Text texts[] = {kit::IntToText(r + 1) + u".", row.name, kit::IntToText(row.level)};
+    const Text texts[] = {kit::IntToText(r + 1) + u".", Text(row.name.View()), kit::IntToText(row.level)};
     const float centres[] = {180, 360, 540};
+    const auto drawn = s.kit.TextLines();
     for (int column = 0; column < 3; ++column) {
       expected.push_back(texts[column]);
-      const auto call = std::find_if(s.kit.frame.begin(), s.kit.frame.end(), [&](const DrawCall& c) {
-        return c.kind == DrawCall::Kind::text && c.text == texts[column] && c.y == static_cast<float>(20 * r + 12);
+      const auto call = std::find_if(drawn.begin(), drawn.end(), [&](const TextDrawn& c) {
+        return c.text == texts[column] && c.y == static_cast<float>(20 * r + 12);
       });
-      ASSERT_NE(call, s.kit.frame.end()) << "row " << r << " column " << column;
+      ASSERT_NE(call, drawn.end()) << "row " << r << " column " << column;
       EXPECT_EQ(call->x, s.Left(texts[column], centres[column])) << "row " << r << " column " << column;
       // Whatever way led here left black ink at scale 1.
-      EXPECT_EQ(call->r, 0);
+      EXPECT_EQ(call->ink, (kit::Rgb{0, 0, 0}));
       EXPECT_EQ(call->scale.x, 1.0f);
     }
   }
@@ -61,6 +58,20 @@ TEST(ScoreList, ShowsRankNameAndLevelOfTheTenBestAndNothingAfterThem) {
   EXPECT_EQ(expected[27], u"10.");
   EXPECT_EQ(expected[29], u"-40");
   EXPECT_FALSE(s.kit.FindText(u"Name10"));
+}
+
+TEST(ScoreList, DrawsEachNameAsTheRowsOwnSharedText) {
+  Screens s(game::scoreListScreen);
+  s.Frame();
+  std::size_t found = 0;
+  for (const auto& command : s.kit.Frame().Commands()) {
+    const auto* text = std::get_if<kit::draw::TextLine>(&command);
+    if (!text || !text->isShared) continue;
+    ASSERT_LT(found, 10u);
+    EXPECT_TRUE(text->shared.Identical(s.game.scoreList[found].name)) << "row " << found;
+    ++found;
+  }
+  EXPECT_EQ(found, 10u);
 }
 
 TEST(ScoreList, ZurueckLeadsBackToTheMenu) {
@@ -95,18 +106,19 @@ TEST(NameEntry, ShowsTheLevelReachedAndTheNameBeingTyped) {
   s.kit.SetColor(99, 99, 99);
   s.Frame();
   ASSERT_EQ(s.kit.TextsDrawn(), (std::vector<Text>{u"Du hast Level 15 erreicht!", u"Dein name: Ann<"}));
-  const DrawCall& title = s.kit.frame[0];
-  EXPECT_EQ(title.r, 0);
+  const auto texts = s.kit.TextLines();
+  const TextDrawn& title = texts[0];
+  EXPECT_EQ(title.ink, (kit::Rgb{0, 0, 0}));
   EXPECT_EQ(title.scale.x, 2.0f);
   EXPECT_EQ(title.x, 360 - 26 * 8);  // 26 characters, doubled and halved
   EXPECT_EQ(title.y, 68 - 16);
-  const DrawCall& name = s.kit.frame[1];
-  EXPECT_EQ(name.r, 0);
+  const TextDrawn& name = texts[1];
+  EXPECT_EQ(name.ink, (kit::Rgb{0, 0, 0}));
   EXPECT_EQ(name.scale.x, 1.0f);
   EXPECT_EQ(name.x, 144);
   EXPECT_EQ(name.y, 170);
   EXPECT_EQ(s.kit.GetDrawScale().x, 1.0f);
-  EXPECT_EQ(s.kit.colorR, 0);
+  EXPECT_EQ(s.kit.State().ink, (kit::Rgb{0, 0, 0}));
 }
 
 TEST(NameEntry, TakesOneTypedCharacterAFrameAndNeverAControlCode) {
@@ -178,7 +190,7 @@ TEST(NameEntry, EnterStoresTheRowFirstAmongEqualsAndTheListShowsItNextFrame) {
   // The frame of Enter is still the name entry's.
   EXPECT_EQ(s.kit.TextsDrawn(), (std::vector<Text>{u"Du hast Level 1 erreicht!", u"Dein name: Ann<"}));
   Text order;
-  for (const auto& row : s.game.scoreList) order += row.name + u" ";
+  for (const auto& row : s.game.scoreList) order.append(row.name).append(u" ");
   EXPECT_EQ(order, u"old8 old5 old2 Ann old7 old4 old1 old9 old6 old3 old0 ");
 
   s.Frame();
@@ -233,10 +245,8 @@ TEST(NameEntry, ALongNameIsDrawnStoredAndSavedInFull) {
   ASSERT_EQ(s.game.scoreList[0].name, typed);
 
   game::SaveScores(s.game);
-  std::ifstream in(s.kit.FileRoot() / "H.score", std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  EXPECT_EQ(bytes.substr(0, 4 + 400 + 4), std::string("\x90\x01\x00\x00", 4) + std::string(200, 'x') +
-                                              std::string(200, 'y') + std::string("\x64\x00\x00\x00", 4));
+  const std::string bytes = fake::ReadBytes(s.kit.FileRoot() / "H.score");
+  EXPECT_EQ(bytes.substr(0, 4 + 400 + 4), fake::ScoreRecord(std::string(200, 'x') + std::string(200, 'y'), 100));
 }
 
 }  // namespace

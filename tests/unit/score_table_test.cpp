@@ -20,8 +20,10 @@
 
 #include "end_status.h"
 #include "fake/fake_kit.h"
+#include "game_fixture.h"
 #include "kit/text.h"
 #include "other_user.h"
+#include "score_bytes.h"
 #include "special_files.h"
 #include "shell/main_loop.h"
 
@@ -36,24 +38,18 @@ using fake::MakeSpecial;
 using fake::ProgramEnded;
 using game::Game;
 using game::ScoreEntry;
+using game_test::Row;
 using kit::Text;
 
-std::string LittleEndian(int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  return {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8 & 0xFF), static_cast<char>(bits >> 16 & 0xFF),
-          static_cast<char>(bits >> 24)};
-}
-
-// One record of the file, for building fixtures (the golden test below pins
-// the layout independently).
-std::string Record(const std::string& name, int32_t level) {
-  return LittleEndian(static_cast<int32_t>(name.size())) + name + LittleEndian(level);
-}
+// Records for building fixtures (the golden test below pins the layout
+// independently).
+using fake::LittleEndian;
+using fake::ScoreRecord;
 
 // Ten records named "r0".."r9" at levels 90, 80, ..., 0: a valid table.
 std::string TenRecords() {
   std::string bytes;
-  for (int i = 0; i < 10; ++i) bytes += Record("r" + std::to_string(i), 90 - 10 * i);
+  for (int i = 0; i < 10; ++i) bytes += ScoreRecord("r" + std::to_string(i), 90 - 10 * i);
   return bytes;
 }
 
@@ -65,7 +61,7 @@ std::set<std::string> Listing(const std::filesystem::path& folder) {
 
 std::vector<std::pair<Text, int32_t>> Rows(const Game& game) {
   std::vector<std::pair<Text, int32_t>> rows;
-  for (const auto& row : game.scoreList) rows.push_back({row.name, row.level});
+  for (const auto& row : game.scoreList) rows.emplace_back(row.name, row.level);
   return rows;
 }
 
@@ -88,8 +84,20 @@ TEST(ScoreOrder, CompareHasTheSignOfTheLevelDifferenceWithoutWrappingAround) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.level << " vs " << c.other);
-    EXPECT_EQ((ScoreEntry{u"", c.level}.Compare(ScoreEntry{u"", c.other})), c.expected);
+    EXPECT_EQ((ScoreEntry{{}, c.level}.Compare(ScoreEntry{{}, c.other})), c.expected);
   }
+}
+
+TEST(ScoreOrder, ANameAddedAgainSharesTheTextOfItsEarlierRow) {
+  FakeKit kit;
+  Game game(kit);
+  game::AddScore(game, u"Ann", 3);
+  game::AddScore(game, u"Bo", 5);
+  game::AddScore(game, u"Ann", 7);
+  game::SortScores(game);
+  EXPECT_EQ(Rows(game), (std::vector<std::pair<Text, int32_t>>{{u"Ann", 7}, {u"Bo", 5}, {u"Ann", 3}}));
+  EXPECT_TRUE(game.scoreList[0].name.Identical(game.scoreList[2].name));
+  EXPECT_FALSE(game.scoreList[0].name.Identical(game.scoreList[1].name));
 }
 
 TEST(ScoreOrder, SortPutsTheHighestFirstAndKeepsTheOrderOfEqualLevels) {
@@ -97,9 +105,9 @@ TEST(ScoreOrder, SortPutsTheHighestFirstAndKeepsTheOrderOfEqualLevels) {
   Game game(kit);
   // Levels far apart as in a hand-edited file, where a wrapping comparison
   // is no ordering at all.
-  game.scoreList = {{u"a", -5},          {u"b", INT32_MAX},  {u"c", 3}, {u"d", INT32_MIN},
-                    {u"e", -5},          {u"f", INT32_MAX},  {u"g", 0}, {u"h", 3},
-                    {u"i", -2000000000}, {u"j", 2000000000}, {u"k", 3}};
+  game.scoreList = {Row(u"a", -5),          Row(u"b", INT32_MAX),  Row(u"c", 3), Row(u"d", INT32_MIN),
+                    Row(u"e", -5),          Row(u"f", INT32_MAX),  Row(u"g", 0), Row(u"h", 3),
+                    Row(u"i", -2000000000), Row(u"j", 2000000000), Row(u"k", 3)};
   game::SortScores(game);
   Text order;
   for (const auto& row : game.scoreList) order += row.name;
@@ -169,7 +177,7 @@ TEST(ScoreFile, NamesSurviveASaveAndALoadAsTheirLow8Bits) {
 TEST(ScoreFile, OnlyTenRecordsAreReadAndAnEleventhIsGoneAfterTheNextSave) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
-  WriteBytes(path, TenRecords() + Record("extra", 1000) + "trailing");
+  WriteBytes(path, TenRecords() + ScoreRecord("extra", 1000) + "trailing");
   Game game(kit);
   game::LoadScores(game);
   ASSERT_EQ(game.scoreList.size(), 10u);
@@ -188,11 +196,11 @@ TEST(ScoreFile, ADamagedFileIsAReadErrorAndStaysAsItWas) {
   };
   const Case cases[] = {
       {"empty", ""},
-      {"nine records", ten.substr(0, ten.size() - Record("r9", 0).size())},
+      {"nine records", ten.substr(0, ten.size() - ScoreRecord("r9", 0).size())},
       {"cut in the last level", ten.substr(0, ten.size() - 1)},
       {"cut in a length", ten.substr(0, 2)},
       {"cut in a name", ten.substr(0, 5)},
-      {"negative length", Record("r0", 90) + LittleEndian(-1) + ten, "negative length -1"},
+      {"negative length", ScoreRecord("r0", 90) + LittleEndian(-1) + ten, "negative length -1"},
       {"2 GiB length", LittleEndian(INT32_MAX) + ten},
       {"length one past the end", LittleEndian(static_cast<int32_t>(ten.size()) + 1) + ten},
   };
@@ -292,7 +300,7 @@ TEST(ScoreFile, WhatIsNoFileLoadsAsTheDefaultRowsAndIsNeverReplaced) {
     } else {
       EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
       EXPECT_TRUE(kit.errors.empty());
-      EXPECT_EQ(ReadBytes(kit.FileRoot() / "kept").substr(0, 11), Record("run", 99));
+      EXPECT_EQ(ReadBytes(kit.FileRoot() / "kept").substr(0, 11), ScoreRecord("run", 99));
     }
     EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
   }
@@ -327,16 +335,16 @@ TEST(ScoreFile, ASaveWithoutAStreamIsTheWriteError) {
 TEST(ScoreFile, StoredRowsOfEqualLevelChangePlacesFromOneRunToTheNext) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
-  std::string bytes = Record("top", 9) + Record("A", 5) + Record("B", 5);
-  for (int i = 0; i < 7; ++i) bytes += Record("low" + std::to_string(i), -i);
+  std::string bytes = ScoreRecord("top", 9) + ScoreRecord("A", 5) + ScoreRecord("B", 5);
+  for (int i = 0; i < 7; ++i) bytes += ScoreRecord("low" + std::to_string(i), -i);
   WriteBytes(path, bytes);
   const auto secondAndThird = [&] {
     const std::string file = ReadBytes(path);
-    const std::size_t first = Record("top", 9).size();
-    return file.substr(first, 2 * Record("A", 5).size());
+    const std::size_t first = ScoreRecord("top", 9).size();
+    return file.substr(first, 2 * ScoreRecord("A", 5).size());
   };
 
-  for (const auto& expected : {Record("B", 5) + Record("A", 5), Record("A", 5) + Record("B", 5)}) {
+  for (const auto& expected : {ScoreRecord("B", 5) + ScoreRecord("A", 5), ScoreRecord("A", 5) + ScoreRecord("B", 5)}) {
     Game run(kit);
     game::StartUp(run);
     EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
@@ -354,7 +362,7 @@ TEST(ScoreFile, ANewRowEqualToTheTenthPushesItOut) {
   game::AddScore(game, u"new", 0);
   game::SaveScores(game);
   const std::string ten = TenRecords();
-  EXPECT_EQ(ReadBytes(path), ten.substr(0, ten.size() - Record("r9", 0).size()) + Record("new", 0));
+  EXPECT_EQ(ReadBytes(path), ten.substr(0, ten.size() - ScoreRecord("r9", 0).size()) + ScoreRecord("new", 0));
   EXPECT_EQ(game.scoreList.size(), 11u);
   EXPECT_EQ(game.scoreList.back().name, u"r9");
 }
@@ -362,7 +370,7 @@ TEST(ScoreFile, ANewRowEqualToTheTenthPushesItOut) {
 // The bytes a save writes for these rows, best first.
 std::string FileOf(const std::vector<std::pair<std::string, int32_t>>& rows) {
   std::string bytes;
-  for (const auto& [name, level] : rows) bytes += Record(name, level);
+  for (const auto& [name, level] : rows) bytes += ScoreRecord(name, level);
   return bytes;
 }
 
@@ -396,7 +404,7 @@ TEST(ScoreMerge, ATablePutBackDuringTheRunGetsThisRunsRowsAndKeepsItsOwn) {
   game::SortScores(game);
   // Put back: eight rows at level 5 and two at -5, stored as x0..x9.
   std::string restored;
-  for (int i = 0; i < 10; ++i) restored += Record("x" + std::to_string(i), i < 8 ? 5 : -5);
+  for (int i = 0; i < 10; ++i) restored += ScoreRecord("x" + std::to_string(i), i < 8 ? 5 : -5);
   WriteBytes(path, restored);
   EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
   // Equal levels: the run's row first, then the stored ones as a load
@@ -418,7 +426,7 @@ TEST(ScoreMerge, AFileGoneOrDamagedBySaveTimeGetsThisRunsOwnTable) {
       {"cut in the last level", ten.substr(0, ten.size() - 1)},
       {"negative length", LittleEndian(-1) + ten},
       {"2 GiB length", LittleEndian(INT32_MAX) + ten},
-      {"name one past the end", Record("r0", 90) + LittleEndian(static_cast<int32_t>(ten.size())) + ten},
+      {"name one past the end", ScoreRecord("r0", 90) + LittleEndian(static_cast<int32_t>(ten.size())) + ten},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -434,8 +442,8 @@ TEST(ScoreMerge, AFileGoneOrDamagedBySaveTimeGetsThisRunsOwnTable) {
       std::filesystem::remove(path);
     EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
     EXPECT_TRUE(kit.errors.empty()) << kit.errors.front();
-    const std::size_t record = Record("r0", 0).size();
-    EXPECT_EQ(ReadBytes(path), ten.substr(0, 3 * record) + Record("new", 65) + ten.substr(3 * record, 6 * record));
+    const std::size_t record = ScoreRecord("r0", 0).size();
+    EXPECT_EQ(ReadBytes(path), ten.substr(0, 3 * record) + ScoreRecord("new", 65) + ten.substr(3 * record, 6 * record));
   }
 }
 
@@ -446,7 +454,7 @@ TEST(ScoreMerge, WhenNobodyElseWroteTheFileTheSaveIsTheRunsOwnTable) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
   std::string stored;
-  for (int i = 0; i < 10; ++i) stored += Record("s" + std::to_string(i), i % 3);
+  for (int i = 0; i < 10; ++i) stored += ScoreRecord("s" + std::to_string(i), i % 3);
   WriteBytes(path, stored);
   Game game(kit);
   game::StartUp(game);
@@ -457,10 +465,10 @@ TEST(ScoreMerge, WhenNobodyElseWroteTheFileTheSaveIsTheRunsOwnTable) {
   }
   EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
   std::string own;
-  for (int i = 0; i < 10; ++i) own += Record(kit::ToUtf8(game.scoreList[static_cast<std::size_t>(i)].name),
+  for (int i = 0; i < 10; ++i) own += ScoreRecord(kit::ToUtf8(game.scoreList[static_cast<std::size_t>(i)].name),
                                               game.scoreList[static_cast<std::size_t>(i)].level);
   EXPECT_EQ(ReadBytes(path), own);
-  EXPECT_EQ(own.substr(0, 2 * Record("e", 2).size()), Record("e", 2) + Record("b", 2));
+  EXPECT_EQ(own.substr(0, 2 * ScoreRecord("e", 2).size()), ScoreRecord("e", 2) + ScoreRecord("b", 2));
 }
 
 TEST(ScoreMerge, ASecondSaveOfTheSameRunDoesNotAddItsRowsAgain) {
@@ -474,7 +482,7 @@ TEST(ScoreMerge, ASecondSaveOfTheSameRunDoesNotAddItsRowsAgain) {
   const std::string once = ReadBytes(path);
   game::SaveScores(game);
   EXPECT_EQ(ReadBytes(path), once);
-  EXPECT_EQ(once.substr(0, Record("new", 95).size() + Record("r0", 90).size()), Record("new", 95) + Record("r0", 90));
+  EXPECT_EQ(once.substr(0, ScoreRecord("new", 95).size() + ScoreRecord("r0", 90).size()), ScoreRecord("new", 95) + ScoreRecord("r0", 90));
 }
 
 }  // namespace

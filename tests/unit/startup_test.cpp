@@ -5,7 +5,6 @@
 #include "kit/text.h"
 #include "shell/main_loop.h"
 
-#include <array>
 #include <optional>
 #include <set>
 
@@ -24,9 +23,9 @@ TEST(StartUp, OpensTheWindowAndSetsTheRestingDrawingState) {
   EXPECT_EQ(kit.windowHeight, 340);
   EXPECT_EQ(game.centreX, 360);
   EXPECT_EQ(game.centreY, 170);
-  EXPECT_EQ(kit.blend, 3);
-  EXPECT_EQ((std::array{kit.clsR, kit.clsG, kit.clsB}), (std::array{255, 255, 255}));
-  EXPECT_EQ((std::array{kit.colorR, kit.colorG, kit.colorB}), (std::array{0, 0, 0}));
+  EXPECT_TRUE(kit.State().alphaBlend);
+  EXPECT_EQ(kit.State().paper, (kit::Rgb{255, 255, 255}));
+  EXPECT_EQ(kit.State().ink, (kit::Rgb{0, 0, 0}));
   EXPECT_EQ(kit.GetDrawScale().x, 1.0f);
   EXPECT_EQ(kit.GetDrawScale().y, 1.0f);
   EXPECT_EQ(game.screenState, game::menuScreen);
@@ -76,13 +75,13 @@ TEST(StartUp, TheLoadedFontIsUsedAndAMissingOneSelectsTheBuiltInFont) {
     kit.loadableFonts = {u"\\fonts\\Arial.ttf"};
     Game game(kit);
     game::StartUp(game);
-    EXPECT_NE(kit.currentFont, kit::noFont);
+    EXPECT_NE(kit.State().font, kit::noFont);
   }
   {
     FakeKit kit;
     Game game(kit);
     game::StartUp(game);
-    EXPECT_EQ(kit.currentFont, kit::noFont);
+    EXPECT_EQ(kit.State().font, kit::noFont);
   }
 }
 
@@ -110,7 +109,9 @@ TEST(Frame, AnUnknownScreenStateDrawsNothingAndStillPresents) {
   game::StartUp(game);
   game.screenState = 7;
   game::RunFrame(game);
-  EXPECT_TRUE(kit.frame.empty());
+  // The clear alone.
+  ASSERT_EQ(kit.Frame().size(), 1u);
+  EXPECT_TRUE(kit.Frame().StartsWithClear());
   EXPECT_EQ(kit.framesPresented, 1);
 }
 

@@ -61,6 +61,8 @@ class SdlKit final : public KitBase {
   Font LoadTrueTypeFont(TextView path, int pixelSize, int style) override;
   void UseFont(Font font) override;
   void DrawTextAt(TextView text, float x, float y) override;
+  // Until this kit presents KitBase's record, shared texts draw as the rest.
+  void DrawTextAt(const SharedText& text, float x, float y) override { DrawTextAt(text.View(), x, y); }
   int MeasureTextWidth(TextView text) override;
   int MeasureTextHeight(TextView text) override;
 

@@ -1,18 +1,19 @@
-// A started program on the fake kit with a game in progress, and a player
-// who does one thing per frame.
+// A program started on the fake kit, and a player who does one thing per
+// frame: the one fixture of the tests that run the game.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "fake/fake_kit.h"
 #include "kit/text.h"
+#include "scores/score_entry.h"
 #include "shell/main_loop.h"
 
-namespace play_test {
+namespace game_test {
 
 using fake::Dialog;
 using fake::FakeKit;
@@ -23,8 +24,13 @@ using kit::Text;
 inline constexpr char16_t up = u'↑', down = u'↓', left = u'←', right = u'→';
 inline constexpr char16_t enter = u'⏎', end = u'⇲', escape = u'⎋', closeButton = u'☒';
 
-struct Play {
-  Play() : timer(game::StartUp(game)) {}
+struct StartedGame {
+  // scores: an "H.score" to start from; now: the clock at start-up.
+  explicit StartedGame(const std::filesystem::path& scores = {}, int32_t now = 0) {
+    if (!scores.empty()) std::filesystem::copy_file(scores, kit.FileRoot() / "H.score");
+    kit.now = now;
+    timer = game::StartUp(game);
+  }
 
   // What "Spielen" does, at any level.
   void StartGame(int32_t level = 1) {
@@ -32,9 +38,22 @@ struct Play {
     game.level = level;
     game.screenState = game::playScreen;
   }
+  void Show(int32_t screen) { game.screenState = screen; }
   void Frame() {
     game::RunFrame(game);
     timer->Wait();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  void ClickAt(int x, int y) {
+    kit.MoveMouse(x, y);
+    kit.Click();
+    Frame();
+  }
+  void Press(int virtualKey) {
+    kit.Press(virtualKey);
+    Frame();
   }
   void Input(char16_t c) {
     switch (c) {
@@ -80,6 +99,9 @@ struct Play {
   std::unique_ptr<kit::Timer> timer;
 };
 
+// A row of the table, for tables written out in a test.
+inline game::ScoreEntry Row(kit::TextView name, int32_t level) { return {kit::SharedText(name), level}; }
+
 inline const Text giveUpQuestion = u"Wirklich aufgeben?";
 inline const Text timeOutMessage = u"Sorry, die Zeit ist abgelaufen!";
 inline const Text wowMessage = u"Wow, du hast das Spiel durchgespielt!";
@@ -91,4 +113,4 @@ inline void ExpectIconsOfPlay(const FakeKit& kit) {
     EXPECT_EQ(dialog.warn, dialog.kind == Dialog::Kind::confirm) << kit::ToUtf8(dialog.text);
 }
 
-}  // namespace play_test
+}  // namespace game_test
