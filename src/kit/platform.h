@@ -88,7 +88,7 @@ bool EndSignalReceived();
 
 // A standard stream left closed by whoever started us would be the next file
 // opened, the window system's connection among them, and error text would go
-// there: each closed one is opened on nothing. First thing in main.
+// there: each closed one is opened on the null device. First thing in main.
 void FillClosedStandardStreams();
 
 // --- Text -----------------------------------------------------------------------
