@@ -85,14 +85,19 @@ def main():
     # The C++ standard library is what its catch-all header reads, with the
     # flags the game is built with.
     standard = set(headers(flags(entries[0]), entries[0]["directory"], stdin="#include <bits/stdc++.h>\n"))
+    if len(standard) < 100:
+        sys.exit("the standard library's headers were not listed: %d" % len(standard))
 
     faults = []
     for entry in entries:
         source = source_of(entry)
-        for header in headers(flags(entry), entry["directory"], source):
-            if header == source or header in interface or header in standard:
-                continue
-            if any(header.startswith(d) for d in game_dirs):
+        seen = [h for h in headers(flags(entry), entry["directory"], source) if h != source]
+        # Each game source includes a header of its own: none seen means the
+        # listing itself went wrong.
+        if not any(h.startswith(d) for h in seen for d in game_dirs):
+            faults.append("%s: no game header seen, so its headers were not listed" % source)
+        for header in seen:
+            if header in interface or header in standard or any(header.startswith(d) for d in game_dirs):
                 continue
             faults.append("%s includes %s" % (os.path.relpath(source, source_dir), header))
 
