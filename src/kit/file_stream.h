@@ -31,16 +31,11 @@ struct SaveSettings {
   std::function<void(const std::string&)> note;
 };
 
-// Collects what is written and puts it in place on Close. The path is
-// followed as the kernel follows a link (to a regular file, or to a name not
-// there yet); the target's folder is locked from here until Close, so saves
-// by several processes come one after the other. On Close a temporary file
-// beside the target, written under that lock and synced, is renamed over it:
-// the target is at every moment its old content or the whole new one, and it
-// keeps its read and write bits. Anything but a regular file at the target
-// is never replaced. In a folder that cannot be written the target is
-// written in place instead, not atomically. Any failure leaves the target as
-// it was and raises the kit's write error.
+// Collects what is written and puts it in place on Close, as
+// BeginReplacement (kit/platform.h) does: atomically, links followed, under a
+// lock on the folder that makes saves by several processes come one after
+// the other. Any failure leaves the target as it was and raises the kit's
+// write error.
 std::unique_ptr<Stream> CreateReplacingStream(Kit& kit, const std::filesystem::path& path, const std::string& name,
                                               const SaveSettings& settings);
 

@@ -1,6 +1,5 @@
 #include "kit/kit_base.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -12,9 +11,6 @@ namespace kit {
 
 KitBase::KitBase(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) {
   SeedRandom(0);
-  // A write beyond a file-size limit must fail as a write (the kit's write
-  // error, the old file kept), not kill the process on the spot.
-  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 Record& KitBase::Drawing() {

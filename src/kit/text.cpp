@@ -1,12 +1,10 @@
 #include "kit/text.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <vector>
+
+#include "kit/platform.h"
 
 namespace kit {
 
@@ -21,7 +19,7 @@ Text ToLowerCase(std::u16string_view text) {
       // A single code unit maps to a single code unit here; surrogate halves
       // are not characters and stay as they are.
       if (c >= 0xD800 && c <= 0xDFFF) continue;
-      const UChar32 lower = u_tolower(c);
+      const char32_t lower = LowerCaseOf(c);
       if (lower <= 0xFFFF) c = static_cast<char16_t>(lower);
     }
   }
@@ -51,28 +49,6 @@ FrameText& FrameText::operator<<(std::int32_t number) {
 Text IntToText(std::int32_t value) {
   const std::string digits = std::to_string(value);
   return Text(digits.begin(), digits.end());
-}
-
-std::string ToUtf8(std::u16string_view text) {
-  // Each UTF-16 unit becomes at most three bytes.
-  std::string out(text.size() * 3 + 1, '\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, reinterpret_cast<const UChar*>(text.data()),
-                     static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-  if (U_FAILURE(status)) return std::string();
-  out.resize(static_cast<std::size_t>(length));
-  return out;
-}
-
-Text FromUtf8(std::string_view utf8) {
-  std::vector<UChar> buffer(utf8.size() + 1);  // never more units than bytes
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(buffer.data(), static_cast<int32_t>(buffer.size()), &length, utf8.data(),
-                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
-  if (U_FAILURE(status)) return Text();
-  return Text(buffer.begin(), buffer.begin() + length);
 }
 
 }  // namespace kit

@@ -19,8 +19,8 @@ namespace {
 
 using kit::sdl::FindFontFile;
 using kit::sdl::FontLookup;
-using kit::sdl::FontMatch;
-using kit::sdl::ReadFontFile;
+using kit::FontMatch;
+using kit::ReadFontFile;
 namespace fs = std::filesystem;
 
 constexpr char liberation[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "kit/sdl/glyph_font.h"
-#include "kit/sdl/window_hints.h"
+#include "kit/x11/window_hints.h"
 
 namespace kit::sdl {
 namespace {

@@ -1,14 +1,8 @@
 #include "kit/sdl/font_lookup.h"
 
-#include <fcntl.h>
-#include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <string_view>
 
 namespace kit::sdl {
@@ -45,36 +39,9 @@ std::string FamilyOfFile(const std::string& path) {
   return name;
 }
 
-// The largest CJK fonts stay below this by far.
-constexpr off_t maxFontBytes = 64 << 20;
-
 bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 }  // namespace
-
-std::optional<FontMatch> FontconfigMatch(const std::string& family) {
-  // A configuration of our own, so nothing of fontconfig stays behind.
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return std::nullopt;
-  std::optional<FontMatch> found;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* font = FcFontMatch(config, pattern, &result)) {
-    FcChar8* file = nullptr;
-    FcChar8* name = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetString(font, FC_FAMILY, 0, &name) == FcResultMatch) {
-      found = FontMatch{reinterpret_cast<const char*>(file), reinterpret_cast<const char*>(name)};
-    }
-    FcPatternDestroy(font);
-  }
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
-  return found;
-}
 
 std::string FindFontFile(const std::string& requested, const FontLookup& lookup) {
   std::string slashed = requested;
@@ -89,32 +56,6 @@ std::string FindFontFile(const std::string& requested, const FontLookup& lookup)
   const auto match = lookup.bestMatch(family);
   if (!match || !StandsInFor(match->family, family) || !lookup.serves(match->file)) return {};
   return match->file;
-}
-
-std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {
-  // Checked before opening, as opening a FIFO would wait for a writer; not
-  // blocking for what changes in between, and checked again on what was
-  // opened.
-  struct stat named {};
-  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return nullptr;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
-  struct stat opened {};
-  std::shared_ptr<FontBytes> bytes;
-  if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size > 0 && opened.st_size <= maxFontBytes) {
-    bytes = std::make_shared<FontBytes>(static_cast<std::size_t>(opened.st_size));
-    std::size_t got = 0;
-    while (got < bytes->size()) {
-      const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    // Shorter than it was a moment ago: cut while being read.
-    if (got != bytes->size()) bytes.reset();
-  }
-  close(fd);
-  return bytes;
 }
 
 }  // namespace kit::sdl

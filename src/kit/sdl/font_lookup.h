@@ -1,19 +1,14 @@
-// Which font file LoadTrueTypeFont opens for the path the game asks for, and
-// how its bytes are read.
+// Which font file LoadTrueTypeFont opens for the path the game asks for.
+// The system's part (its best match, reading the file) is in kit/platform.h.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "kit/platform.h"
 
 namespace kit::sdl {
-
-struct FontMatch {
-  std::string file;
-  std::string family;
-};
 
 struct FontLookup {
   // Whether the file at the path serves as the font; the real lookup opens
@@ -33,16 +28,5 @@ struct FontLookup {
 // metrics, so that the layout stays as designed. Each candidate in turn until
 // one serves; empty when none does.
 std::string FindFontFile(const std::string& requested, const FontLookup& lookup);
-
-// fontconfig's best match for the family.
-std::optional<FontMatch> FontconfigMatch(const std::string& family);
-
-using FontBytes = std::vector<unsigned char>;
-
-// The whole content of a regular file, read once, so that the file changing
-// later cannot touch the font; nullptr for anything else (a FIFO would block,
-// a device never end), for a file that cannot be read whole, and for one
-// larger than any font the game could use.
-std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path);
 
 }  // namespace kit::sdl

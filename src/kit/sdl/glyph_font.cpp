@@ -311,7 +311,7 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::Load(FT_Library library, const std::
     font = Open(library, ReadFontFile(file), pixelSize, smooth);
     return font && font->Renders(gameCharacters);
   };
-  if (FindFontFile(requested, FontLookup{serves, FontconfigMatch}).empty()) return nullptr;
+  if (FindFontFile(requested, FontLookup{serves, SystemFontMatch}).empty()) return nullptr;
   return font;
 }
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "kit/sdl/display_wait.h"
+#include "kit/x11/display_wait.h"
 
 namespace kit::sdl {
 namespace {

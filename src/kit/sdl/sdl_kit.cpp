@@ -12,17 +12,17 @@
 #include <numbers>
 #include <utility>
 
+#include "kit/platform.h"
 #include "kit/sdl/canvas.h"
-#include "kit/sdl/display_wait.h"
 #include "kit/sdl/font_lookup.h"
 #include "kit/sdl/frame_recorder.h"
 #include "kit/sdl/glyph_font.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
-#include "kit/sdl/signals.h"
-#include "kit/sdl/x_handlers.h"
-#include "kit/sdl/window_hints.h"
 #include "kit/text.h"
+#include "kit/x11/display_wait.h"
+#include "kit/x11/window_hints.h"
+#include "kit/x11/x_handlers.h"
 
 namespace kit::sdl {
 namespace {

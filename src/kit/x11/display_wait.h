@@ -5,17 +5,17 @@
 // frames come 16.3, 16.3, 16.3, 15.3 ms apart instead of 16.0, and its wait
 // pumps the event queue once more each frame. On X11 this sleeps on the
 // display connection itself, whose wait takes nanoseconds; with any other
-// video driver on SDL's event queue.
+// video driver (the headless tests' dummy) on SDL's event queue. The clock
+// is MonotonicNs (kit/platform.h).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
-namespace kit::sdl {
+#include "kit/platform.h"
 
-// CLOCK_MONOTONIC.
-std::uint64_t MonotonicNs();
+namespace kit::sdl {
 
 class DisplayWait {
  public:

@@ -1,4 +1,4 @@
-#include "kit/sdl/x_handlers.h"
+#include "kit/x11/x_handlers.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

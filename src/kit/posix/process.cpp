@@ -1,11 +1,16 @@
-#include "kit/sdl/signals.h"
-
+// The process on POSIX: its clock, its signals, its standard descriptors.
+#include <fcntl.h>
 #include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
 
-namespace kit::sdl {
+#include "kit/platform.h"
+
+namespace kit {
 namespace {
 
 volatile std::sig_atomic_t endSignal = 0;
@@ -15,6 +20,12 @@ void NoteEndSignal(int signal) { endSignal = signal; }
 
 }  // namespace
 
+std::uint64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 void InstallEndSignals() {
   struct sigaction noting {};
   noting.sa_handler = NoteEndSignal;
@@ -23,8 +34,6 @@ void InstallEndSignals() {
   // on their own within a frame or so.
   noting.sa_flags = SA_RESTART;
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-    // Whoever started us ignoring it (nohup, a shell's background job) meant
-    // it to be ignored.
     struct sigaction inherited {};
     if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
     sigaction(signal, &noting, nullptr);
@@ -33,9 +42,17 @@ void InstallEndSignals() {
   struct sigaction ignoring {};
   ignoring.sa_handler = SIG_IGN;
   sigemptyset(&ignoring.sa_mask);
-  sigaction(SIGPIPE, &ignoring, nullptr);
+  for (const int signal : {SIGPIPE, SIGXFSZ}) sigaction(signal, &ignoring, nullptr);
 }
 
 bool EndSignalReceived() { return endSignal != 0; }
 
-}  // namespace kit::sdl
+void FillClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor, so this one.
+    if (open("/dev/null", O_RDWR) == -1) return;
+  }
+}
+
+}  // namespace kit

@@ -1,5 +1,5 @@
 // What the window manager is to offer on the frame of a window whose size
-// is fixed: no maximise button, no resizing. Where the video driver is not
+// is fixed: no maximise button, no resizing. Where SDL's video driver is not
 // X11 this does nothing.
 #pragma once
 

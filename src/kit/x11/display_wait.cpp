@@ -1,4 +1,4 @@
-#include "kit/sdl/display_wait.h"
+#include "kit/x11/display_wait.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>
@@ -6,23 +6,13 @@
 
 namespace kit::sdl {
 
-std::uint64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 DisplayWait::DisplayWait(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
     display_ = info.info.x11.display;
     connection_ = ConnectionNumber(info.info.x11.display);
   }
-#else
-  (void)window;
-#endif
 }
 
 bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
@@ -31,7 +21,6 @@ bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
   const std::uint64_t remaining = deadlineNs - now;
   // Events SDL or Xlib already hold would not wake a sleep on the socket.
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-#if defined(SDL_VIDEO_DRIVER_X11)
   if (display_) {
     if (QLength(static_cast<Display*>(display_)) > 0) return true;
     pollfd connection{connection_, POLLIN, 0};
@@ -39,7 +28,6 @@ bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
     // 0: the deadline; -1: a signal (EINTR), for the caller to look at.
     return ppoll(&connection, 1, &timeout, nullptr) != 0;
   }
-#endif
   // Rounded up: woken early, it would only sleep again.
   const int milliseconds = static_cast<int>((remaining + 999999u) / 1000000u);
   return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;

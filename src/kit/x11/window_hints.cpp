@@ -1,11 +1,10 @@
-#include "kit/sdl/window_hints.h"
+#include "kit/x11/window_hints.h"
 
 #include <SDL_syswm.h>
 
 namespace kit::sdl {
 
 void SetFrameHints(SDL_Window* window, FrameKind kind) {
-#if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
@@ -37,10 +36,6 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   XChangeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&hints), 5);
   XFlush(display);
-#else
-  (void)window;
-  (void)kind;
-#endif
 }
 
 }  // namespace kit::sdl

@@ -1,0 +1,107 @@
+// Everything the kit asks of the system it runs on, in one list. Each seam
+// is declared here, or in the header named, and implemented once per
+// platform in a folder of its own; src/CMakeLists.txt picks the folders. A
+// new platform adds its folders and changes nothing here.
+//
+//   Seam                      Declared                  On Linux
+//   files and the atomic save OpenExistingFile,         kit/posix/files.cpp
+//                             BeginReplacement
+//   a font file, read whole   ReadFontFile              kit/posix/files.cpp
+//   the clock                 MonotonicNs               kit/posix/process.cpp
+//   process signals           InstallEndSignals,        kit/posix/process.cpp
+//                             EndSignalReceived
+//   standard streams          FillClosedStandardStreams kit/posix/process.cpp
+//   lower case, UTF-8         LowerCaseOf; ToUtf8 and   kit/icu/unicode.cpp
+//                             FromUtf8 in kit/text.h
+//   the system's font         SystemFontMatch           kit/fontconfig/font_match.cpp
+//   the window system, under  kit/x11/display_wait.h,   kit/x11/
+//   SDL: the frame wait, its  kit/x11/x_handlers.h,
+//   errors, frame hints       kit/x11/window_hints.h
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// --- Files -------------------------------------------------------------------
+// Reasons are the system's own words ("Permission denied"), or these.
+inline constexpr const char* notRegularFile = "not a regular file";
+
+struct ExistingFile {
+  std::FILE* file = nullptr;  // the caller's to close
+  long long size = 0;
+  // Without a file: true when there is nothing to read (no such file, or no
+  // regular file, which is never opened: a FIFO cannot block); false when
+  // something is there that could not be opened, a directory among them.
+  bool absent = false;
+  std::string reason;
+};
+// At its start, read and write, or read-only where writing is not allowed.
+ExistingFile OpenExistingFile(const std::filesystem::path& path);
+
+// A save from the moment its target is found to the moment it is in place.
+// The target is the path as the kernel follows a link (to a regular file,
+// or to a name not there yet); its folder stays locked, so that saves by
+// several processes come one after the other, until the replacement goes.
+class FileReplacement {
+ public:
+  virtual ~FileReplacement() = default;
+  // Puts the bytes in place: the target is at every moment its old content
+  // or all of the new, and keeps its read and write bits. Anything but a
+  // regular file there is never replaced. In a folder that cannot be
+  // written, a writable target is written in place, not atomically. "" on
+  // success, else the reason; the target is then as it was.
+  virtual std::string Commit(const std::string& bytes) = 0;
+};
+// lockWait bounds the wait for another save's lock (then Commit fails);
+// note hears what is worth telling but no failure.
+std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
+                                                  const std::function<void(const std::string&)>& note);
+
+using FontBytes = std::vector<unsigned char>;
+// The whole content of a regular file, read once, so that the file changing
+// later cannot touch the font; nullptr for anything else (a FIFO would block,
+// a device never end), for a file that cannot be read whole, and for one
+// larger than any font the game could use.
+std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path);
+
+// --- Process -------------------------------------------------------------------
+// Nanoseconds from a fixed point that never moves back.
+std::uint64_t MonotonicNs();
+
+// The signals a desktop sends to end a program (logout, a closed terminal,
+// Ctrl+C) are only noted; the game thread ends the program in order where it
+// waits or polls. One ignored on entry stays ignored (nohup, a shell's
+// background job). A broken pipe and a write beyond a file-size limit make
+// the write fail instead of killing the program before its end handlers run.
+void InstallEndSignals();
+// Whether one of those has come.
+bool EndSignalReceived();
+
+// A standard stream left closed by whoever started us would be the next file
+// opened, the window system's connection among them, and error text would go
+// there: each closed one is opened on the null device. First thing in main.
+void FillClosedStandardStreams();
+
+// --- Text -----------------------------------------------------------------------
+// The Unicode simple lower-case mapping of one code point.
+char32_t LowerCaseOf(char32_t code);
+
+// --- Fonts -------------------------------------------------------------------
+struct FontMatch {
+  std::string file;
+  std::string family;
+};
+// The system's best font for a family name; fontconfig's answer comes back
+// whatever the family, so the caller checks the family it got.
+std::optional<FontMatch> SystemFontMatch(const std::string& family);
+
+}  // namespace kit

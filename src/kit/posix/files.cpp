@@ -1,0 +1,343 @@
+// Files on POSIX: what is there is looked at before anything opens it, and a
+// save is a synced temporary file renamed over the target under a lock on
+// its folder.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "kit/platform.h"
+
+namespace kit {
+namespace {
+
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// A file descriptor that closes itself, so that a kit error raised on the
+// way (which the fake kit throws) leaks nothing and releases a lock.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Fd() { Reset(); }
+  int Get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int Release() { return std::exchange(fd_, -1); }
+  // Closes now; 0 or the errno of close.
+  int Close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd >= 0 && close(fd) != 0 ? errno : 0;
+  }
+
+ private:
+  void Reset() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
+
+Fd Open(const std::filesystem::path& path, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+  while (fd < 0 && errno == EINTR);
+  return Fd(fd);
+}
+
+// 0 or the errno of the failed write.
+int WriteAll(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// The path the kernel reached when it opened fd: through a link, its final
+// target. Asking the kernel, not reading the link's text, keeps whatever
+// protection it applied on the way (links in shared sticky folders).
+std::optional<std::filesystem::path> PathOf(int fd) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink(link.c_str(), target.data(), target.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+class PosixReplacement final : public FileReplacement {
+ public:
+  PosixReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait,
+                   std::function<void(const std::string&)> note)
+      : path_(std::move(path)), lockWait_(lockWait), note_(std::move(note)) {
+    Resolve();
+    if (failure_.empty()) Lock();
+  }
+
+  std::string Commit(const std::string& bytes) override {
+    const std::string failure = failure_.empty() ? PutInPlace(bytes) : failure_;
+    folder_.Close();  // releases the lock
+    return failure;
+  }
+
+ private:
+  // Finds the file the save replaces: the path as the kernel follows it.
+  void Resolve() {
+    // O_PATH follows links as any open does, needs no permission on the file
+    // itself and opens nothing: a FIFO does not block, a device is not
+    // touched.
+    if (const Fd found = Open(path_, O_PATH)) {
+      struct stat info {};
+      if (fstat(found.Get(), &info) != 0) {
+        failure_ = SystemReason(errno);
+      } else if (S_ISDIR(info.st_mode)) {
+        failure_ = SystemReason(EISDIR);
+      } else if (!S_ISREG(info.st_mode)) {
+        failure_ = notRegularFile;
+      } else {
+        FollowTo(found.Get());
+      }
+      return;
+    }
+    if (errno != ENOENT) {
+      failure_ = SystemReason(errno);
+      return;
+    }
+    struct stat link {};
+    if (lstat(path_.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+      target_ = path_;  // a name not there yet
+      return;
+    }
+    // A link to nothing yet: creating its target lets the kernel follow it.
+    // Only the name is wanted; the content comes whole with the rename, so
+    // the empty file goes again at once.
+    const Fd created = Open(path_, O_WRONLY | O_CREAT | O_NONBLOCK, 0600);
+    struct stat info {};
+    if (!created || fstat(created.Get(), &info) != 0) {
+      failure_ = SystemReason(errno);
+      return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      failure_ = notRegularFile;
+      return;
+    }
+    if (!FollowTo(created.Get())) return;
+    struct stat there {};
+    if (info.st_size == 0 && lstat(target_.c_str(), &there) == 0 && there.st_dev == info.st_dev &&
+        there.st_ino == info.st_ino)
+      unlink(target_.c_str());
+  }
+
+  bool FollowTo(int fd) {
+    if (auto final = PathOf(fd)) {
+      target_ = std::move(*final);
+      return true;
+    }
+    const int error = errno;
+    struct stat link {};
+    if (lstat(path_.c_str(), &link) == 0 && !S_ISLNK(link.st_mode)) {
+      target_ = path_;  // no /proc, but no link to follow either
+      return true;
+    }
+    failure_ = "cannot follow the link: " + SystemReason(error);
+    return false;
+  }
+
+  // The lock is on the target's folder: it outlives the rename (a lock on
+  // the file would stay on the old one), leaves no lock file behind, and
+  // needs only read access, so it holds in a folder we cannot write too.
+  void Lock() {
+    const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+    folder_ = Open(folder, O_RDONLY | O_DIRECTORY);
+    if (!folder_) {
+      if (errno == ENOENT || errno == ENOTDIR)
+        failure_ = SystemReason(errno);
+      else
+        Unlocked(SystemReason(errno));
+      return;
+    }
+    // Bounded: a save holds the lock for milliseconds, so one held for long
+    // belongs to a process that is stopped or hung, and waiting on would
+    // hang this one too.
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    for (;;) {
+      if (flock(folder_.Get(), LOCK_EX | LOCK_NB) == 0) {
+        locked_ = true;
+        return;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) {
+        Unlocked(SystemReason(errno));  // a file system without flock
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        failure_ = "another save held its lock for " + std::to_string(lockWait_.count()) + " ms";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  void Unlocked(const std::string& reason) {
+    if (note_) note_("saving without a lock (" + reason + ")");
+  }
+
+  // "" when the target holds the new content, else the reason it does not.
+  std::string PutInPlace(const std::string& bytes) {
+    mode_t mode;
+    struct stat old {};
+    if (stat(target_.c_str(), &old) == 0) {
+      if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
+      if (!S_ISREG(old.st_mode)) return notRegularFile;
+      // Its read and write bits only: a setuid or setgid bit on a file that
+      // anyone may have written to must not come along.
+      mode = old.st_mode & 0666;
+    } else if (errno == ENOENT) {
+      // What a plain creat() would give.
+      const mode_t mask = umask(0);
+      umask(mask);
+      mode = 0666 & ~mask;
+    } else {
+      return SystemReason(errno);
+    }
+
+    std::string temporary;
+    Fd file;
+    int error = 0;
+    if (locked_) {
+      // One name, only ever written under the lock: one found here was left
+      // by a save that was killed, and can go.
+      temporary = target_.string() + ".tmp";
+      if (unlink(temporary.c_str()) != 0 && errno != ENOENT) error = errno;
+      if (!error && !(file = Open(temporary, O_WRONLY | O_CREAT | O_EXCL, 0600))) error = errno;
+    } else {
+      // Without the lock another save may be writing that name.
+      temporary = target_.string() + ".XXXXXX";
+      file = Fd(mkostemp(temporary.data(), O_CLOEXEC));
+      if (!file) error = errno;
+    }
+    if (!file) return error == EACCES || error == EPERM ? WriteInPlace(bytes, error) : SystemReason(error);
+
+    if (fchmod(file.Get(), mode) != 0) error = errno;
+    if (!error) error = WriteAll(file.Get(), bytes);
+    if (!error && fsync(file.Get()) != 0) error = errno;
+    if (const int closing = file.Close(); !error) error = closing;
+    if (!error && std::rename(temporary.c_str(), target_.c_str()) != 0) error = errno;
+    if (error) {
+      unlink(temporary.c_str());
+      return SystemReason(error);
+    }
+    // Makes the rename itself survive a power cut.
+    if (folder_) fsync(folder_.Get());
+    return {};
+  }
+
+  // The folder has no room for a temporary file, but the file itself may be
+  // writable: keeping the scores beats keeping the save atomic. The new
+  // content goes over the old one before the rest is cut off, so a crash in
+  // between leaves ten whole records with old bytes after them, which a
+  // load ignores.
+  std::string WriteInPlace(const std::string& bytes, int why) {
+    Fd file = Open(target_, O_WRONLY | O_NONBLOCK);
+    struct stat info {};
+    if (!file || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return SystemReason(why);
+    if (note_)
+      note_("no temporary file in its folder (" + SystemReason(why) + "), so it is written in place, not atomically");
+    int error = WriteAll(file.Get(), bytes);
+    if (!error && ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) error = errno;
+    if (!error && fsync(file.Get()) != 0) error = errno;
+    if (const int closing = file.Close(); !error) error = closing;
+    return error ? SystemReason(error) : std::string();
+  }
+
+  std::filesystem::path path_;
+  std::chrono::milliseconds lockWait_;
+  std::function<void(const std::string&)> note_;
+  std::filesystem::path target_;  // the file itself, links followed
+  Fd folder_;                     // the target's folder, locked when locked_
+  bool locked_ = false;
+  std::string failure_;  // found before Commit, returned by it
+};
+
+// The largest CJK fonts stay below this by far.
+constexpr off_t maxFontBytes = 64 << 20;
+
+}  // namespace
+
+ExistingFile OpenExistingFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (const Fd found = Open(path, O_PATH); !found || fstat(found.Get(), &info) != 0) {
+    const int error = errno;
+    return {nullptr, 0, error == ENOENT || error == ENOTDIR, SystemReason(error)};
+  }
+  if (S_ISDIR(info.st_mode)) return {nullptr, 0, false, SystemReason(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return {nullptr, 0, true, notRegularFile};
+  bool writable = true;
+  Fd fd = Open(path, O_RDWR | O_NONBLOCK);
+  if (!fd && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
+    writable = false;
+    fd = Open(path, O_RDONLY | O_NONBLOCK);
+  }
+  if (!fd || fstat(fd.Get(), &info) != 0) return {nullptr, 0, false, SystemReason(errno)};
+  if (!S_ISREG(info.st_mode)) return {nullptr, 0, true, notRegularFile};  // swapped since it was looked at
+  const int flags = fcntl(fd.Get(), F_GETFL);
+  if (flags >= 0) fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd.Get(), writable ? "r+b" : "rb");
+  if (!file) return {nullptr, 0, false, SystemReason(errno)};
+  static_cast<void>(fd.Release());
+  return {file, static_cast<long long>(info.st_size), false, {}};
+}
+
+std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
+                                                  const std::function<void(const std::string&)>& note) {
+  return std::make_unique<PosixReplacement>(path, lockWait, note);
+}
+
+std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {
+  // Checked before opening, as opening a FIFO would wait for a writer; not
+  // blocking for what changes in between, and checked again on what was
+  // opened.
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return nullptr;
+  const Fd fd = Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!fd) return nullptr;
+  struct stat opened {};
+  std::shared_ptr<FontBytes> bytes;
+  if (fstat(fd.Get(), &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size > 0 &&
+      opened.st_size <= maxFontBytes) {
+    bytes = std::make_shared<FontBytes>(static_cast<std::size_t>(opened.st_size));
+    std::size_t got = 0;
+    while (got < bytes->size()) {
+      const ssize_t n = read(fd.Get(), bytes->data() + got, bytes->size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    // Shorter than it was a moment ago: cut while being read.
+    if (got != bytes->size()) bytes.reset();
+  }
+  return bytes;
+}
+
+}  // namespace kit
