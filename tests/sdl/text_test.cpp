@@ -157,6 +157,24 @@ TEST_F(TrueTypeText, ALongLineIsMeasuredAnewWhenChangedInPlace) {
   EXPECT_EQ(kit.MeasureTextWidth(std::u16string_view(line).substr(0, 4999)), 20009 - 17);
 }
 
+TEST_F(TrueTypeText, LongSharedTextsAreMeasuredByWhatEachHolds) {
+  // More of them than the font keeps measured: each new one is measured
+  // anew, and one measured before still gives its own width.
+  std::vector<kit::SharedText> lines;
+  for (int count = 0; count < 20; ++count) {
+    Text line(5000, u'i');
+    line.replace(0, static_cast<std::size_t>(count), static_cast<std::size_t>(count), u'W');
+    lines.emplace_back(std::move(line));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int count = 0; count < 20; ++count) {
+      EXPECT_EQ(kit.MeasureTextWidth(lines[static_cast<std::size_t>(count)]), 20000 + 13 * count) << count;
+    }
+  }
+  // A short one is not kept at all.
+  EXPECT_EQ(kit.MeasureTextWidth(kit::SharedText(Text(u"WiW"))), 38);
+}
+
 using BuiltinText = WindowTest;
 
 TEST_F(BuiltinText, IsUsedUntilAFontLoadsAndWhenNoneDoes) {

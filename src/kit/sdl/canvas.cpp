@@ -114,7 +114,8 @@ std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
   return pixel;
 }
 
-void Canvas::Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SDL_Color color) {
+void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
+  const auto [fromX, fromY, toX, toY, drawLastPixel] = line;
   const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
   if (Direct()) {
     Flush();
@@ -151,9 +152,11 @@ void Canvas::Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SD
   }
 }
 
-void Canvas::Quad(const SDL_Vertex (&corners)[4], bool blend) {
+void Canvas::Quad(const shape::Quad& quad, SDL_Color color) {
   static constexpr int triangles[] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(Renderer(), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_Vertex corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = {{quad.x[i], quad.y[i]}, color, {0, 0}};
+  SDL_SetRenderDrawBlendMode(Renderer(), quad.alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, nullptr, corners, 4, triangles, 6);
 }
 

@@ -12,31 +12,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "kit/line_shape.h"
+
 namespace kit::sdl {
 
-// Half-open: [left, right) x [top, bottom).
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  bool Empty() const { return right <= left || bottom <= top; }
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  // The smallest rect holding both; an empty one adds nothing.
-  PixelRect Union(const PixelRect& other) const {
-    if (other.Empty()) return *this;
-    if (Empty()) return other;
-    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-            std::max(bottom, other.bottom)};
-  }
-  PixelRect Intersect(const PixelRect& other) const {
-    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-            std::min(bottom, other.bottom)};
-  }
-  bool operator==(const PixelRect&) const = default;
-};
+using kit::PixelRect;
 
 class Canvas {
  public:
@@ -54,12 +34,9 @@ class Canvas {
   PixelRect Clip() const { return clip_; }
 
   void Clear(SDL_Color color);
-  // A 1-pixel line from one pixel to the other, both included unless
-  // drawLastPixel is false.
-  void Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SDL_Color color);
+  void Line(const shape::PixelLine& line, SDL_Color color);
   void FillRect(const PixelRect& rect, SDL_Color color);
-  // Two triangles, 0-1-2 and 0-2-3.
-  void Quad(const SDL_Vertex (&corners)[4], bool blend);
+  void Quad(const shape::Quad& quad, SDL_Color color);
   // A white image whose alpha is coverage, tinted with color and blended at
   // (x, y) as SDL blends such a texture.
   void Coverage(const std::uint8_t* alpha, int width, int height, int x, int y, SDL_Color color);
