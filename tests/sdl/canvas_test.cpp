@@ -48,9 +48,8 @@ TEST_P(CanvasText, IsPixelForPixelWhatSdlDraws) {
     font.font->Draw(sdl.renderer, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);
   SDL_RenderFlush(sdl.renderer);
 
-  Canvas drawn(canvas.renderer, canvas.surface);
+  Canvas drawn(canvas.surface);
   ASSERT_TRUE(drawn.Begin({0, 0, width, height}));
-  ASSERT_TRUE(drawn.Direct());
   drawn.Clear(c.paper);
   for (int i = 0; i < 3; ++i)
     canvasFont.font->Draw(drawn, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);

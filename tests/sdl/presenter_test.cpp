@@ -98,7 +98,7 @@ class Presenting : public ::testing::Test {
     ASSERT_TRUE(target.surface && target.renderer) << SDL_GetError();
     ASSERT_TRUE(font.font) << "no Arial or metric-compatible font (fonts-liberation2)";
     screen.assign(static_cast<std::size_t>(width * height), 0xABCDEF);
-    presenter.emplace(Canvas(target.renderer, target.surface,
+    presenter.emplace(Canvas(target.surface,
                              [this](const PixelRect& area) {
                                presented.push_back(area);
                                const auto pixels = PixelsOf(target.surface);
@@ -117,7 +117,7 @@ class Presenting : public ::testing::Test {
   // The scene as a frame of its own would show it, drawn whole.
   std::vector<std::uint32_t> Expected(const Scene& scene) {
     Target fresh;
-    Presenter whole(Canvas(fresh.renderer, fresh.surface), FontOf());
+    Presenter whole(Canvas(fresh.surface), FontOf());
     Recorder recorder;
     EXPECT_EQ(whole.Present(recorder.Record(scene)), Outcome::whole);
     return PixelsOf(fresh.surface);
@@ -312,6 +312,41 @@ TEST_F(Presenting, ALongSharedTextIsTheSameByItsIdentity) {
   EXPECT_EQ(Show(frame(copy)), Outcome::unchanged);
   const kit::SharedText changed(Repeated(u"Mann ", 2999) + u"Mond ");
   EXPECT_EQ(Show(frame(changed)), Outcome::partial);
+}
+
+// A surface of another pixel layout is drawn as a 32-bit copy, turned into
+// its layout where presented: the same picture in its colours.
+TEST_F(Presenting, ASurfaceOfAnotherLayoutShowsTheSamePicture) {
+  Scene scene;
+  scene.slantedLine = true;  // drawn by SDL's renderer, on the copy
+  scene.big = u"Nur ein Weiser Mann... WWW";
+  const std::vector<std::uint32_t> expected = Expected(scene);
+  for (const Uint32 format : {SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_ARGB8888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    Target other(format);
+    ASSERT_TRUE(other.surface) << SDL_GetError();
+    std::vector<PixelRect> areas;
+    Presenter shown(Canvas(other.surface, [&](const PixelRect& area) { areas.push_back(area); }), FontOf());
+    Recorder frames;
+    EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::whole);
+    scene.barEnd = 500;
+    EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::partial);
+    scene.barEnd = 600;
+    EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::partial);
+    EXPECT_EQ(areas.size(), 3u);
+    // What the 32-bit picture becomes in this layout.
+    Target inLayout(format);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(expected.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
+    ASSERT_EQ(SDL_BlitSurface(picture, nullptr, inLayout.surface, nullptr), 0) << SDL_GetError();
+    SDL_FreeSurface(picture);
+    SDL_Surface* got = SDL_ConvertSurfaceFormat(other.surface, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(inLayout.surface, SDL_PIXELFORMAT_RGB888, 0);
+    ASSERT_TRUE(got && want) << SDL_GetError();
+    EXPECT_EQ(PixelsOf(got), PixelsOf(want));
+    SDL_FreeSurface(got);
+    SDL_FreeSurface(want);
+  }
 }
 
 // --- The kit's window (dummy driver): each present saved as a picture ---------------

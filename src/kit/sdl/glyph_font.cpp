@@ -258,7 +258,7 @@ void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y,
   // Nothing is drawn outside the clip: a glyph there would only cost time.
   const PixelRect clip = canvas.Clip();
   Lay(text, x, y, scale, degrees, &clip, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
-    if (turned == 0 && canvas.Direct()) {
+    if (turned == 0) {
       // SDL's software renderer truncates the target to whole pixels.
       const int left = static_cast<int>(target.x);
       const int top = static_cast<int>(target.y);

@@ -146,20 +146,19 @@ void SdlKit::GiveUp(const char* what) {
 }
 
 void SdlKit::Shutdown() {
-  // Glyph textures go with their renderer, faces with their library.
-  presenter_.reset();
+  // Glyph textures go before their renderer, faces before their library.
   fonts_.clear();
   builtinFont_.reset();
   if (window_ && WatchedXWindowGone()) {
     // Destroyed by another client: SDL would wait for it to be unmapped
     // forever. The process is ending, and the server frees the rest.
+    (void)presenter_.release();
     if (freetype_) FT_Done_FreeType(freetype_);
     freetype_ = nullptr;
     return;
   }
   WatchXWindow(nullptr);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (freetype_) FT_Done_FreeType(freetype_);
@@ -214,11 +213,9 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) GiveUp("cannot create the renderer");
-  presenter_ = std::make_unique<Presenter>(Canvas(renderer_, window_), [this](Font font) -> GlyphFont& {
-    return FontOf(font);
-  });
+  Canvas canvas(window_);
+  if (!canvas.Renderer()) GiveUp("cannot create the renderer");
+  presenter_ = std::make_unique<Presenter>(std::move(canvas), [this](Font font) -> GlyphFont& { return FontOf(font); });
   SDL_StartTextInput();
 }
 
@@ -255,11 +252,11 @@ int SdlKit::MeasureTextWidth(const SharedText& text) { return FontOf(State().fon
 int SdlKit::MeasureTextHeight(TextView /*text*/) { return FontOf(State().font).LineHeight(); }
 
 std::vector<std::uint32_t> SdlKit::ReadFrame() {
-  int width = 0;
-  int height = 0;
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  SDL_Surface* surface = presenter_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!surface) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
+  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                    SDL_PIXELFORMAT_RGB888, pixels.data(), surface->w * 4);
   for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
   return pixels;
 }
@@ -435,7 +432,7 @@ void SdlKit::HandleEventDuringBox(const SDL_Event& event) {
   HandleEvent(event);
   // The game draws no frame until the box is answered: what the window
   // showed last is shown again now, from the pixels kept for it.
-  if (renderer_ && event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
+  if (presenter_ && event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
       AsksForRepaint(event.window.event))
     SDL_UpdateWindowSurface(window_);
 }

@@ -17,7 +17,6 @@
 #include "kit/kit_base.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 union SDL_Event;
 struct FT_LibraryRec_;
 
@@ -105,7 +104,6 @@ class SdlKit final : public KitBase {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
   FT_LibraryRec_* freetype_ = nullptr;
   BoxHook boxHook_;
