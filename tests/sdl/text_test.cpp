@@ -137,6 +137,16 @@ TEST_F(TrueTypeText, EachLoadIsItsOwnFontAndNoFontSelectsTheBuiltInOne) {
   EXPECT_EQ(kit.MeasureTextHeight(u""), 16);
   kit.UseFont(font);
   EXPECT_EQ(kit.MeasureTextHeight(u""), 21);
+  // An id no load gave measures and draws as the built-in font.
+  kit.UseFont(second + 1);
+  EXPECT_EQ(kit.MeasureTextWidth(u"Hello"), 40);
+  Paper();
+  kit.DrawTextAt(u"Hello", 10, 10);
+  const auto unknown = Frame();
+  kit.UseFont(kit::noFont);
+  Paper();
+  kit.DrawTextAt(u"Hello", 10, 10);
+  EXPECT_EQ(unknown, Frame());
 }
 
 TEST_F(TrueTypeText, ALongLineIsMeasuredAnewWhenChangedInPlace) {
