@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"RotatedAQuarterAboutTheStart", Line(10, 10, 20, 10, true, 1, 1, 90),
                   PixelLine{10, 10, 10, 20, true}},
         ShapeCase{"RotatedHalfWay", Line(10, 10, 20, 10, true, 1, 1, 180), PixelLine{10, 10, 0, 10, true}},
+        // cos 270° is a hair below 0: the end is still pixel 10, not 9.
+        ShapeCase{"RotatedThreeQuarters", Line(10, 10, 20, 10, true, 1, 1, 270), PixelLine{10, 10, 10, 0, true}},
         ShapeCase{"FourWideRight", Line(10, 20, 30, 20, true, 4), Box{{10, 18, 31, 22}}},
         ShapeCase{"FourWideRightWithoutLastPixel", Line(10, 20, 30, 20, false, 4), Box{{10, 18, 30, 22}}},
         ShapeCase{"FourWideLeftWithoutLastPixel", Line(30, 20, 10, 20, false, 4), Box{{11, 18, 31, 22}}},
