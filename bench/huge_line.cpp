@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     };
     const double asShared = alone(shared);
     const double asView = alone(shared.View());
-    std::printf("the name alone, unchanged: %.3f ms a frame as a shared text, %.1f ms as a view\n", asShared, asView);
+    std::printf("the name alone, unchanged: %.1f us a frame as a shared text, %.1f ms as a view\n", asShared * 1000,
+                asView);
   }
 
   const kit::Text ws(130000000, u'W');
