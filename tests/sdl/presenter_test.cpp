@@ -156,6 +156,8 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
   const Step steps[] = {
       {"the first frame", start, Outcome::whole},
       {"the same again", start, Outcome::unchanged},
+      // The game moves the bar's end by fractions of a pixel.
+      {"the time bar shorter within its last pixel", with([](Scene& s) { s.barEnd = 600.7f; }), Outcome::unchanged},
       {"the time bar one pixel shorter", with([](Scene& s) { s.barEnd = 599; }), Outcome::partial},
       {"the button hovered", with([](Scene& s) { s.hovered = true; }), Outcome::partial},
       {"no longer hovered", start, Outcome::partial},

@@ -14,6 +14,14 @@ constexpr PixelRect everywhere{-(1 << 29), -(1 << 29), 1 << 29, 1 << 29};
 
 SDL_Color ColorOf(Rgb rgb) { return {rgb.r, rgb.g, rgb.b, 255}; }
 
+// Lines recorded apart that fill the same pixels alike: the game moves the
+// time bar's end by fractions of a pixel.
+bool SameShape(const draw::Command& a, const draw::Command& b) {
+  const auto* one = std::get_if<draw::Line>(&a);
+  const auto* other = std::get_if<draw::Line>(&b);
+  return one && other && one->ink == other->ink && ShapeOf(*one) == ShapeOf(*other);
+}
+
 }  // namespace
 
 const PixelRect& Presenter::ExtentOf(const Record& record, std::size_t index, Extents& known) {
@@ -42,7 +50,7 @@ PixelRect Presenter::Changes(const Record& frame) {
   const std::size_t before = shown_.size();
   PixelRect changed;
   for (std::size_t i = 0; i < std::max(now, before); ++i) {
-    if (i < now && i < before && frame.Same(i, shown_, i)) continue;
+    if (i < now && i < before && (frame.Same(i, shown_, i) || SameShape(frame[i], shown_[i]))) continue;
     if (i < now) changed = changed.Union(ExtentOf(frame, i, newExtents_));
     if (i < before) changed = changed.Union(ExtentOf(shown_, i, shownExtents_));
   }
