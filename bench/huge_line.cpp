@@ -4,7 +4,8 @@
 //
 //   huge_line [characters, 100000000 by default]
 // Prints the time of a frame unchanged and drawn whole, and the peak
-// resident set.
+// resident set; then the same name alone on a frame of its own, measured and
+// drawn centred as a shared text and as a view, unchanged.
 #include <SDL.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -33,18 +34,31 @@ void Expose(kit::sdl::SdlKit& kit) {
   kit.HandleEvent(sdlevent::OfWindow(SDL_GetWindowID(kit.Window()), SDL_WINDOWEVENT_EXPOSED));
 }
 
+kit::Text Name(long characters) {
+  kit::Text name(static_cast<std::size_t>(characters), u'a');
+  for (std::size_t i = 0; i < name.size(); ++i) name[i] = static_cast<char16_t>(u'a' + i % 26);
+  return name;
+}
+
 // The median of frames, in ms.
-template <class Before>
-double FrameMs(game::Game& game, int frames, Before before) {
+template <class Frame>
+double MedianMs(int frames, Frame frame) {
   std::vector<double> times;
   for (int i = 0; i < frames; ++i) {
-    before();
     const auto start = std::chrono::steady_clock::now();
-    game::RunFrame(game);
+    frame();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+template <class Before>
+double FrameMs(game::Game& game, int frames, Before before) {
+  return MedianMs(frames, [&] {
+    before();
+    game::RunFrame(game);
+  });
 }
 
 }  // namespace
@@ -58,11 +72,7 @@ int main(int argc, char** argv) {
   kit::sdl::SdlKit kit;
   game::Game game(kit);
   const auto timer = game::StartUp(game);
-  {
-    kit::Text name(static_cast<std::size_t>(characters), u'a');
-    for (std::size_t i = 0; i < name.size(); ++i) name[i] = static_cast<char16_t>(u'a' + i % 26);
-    game.scoreList.front().name = kit::SharedText(std::move(name));
-  }
+  game.scoreList.front().name = kit::SharedText(Name(characters));
   game.screenState = game::scoreListScreen;
   const double whole = FrameMs(game, 5, [&] { Expose(kit); });
   const double unchanged = FrameMs(game, 15, [] {});
@@ -71,6 +81,21 @@ int main(int argc, char** argv) {
   std::printf("peak resident set: %.0f MB (the name itself: %.0f MB)\n", PeakMegabytes(),
               static_cast<double>(characters) * 2 / (1 << 20));
   game.scoreList.front().name = {};
+
+  {
+    const kit::SharedText shared(Name(characters));
+    const auto alone = [&](const auto& text) {
+      return MedianMs(15, [&] {
+        kit.Cls();
+        kit.DrawTextAt(text, (720.0f - static_cast<float>(kit.MeasureTextWidth(text))) / 2, 100);
+        kit.Flip(0);
+      });
+    };
+    const double asShared = alone(shared);
+    const double asView = alone(shared.View());
+    std::printf("the name alone, unchanged: %.1f us a frame as a shared text, %.1f ms as a view\n", asShared * 1000,
+                asView);
+  }
 
   const kit::Text ws(130000000, u'W');
   const auto start = std::chrono::steady_clock::now();

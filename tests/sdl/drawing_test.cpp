@@ -54,6 +54,21 @@ TEST_F(Drawing, GettersReturnWhatWasSet) {
   EXPECT_EQ(kit.GetDrawRotation(), 45.0f);
 }
 
+TEST(DrawingWithoutAWindow, PresentsNothingAndTheWindowOpenedLaterShowsOnlyItsOwnFrames) {
+  kit::sdl::SdlKit kit;
+  kit.SetClsColor(10, 20, 30);
+  kit.Cls();
+  kit.DrawTextAt(u"Hello", 10, 10);
+  kit.Flip(0);
+  EXPECT_TRUE(kit.ReadFrame().empty());
+  kit.OpenGraphicsWindow(width, height, 0, 60, 0);
+  kit.SetClsColor(255, 255, 255);
+  kit.Cls();
+  kit.Flip(0);
+  const auto frame = kit.ReadFrame();
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), white), static_cast<long>(width * height));
+}
+
 struct LineCase {
   const char* name;
   float width;

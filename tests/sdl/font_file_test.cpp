@@ -77,6 +77,7 @@ int InkOf(kit::sdl::SdlKit& kit) {
   kit.SetColor(0, 0, 0);
   kit.Cls();
   kit.DrawTextAt(probe, 10, 10);
+  kit.Flip(0);
   int ink = 0;
   for (std::uint32_t pixel : kit.ReadFrame()) ink += (pixel & 0xFF) < 128;
   return ink;

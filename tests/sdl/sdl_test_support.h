@@ -117,7 +117,9 @@ class WindowTest : public ::testing::Test {
     kit.Cls();
   }
 
+  // What the frame drawn so far shows once presented.
   std::vector<std::uint32_t> Frame() {
+    kit.Flip(0);
     auto frame = kit.ReadFrame();
     EXPECT_EQ(frame.size(), static_cast<std::size_t>(width * height));
     return frame;

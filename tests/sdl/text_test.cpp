@@ -137,6 +137,16 @@ TEST_F(TrueTypeText, EachLoadIsItsOwnFontAndNoFontSelectsTheBuiltInOne) {
   EXPECT_EQ(kit.MeasureTextHeight(u""), 16);
   kit.UseFont(font);
   EXPECT_EQ(kit.MeasureTextHeight(u""), 21);
+  // An id no load gave measures and draws as the built-in font.
+  kit.UseFont(second + 1);
+  EXPECT_EQ(kit.MeasureTextWidth(u"Hello"), 40);
+  Paper();
+  kit.DrawTextAt(u"Hello", 10, 10);
+  const auto unknown = Frame();
+  kit.UseFont(kit::noFont);
+  Paper();
+  kit.DrawTextAt(u"Hello", 10, 10);
+  EXPECT_EQ(unknown, Frame());
 }
 
 TEST_F(TrueTypeText, ALongLineIsMeasuredAnewWhenChangedInPlace) {
@@ -155,6 +165,24 @@ TEST_F(TrueTypeText, ALongLineIsMeasuredAnewWhenChangedInPlace) {
   }
   // Shorter by one from the end, the same units before.
   EXPECT_EQ(kit.MeasureTextWidth(std::u16string_view(line).substr(0, 4999)), 20009 - 17);
+}
+
+TEST_F(TrueTypeText, LongSharedTextsAreMeasuredByWhatEachHolds) {
+  // More of them than the font keeps measured: each new one is measured
+  // anew, and one measured before still gives its own width.
+  std::vector<kit::SharedText> lines;
+  for (int count = 0; count < 20; ++count) {
+    Text line(5000, u'i');
+    line.replace(0, static_cast<std::size_t>(count), static_cast<std::size_t>(count), u'W');
+    lines.emplace_back(std::move(line));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int count = 0; count < 20; ++count) {
+      EXPECT_EQ(kit.MeasureTextWidth(lines[static_cast<std::size_t>(count)]), 20000 + 13 * count) << count;
+    }
+  }
+  // A short one is not kept at all.
+  EXPECT_EQ(kit.MeasureTextWidth(kit::SharedText(Text(u"WiW"))), 38);
 }
 
 using BuiltinText = WindowTest;

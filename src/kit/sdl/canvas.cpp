@@ -38,47 +38,65 @@ std::uint32_t Blend(std::uint32_t alpha, std::uint32_t dst, SDL_Color color) {
   return channel(color.r, 16) | channel(color.g, 8) | channel(color.b, 0) | (dst & 0xFF000000u);
 }
 
+// The layout the arithmetic here is written for: red, green and blue in
+// bytes 2, 1, 0 of 32 bits.
+bool Drawable(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface);
+}
+
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer, SDL_Window* window) : renderer_(renderer), window_(window) {}
+Canvas::Canvas(SDL_Window* window) : window_(window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return;
+  CopyIfNeeded(surface);
+  // The window's own renderer follows its surface; a copy has one of its own.
+  renderer_.reset(copy_ ? SDL_CreateSoftwareRenderer(copy_.get())
+                        : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+}
 
-Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* surface, std::function<void(const PixelRect&)> present)
-    : renderer_(renderer), surface_(surface), present_(std::move(present)) {}
+Canvas::Canvas(SDL_Surface* surface, std::function<void(const PixelRect&)> present)
+    : surface_(surface), present_(std::move(present)) {
+  CopyIfNeeded(surface);
+  renderer_.reset(SDL_CreateSoftwareRenderer(copy_ ? copy_.get() : surface));
+}
 
-SDL_Surface* Canvas::Target() const { return window_ ? SDL_GetWindowSurface(window_) : surface_; }
+void Canvas::CopyIfNeeded(SDL_Surface* surface) {
+  if (!Drawable(surface))
+    copy_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
+}
+
+SDL_Surface* Canvas::Destination() const { return window_ ? SDL_GetWindowSurface(window_) : surface_; }
+
+SDL_Surface* Canvas::Target() const { return copy_ ? copy_.get() : Destination(); }
 
 bool Canvas::Begin(const PixelRect& clip) {
   pixels_ = nullptr;
   bounds_ = {};
   clip_ = {};
   SDL_Surface* surface = Target();
-  if (!surface || !renderer_) return false;
+  if (!surface || !renderer_ || !Drawable(surface)) return false;
   bounds_ = {0, 0, surface->w, surface->h};
   clip_ = clip.Intersect(bounds_);
   const SDL_Rect sdlClip = ToSdl(clip_.Empty() ? PixelRect{} : clip_);
-  SDL_RenderSetClipRect(renderer_, &sdlClip);
+  SDL_RenderSetClipRect(renderer_.get(), &sdlClip);
   // SDL queues the clip as a command on the heap, and only a flush gives it
   // back: frames drawn here alone would pile them up, one a frame.
-  SDL_RenderFlush(renderer_);
+  SDL_RenderFlush(renderer_.get());
   format_ = surface->format;
-  // The arithmetic below is that of 32-bit pixels with red, green and blue
-  // in bytes 2, 1, 0; for any other layout SDL draws everything.
-  const Uint32 layout = surface->format->format;
-  if (layout == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface)) {
-    pixels_ = static_cast<std::uint8_t*>(surface->pixels);
-    pitch_ = surface->pitch;
-  }
+  pixels_ = static_cast<std::uint8_t*>(surface->pixels);
+  pitch_ = surface->pitch;
   return true;
 }
 
 void Canvas::Flush() {
-  if (queued_) SDL_RenderFlush(renderer_);
+  if (queued_) SDL_RenderFlush(renderer_.get());
   queued_ = false;
 }
 
 SDL_Renderer* Canvas::Renderer() {
   queued_ = true;
-  return renderer_;
+  return renderer_.get();
 }
 
 void Canvas::Clear(SDL_Color color) { paper_ = Fill(clip_, color); }
@@ -88,13 +106,6 @@ void Canvas::FillRect(const PixelRect& rect, SDL_Color color) { Fill(rect, color
 std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
   const PixelRect area = rect.Intersect(clip_);
   if (area.Empty()) return paper_;
-  if (!Direct()) {
-    SDL_SetRenderDrawColor(Renderer(), color.r, color.g, color.b, 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const SDL_Rect sdlRect = ToSdl(area);
-    SDL_RenderFillRect(renderer_, &sdlRect);
-    return paper_;
-  }
   Flush();
   // Opaque: blended or not, the pixel takes the colour.
   std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
@@ -114,14 +125,10 @@ std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
   return pixel;
 }
 
-void Canvas::Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SDL_Color color) {
+void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
+  const auto [fromX, fromY, toX, toY, drawLastPixel] = line;
   const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
-  if (Direct()) {
-    Flush();
-  } else {
-    SDL_SetRenderDrawColor(Renderer(), color.r, color.g, color.b, 255);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  }
+  Flush();
   // Bresenham by hand: SDL's own lines always set both end pixels.
   const int stepX = fromX < toX ? 1 : -1;
   const int stepY = fromY < toY ? 1 : -1;
@@ -131,13 +138,7 @@ void Canvas::Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SD
   for (int x = fromX, y = fromY;;) {
     const bool last = x == toX && y == toY;
     if (last && !drawLastPixel) break;
-    if (Inside(clip_, x, y)) {
-      if (Direct()) {
-        Row(y)[x] = pixel;
-      } else {
-        SDL_RenderDrawPoint(renderer_, x, y);
-      }
-    }
+    if (Inside(clip_, x, y)) Row(y)[x] = pixel;
     if (last) break;
     const int twice = 2 * error;
     if (twice >= spanY) {
@@ -151,10 +152,12 @@ void Canvas::Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SD
   }
 }
 
-void Canvas::Quad(const SDL_Vertex (&corners)[4], bool blend) {
+void Canvas::Quad(const shape::Quad& quad, SDL_Color color) {
   static constexpr int triangles[] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(Renderer(), blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer_, nullptr, corners, 4, triangles, 6);
+  SDL_Vertex corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = {{quad.x[i], quad.y[i]}, color, {0, 0}};
+  SDL_SetRenderDrawBlendMode(Renderer(), quad.alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_.get(), nullptr, corners, 4, triangles, 6);
 }
 
 const Canvas::InkOnPaper& Canvas::TableFor(SDL_Color color) {
@@ -174,7 +177,7 @@ const Canvas::InkOnPaper& Canvas::TableFor(SDL_Color color) {
 
 void Canvas::Coverage(const std::uint8_t* alpha, int width, int height, int x, int y, SDL_Color color) {
   const PixelRect area = PixelRect{x, y, x + width, y + height}.Intersect(clip_);
-  if (area.Empty() || !Direct()) return;
+  if (area.Empty()) return;
   Flush();
   const InkOnPaper& onPaper = TableFor(color);
   for (int row = area.top; row < area.bottom; ++row) {
@@ -202,6 +205,10 @@ void Canvas::Present(const PixelRect& area) {
   Finish();
   const PixelRect shown = area.Intersect(bounds_);
   if (shown.Empty()) return;
+  if (copy_) {
+    SDL_Rect rect = ToSdl(shown);
+    SDL_BlitSurface(copy_.get(), &rect, Destination(), &rect);
+  }
   if (!window_) {
     if (present_) present_(shown);
     return;

@@ -1,50 +1,30 @@
-// Where a frame is drawn: straight into the pixels of the software
-// renderer's target, in the very arithmetic SDL's own blits use, so that the
-// result is the one SDL would give at a fraction of its cost. What only SDL
-// draws (quads, turned or mirrored images) goes through the renderer, in
-// order with the rest.
+// Where a frame is drawn: straight into 32-bit pixels, in the very
+// arithmetic SDL's own blits use, so that the result is the one SDL would give
+// at a fraction of its cost. What only SDL draws (quads, turned or mirrored
+// images) goes through its software renderer on the same pixels, in order
+// with the rest. A target of another pixel layout gets a 32-bit copy, turned
+// into its layout when presented.
 #pragma once
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+#include "kit/line_shape.h"
 
 namespace kit::sdl {
 
-// Half-open: [left, right) x [top, bottom).
-struct PixelRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  bool Empty() const { return right <= left || bottom <= top; }
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  // The smallest rect holding both; an empty one adds nothing.
-  PixelRect Union(const PixelRect& other) const {
-    if (other.Empty()) return *this;
-    if (Empty()) return other;
-    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-            std::max(bottom, other.bottom)};
-  }
-  PixelRect Intersect(const PixelRect& other) const {
-    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-            std::min(bottom, other.bottom)};
-  }
-  bool operator==(const PixelRect&) const = default;
-};
+using kit::PixelRect;
 
 class Canvas {
  public:
-  // Draws on the window's surface and presents to the window.
-  Canvas(SDL_Renderer* renderer, SDL_Window* window);
-  // Draws on a plain surface (the renderer must be a software renderer on
-  // it); presenting hands the area on.
-  Canvas(SDL_Renderer* renderer, SDL_Surface* surface, std::function<void(const PixelRect&)> present = {});
+  // Draws for the window and presents to it. The window keeps its size.
+  explicit Canvas(SDL_Window* window);
+  // Draws for a plain surface; presenting hands the area on.
+  explicit Canvas(SDL_Surface* surface, std::function<void(const PixelRect&)> present = {});
 
   // Starts drawing; false when there is no target to draw on. Everything
   // drawn until the next Begin is kept inside clip.
@@ -54,25 +34,19 @@ class Canvas {
   PixelRect Clip() const { return clip_; }
 
   void Clear(SDL_Color color);
-  // A 1-pixel line from one pixel to the other, both included unless
-  // drawLastPixel is false.
-  void Line(int fromX, int fromY, int toX, int toY, bool drawLastPixel, SDL_Color color);
+  void Line(const shape::PixelLine& line, SDL_Color color);
   void FillRect(const PixelRect& rect, SDL_Color color);
-  // Two triangles, 0-1-2 and 0-2-3.
-  void Quad(const SDL_Vertex (&corners)[4], bool blend);
+  void Quad(const shape::Quad& quad, SDL_Color color);
   // A white image whose alpha is coverage, tinted with color and blended at
   // (x, y) as SDL blends such a texture.
   void Coverage(const std::uint8_t* alpha, int width, int height, int x, int y, SDL_Color color);
-  // Drawing that only SDL's renderer can do: ready for it, and ordered
-  // with what is drawn here.
+  // For drawing that only SDL's renderer can do: ready for it, and ordered
+  // with what is drawn here. Its textures go before the canvas.
   SDL_Renderer* Renderer();
   // Ends the frame: every drawing is in the target's pixels.
   void Finish();
   // Shows the part of the target on screen.
   void Present(const PixelRect& area);
-
-  // Whether pixels are written here rather than through SDL's renderer.
-  bool Direct() const { return pixels_ != nullptr; }
 
  private:
   // A glyph's pixel over the paper, by coverage, for one ink: nearly every
@@ -84,7 +58,16 @@ class Canvas {
     bool valid = false;
     std::array<std::uint32_t, 256> pixels{};
   };
+  struct FreeSurface {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  struct DestroyRenderer {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  };
 
+  // The 32-bit copy, where the surface itself has another layout.
+  void CopyIfNeeded(SDL_Surface* surface);
+  SDL_Surface* Destination() const;
   SDL_Surface* Target() const;
   void Flush();
   const InkOnPaper& TableFor(SDL_Color color);
@@ -92,10 +75,12 @@ class Canvas {
   std::uint32_t Fill(const PixelRect& rect, SDL_Color color);
   std::uint32_t* Row(int y) const { return reinterpret_cast<std::uint32_t*>(pixels_ + y * pitch_); }
 
-  SDL_Renderer* renderer_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   std::function<void(const PixelRect&)> present_;
+  std::unique_ptr<SDL_Surface, FreeSurface> copy_;
+  // After the copy it may draw on: destroyed before it.
+  std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
   PixelRect bounds_;
   PixelRect clip_;
   std::uint8_t* pixels_ = nullptr;

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "kit/sdl/builtin_font.h"
 
 namespace kit::sdl {
 namespace {
+
+// Code unit for code unit. memcmp: the library compares char16_t strings a
+// unit at a time, which a long line makes felt.
+bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // The game's strings are UTF-16; a surrogate pair is one character. The
 // visit returns whether to go on.
@@ -90,11 +97,7 @@ Glyph* GlyphFont::Learn(char32_t code) {
   return glyph;
 }
 
-int GlyphFont::MeasureWidth(std::u16string_view text) {
-  const bool isLong = text.size() >= longLine;
-  if (isLong) {
-    if (Measured* known = FindMeasured(text)) return known->width;
-  }
+int GlyphFont::Sum(std::u16string_view text) {
   // Advances are never negative (see Learn): past the limit the sum stays
   // there.
   constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
@@ -103,32 +106,40 @@ int GlyphFont::MeasureWidth(std::u16string_view text) {
     if (const Glyph* glyph = Find(code)) sum += glyph->advance;
     return sum < limit;
   });
-  const int width = static_cast<int>(std::min(sum, limit));
-  if (isLong) {
-    constexpr std::size_t kept = 16;
-    if (measured_.size() == kept) {
-      measured_.erase(std::min_element(measured_.begin(), measured_.end(),
-                                       [](const Measured& a, const Measured& b) { return a.lastUse < b.lastUse; }));
-    }
-    measured_.push_back({std::make_shared<const std::u16string>(text), width, ++measures_});
+  return static_cast<int>(std::min(sum, limit));
+}
+
+int GlyphFont::Keep(SharedText text, int width) {
+  // As many as a screen draws.
+  constexpr std::size_t kept = 16;
+  if (measured_.size() == kept) {
+    measured_.erase(std::min_element(measured_.begin(), measured_.end(),
+                                     [](const Measured& a, const Measured& b) { return a.lastUse < b.lastUse; }));
   }
+  measured_.push_back({std::move(text), width, ++measures_});
   return width;
 }
 
-GlyphFont::Measured* GlyphFont::FindMeasured(std::u16string_view text) {
+int GlyphFont::MeasureWidth(std::u16string_view text) {
+  if (text.size() < longLine) return Sum(text);
   for (Measured& known : measured_) {
-    if (SameUnits(*known.text, text)) {
+    if (SameUnits(known.text.View(), text)) {
       known.lastUse = ++measures_;
-      return &known;
+      return known.width;
     }
   }
-  return nullptr;
+  return Keep(SharedText(text), Sum(text));
 }
 
-std::shared_ptr<const std::u16string> GlyphFont::KeptCopy(std::u16string_view text) {
-  if (text.size() < longLine) return nullptr;
-  const Measured* known = FindMeasured(text);
-  return known ? known->text : nullptr;
+int GlyphFont::MeasureWidth(const SharedText& text) {
+  if (text.size() < longLine) return Sum(text.View());
+  for (Measured& known : measured_) {
+    if (known.text.Identical(text)) {
+      known.lastUse = ++measures_;
+      return known.width;
+    }
+  }
+  return Keep(text, Sum(text.View()));
 }
 
 bool GlyphFont::Renders(std::u16string_view characters) {
@@ -247,7 +258,7 @@ void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y,
   // Nothing is drawn outside the clip: a glyph there would only cost time.
   const PixelRect clip = canvas.Clip();
   Lay(text, x, y, scale, degrees, &clip, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
-    if (turned == 0 && canvas.Direct()) {
+    if (turned == 0) {
       // SDL's software renderer truncates the target to whole pixels.
       const int left = static_cast<int>(target.x);
       const int top = static_cast<int>(target.y);

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,17 +17,11 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/record.h"
 #include "kit/sdl/canvas.h"
 #include "kit/sdl/font_lookup.h"
 
 namespace kit::sdl {
-
-// Code unit for code unit.
-inline bool SameUnits(std::u16string_view a, std::u16string_view b) {
-  // memcmp: the library compares char16_t strings a unit at a time, which a
-  // long line makes felt.
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
 
 // A glyph's coverage stretched to one size as SDL stretches a smooth texture.
 struct ScaledCoverage {
@@ -59,13 +52,12 @@ class GlyphFont {
 
   virtual int LineHeight() const = 0;
   // Saturates at INT32_MAX, however long the text. A long line is measured
-  // once while it stays the same: then it costs a comparison with a copy.
+  // once while it stays the same: then it costs a comparison with a copy,
+  // and as a shared text not even that.
   int MeasureWidth(std::u16string_view text);
+  int MeasureWidth(const SharedText& text);
   // Lines from this many code units on are long.
-  static constexpr std::size_t longLine = 4096;
-  // The copy kept of a long line measured lately, if it holds the text; for
-  // others to share rather than copy again.
-  std::shared_ptr<const std::u16string> KeptCopy(std::u16string_view text);
+  static constexpr std::size_t longLine = Record::longText;
   // Whether each character has a glyph that leaves ink (a space: that it has
   // a glyph); a font cut short loads, and then draws nothing.
   bool Renders(std::u16string_view characters);
@@ -106,11 +98,13 @@ class GlyphFont {
   using Page = std::array<Known, 256>;
 
   struct Measured {
-    std::shared_ptr<const std::u16string> text;
+    // Kept, so that its address stands for this text alone.
+    SharedText text;
     int width = 0;
     std::uint64_t lastUse = 0;
   };
-  Measured* FindMeasured(std::u16string_view text);
+  int Sum(std::u16string_view text);
+  int Keep(SharedText text, int width);
 
   bool smooth_;
   std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;

@@ -5,20 +5,18 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <numbers>
 #include <utility>
 
 #include "kit/platform.h"
 #include "kit/sdl/canvas.h"
 #include "kit/sdl/font_lookup.h"
-#include "kit/sdl/frame_recorder.h"
 #include "kit/sdl/glyph_font.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
+#include "kit/sdl/presenter.h"
 #include "kit/text.h"
 #include "kit/x11/display_wait.h"
 #include "kit/x11/window_hints.h"
@@ -31,8 +29,6 @@ constexpr std::size_t typedLimit = 256;
 
 // The kit whose end handlers run when the X server is lost.
 SdlKit* displayOwner = nullptr;
-
-std::uint8_t Channel(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
 
 // The game's numbering: 1 left, 2 right, 3 middle.
 int ButtonOf(Uint8 sdlButton) {
@@ -150,20 +146,19 @@ void SdlKit::GiveUp(const char* what) {
 }
 
 void SdlKit::Shutdown() {
-  // Glyph textures go with their renderer, faces with their library.
-  frame_.reset();
+  // Glyph textures go before their renderer, faces before their library.
   fonts_.clear();
   builtinFont_.reset();
   if (window_ && WatchedXWindowGone()) {
     // Destroyed by another client: SDL would wait for it to be unmapped
     // forever. The process is ending, and the server frees the rest.
+    (void)presenter_.release();
     if (freetype_) FT_Done_FreeType(freetype_);
     freetype_ = nullptr;
     return;
   }
   WatchXWindow(nullptr);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  renderer_ = nullptr;
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (freetype_) FT_Done_FreeType(freetype_);
@@ -218,9 +213,9 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) GiveUp("cannot create the renderer");
-  frame_ = std::make_unique<FrameRecorder>(Canvas(renderer_, window_));
+  Canvas canvas(window_);
+  if (!canvas.Renderer()) GiveUp("cannot create the renderer");
+  presenter_ = std::make_unique<Presenter>(std::move(canvas), [this](Font font) -> GlyphFont& { return FontOf(font); });
   SDL_StartTextInput();
 }
 
@@ -229,91 +224,11 @@ std::unique_ptr<Timer> SdlKit::CreateTimer(int rate) {
   return std::make_unique<FrameTimer>(*this, static_cast<Uint64>(period));
 }
 
-void SdlKit::Cls() {
-  if (frame_) frame_->Clear({clsColor_[0], clsColor_[1], clsColor_[2], 255});
+void SdlKit::Present(const Record& frame, int /*sync*/) {
+  if (presenter_) presenter_->Present(frame);
 }
 
-// The software renderer never waits for the vertical retrace. A frame that
-// draws what is on screen already is neither drawn nor presented again.
-void SdlKit::Flip(int /*sync*/) {
-  if (frame_) frame_->Present();
-}
-
-// --- Drawing state ------------------------------------------------------------
-
-void SdlKit::SetClsColor(int r, int g, int b) { clsColor_ = {Channel(r), Channel(g), Channel(b)}; }
-
-void SdlKit::SetColor(int r, int g, int b) { color_ = {Channel(r), Channel(g), Channel(b)}; }
-
-// 3 blends by alpha; every other mode draws solid. Glyphs always blend
-// their coverage.
-void SdlKit::SetBlend(int mode) { alphaBlend_ = mode == 3; }
-
-// --- Drawing and text -----------------------------------------------------------
-
-void SdlKit::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
-  if (!frame_) return;
-  const SDL_Color color{color_[0], color_[1], color_[2], 255};
-  // The end point, scaled and rotated about the start.
-  const double radians = rotation_ * std::numbers::pi / 180;
-  const double dx = (x2 - x1) * scale_.x;
-  const double dy = (y2 - y1) * scale_.y;
-  const double endX = x1 + dx * std::cos(radians) - dy * std::sin(radians);
-  const double endY = y1 + dx * std::sin(radians) + dy * std::cos(radians);
-  const int fromX = static_cast<int>(std::floor(x1));
-  const int fromY = static_cast<int>(std::floor(y1));
-  const int toX = static_cast<int>(std::floor(endX + 1e-9));
-  const int toY = static_cast<int>(std::floor(endY + 1e-9));
-  const int width = static_cast<int>(std::lround(lineWidth_));
-
-  if (width <= 1) {
-    frame_->Line(fromX, fromY, toX, toY, drawLastPixel, color);
-    return;
-  }
-
-  const double half = lineWidth_ / 2.0;
-  if (fromX == toX || fromY == toY) {
-    // Axis-aligned: the pixels along the segment as a 1-px line would set
-    // them, widened to the rows (or columns) whose centres lie in the band.
-    const bool horizontal = fromY == toY && fromX != toX;
-    int from = horizontal ? fromX : fromY;
-    int to = horizontal ? toX : toY;
-    if (!drawLastPixel) {
-      if (from == to) return;
-      to += from < to ? -1 : 1;
-    }
-    const double across = horizontal ? y1 : x1;
-    const int bandStart = static_cast<int>(std::floor(across - half + 0.5));
-    const int bandEnd = static_cast<int>(std::floor(across + half + 0.5));
-    const int lo = std::min(from, to);
-    const int length = std::abs(to - from) + 1;
-    // Opaque, so blending or not gives the same pixels.
-    frame_->FillRect(horizontal ? PixelRect{lo, bandStart, lo + length, bandEnd}
-                                : PixelRect{bandStart, lo, bandEnd, lo + length},
-                     color);
-    return;
-  }
-
-  // Any other direction: a quad of the width along the segment, one pixel
-  // longer with the last pixel.
-  const double length = std::hypot(endX - x1, endY - y1);
-  const double alongX = (endX - x1) / length;
-  const double alongY = (endY - y1) / length;
-  const double tailX = endX + (drawLastPixel ? alongX : 0);
-  const double tailY = endY + (drawLastPixel ? alongY : 0);
-  const double normalX = -alongY * half;
-  const double normalY = alongX * half;
-  auto corner = [&](double x, double y) {
-    return SDL_Vertex{{static_cast<float>(x), static_cast<float>(y)}, color, {0, 0}};
-  };
-  const SDL_Vertex corners[] = {
-      corner(x1 + normalX, y1 + normalY),
-      corner(x1 - normalX, y1 - normalY),
-      corner(tailX - normalX, tailY - normalY),
-      corner(tailX + normalX, tailY + normalY),
-  };
-  frame_->Quad(corners, alphaBlend_);
-}
+// --- Text -----------------------------------------------------------------------
 
 Font SdlKit::LoadTrueTypeFont(TextView path, int pixelSize, int style) {
   auto font = TrueTypeFont::Load(freetype_, ToUtf8(path), pixelSize, (style & kit::fontStyle::smooth) != 0);
@@ -323,31 +238,25 @@ Font SdlKit::LoadTrueTypeFont(TextView path, int pixelSize, int style) {
   return static_cast<Font>(fonts_.size());
 }
 
-void SdlKit::UseFont(Font font) {
-  currentFont_ = font >= 1 && static_cast<std::size_t>(font) <= fonts_.size() ? font : noFont;
+bool SdlKit::Loaded(Font font) const { return font >= 1 && static_cast<std::size_t>(font) <= fonts_.size(); }
+
+GlyphFont& SdlKit::FontOf(Font font) {
+  if (!Loaded(font)) return *builtinFont_;
+  return *fonts_[static_cast<std::size_t>(font) - 1];
 }
 
-GlyphFont& SdlKit::CurrentFont() {
-  if (currentFont_ == noFont) return *builtinFont_;
-  return *fonts_[static_cast<std::size_t>(currentFont_) - 1];
-}
+int SdlKit::MeasureTextWidth(TextView text) { return FontOf(State().font).MeasureWidth(text); }
 
-void SdlKit::DrawTextAt(TextView text, float x, float y) {
-  if (frame_) frame_->Text(CurrentFont(), text, x, y, scale_, rotation_, {color_[0], color_[1], color_[2], 255});
-}
+int SdlKit::MeasureTextWidth(const SharedText& text) { return FontOf(State().font).MeasureWidth(text); }
 
-int SdlKit::MeasureTextWidth(TextView text) { return CurrentFont().MeasureWidth(text); }
-
-int SdlKit::MeasureTextHeight(TextView /*text*/) { return CurrentFont().LineHeight(); }
+int SdlKit::MeasureTextHeight(TextView /*text*/) { return FontOf(State().font).LineHeight(); }
 
 std::vector<std::uint32_t> SdlKit::ReadFrame() {
-  int width = 0;
-  int height = 0;
-  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
-  // Drawing waits for Flip; what was drawn so far goes into the pixels now.
-  if (frame_) frame_->DrawSoFar();
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  SDL_Surface* surface = presenter_ ? SDL_GetWindowSurface(window_) : nullptr;
+  if (!surface) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
+  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                    SDL_PIXELFORMAT_RGB888, pixels.data(), surface->w * 4);
   for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
   return pixels;
 }
@@ -406,8 +315,9 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
         ForgetButtons();
       }
       // The window system may have lost what the window showed.
-      if (frame_ && window_ && event.window.windowID == SDL_GetWindowID(window_) && AsksForRepaint(event.window.event))
-        frame_->Repaint();
+      if (presenter_ && window_ && event.window.windowID == SDL_GetWindowID(window_) &&
+          AsksForRepaint(event.window.event))
+        presenter_->Repaint();
       break;
     case SDL_QUIT: closeRequested_ = true; break;
     default: break;
@@ -499,8 +409,8 @@ BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool 
   // The game's font in a copy of its own: glyph textures belong to one
   // renderer, and the box has its own.
   std::unique_ptr<GlyphFont> font;
-  if (currentFont_ != noFont) {
-    const auto& [file, pixelSize] = fontSources_[static_cast<std::size_t>(currentFont_) - 1];
+  if (Loaded(State().font)) {
+    const auto& [file, pixelSize] = fontSources_[static_cast<std::size_t>(State().font) - 1];
     font = TrueTypeFont::Open(freetype_, file, pixelSize, false);
   }
   if (!font) font = std::make_unique<BuiltinFont>();
@@ -522,7 +432,7 @@ void SdlKit::HandleEventDuringBox(const SDL_Event& event) {
   HandleEvent(event);
   // The game draws no frame until the box is answered: what the window
   // showed last is shown again now, from the pixels kept for it.
-  if (renderer_ && event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
+  if (presenter_ && event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
       AsksForRepaint(event.window.event))
     SDL_UpdateWindowSurface(window_);
 }

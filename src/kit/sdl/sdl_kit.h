@@ -17,7 +17,6 @@
 #include "kit/kit_base.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 union SDL_Event;
 struct FT_LibraryRec_;
 
@@ -27,7 +26,7 @@ class GlyphFont;
 class BuiltinFont;
 class TrueTypeFont;
 class BoxWindow;
-class FrameRecorder;
+class Presenter;
 enum class Icon;
 enum class BoxAnswer;
 
@@ -45,25 +44,11 @@ class SdlKit final : public KitBase {
   void SetWindowTitle(TextView title) override;
   void OpenGraphicsWindow(int width, int height, int depth, int hertz, int flags) override;
   std::unique_ptr<Timer> CreateTimer(int rate) override;
-  void Cls() override;
-  void Flip(int sync) override;
 
-  void SetClsColor(int r, int g, int b) override;
-  void SetColor(int r, int g, int b) override;
-  void SetBlend(int mode) override;
-  void SetLineWidth(float width) override { lineWidth_ = width; }
-  void SetDrawScale(float sx, float sy) override { scale_ = {sx, sy}; }
-  Scale GetDrawScale() override { return scale_; }
-  void SetDrawRotation(float degrees) override { rotation_ = degrees; }
-  float GetDrawRotation() override { return rotation_; }
-
-  void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) override;
   Font LoadTrueTypeFont(TextView path, int pixelSize, int style) override;
-  void UseFont(Font font) override;
-  void DrawTextAt(TextView text, float x, float y) override;
-  // Until this kit presents KitBase's record, shared texts draw as the rest.
-  void DrawTextAt(const SharedText& text, float x, float y) override { DrawTextAt(text.View(), x, y); }
   int MeasureTextWidth(TextView text) override;
+  // An unchanged long text is measured once: it is known by its identity.
+  int MeasureTextWidth(const SharedText& text) override;
   int MeasureTextHeight(TextView text) override;
 
   int PendingKeyHits(int virtualKey) override;
@@ -82,8 +67,8 @@ class SdlKit final : public KitBase {
 
   // --- For the headless tests -------------------------------------------------
   SDL_Window* Window() const { return window_; }
-  // The frame drawn so far (after Flip, the one presented), 0xRRGGBB per
-  // pixel, row by row; empty before the window opens.
+  // The pixels presented last, 0xRRGGBB, row by row; empty before the
+  // window opens.
   std::vector<std::uint32_t> ReadFrame();
   // Where the tests look at an open box and push its events.
   void SetBoxHook(BoxHook hook) { boxHook_ = std::move(hook); }
@@ -95,7 +80,8 @@ class SdlKit final : public KitBase {
   void HandleEvent(const SDL_Event& event);
 
  protected:
-  void Present(const kit::Record&, int) override {}
+  // The software renderer never waits for the vertical retrace.
+  void Present(const Record& frame, int sync) override;
   [[noreturn]] void EndProcess(int status) override;
   void ShowFatalError(const std::string& message) override;
 
@@ -103,7 +89,9 @@ class SdlKit final : public KitBase {
   [[noreturn]] void GiveUp(const char* what);
   // The X server is gone: the end handlers run, and nothing touches X again.
   [[noreturn]] void LoseDisplay();
-  GlyphFont& CurrentFont();
+  // What a font id draws with: one not loaded is the built-in font.
+  GlyphFont& FontOf(Font font);
+  bool Loaded(Font font) const;
   void ForgetKeys();
   void ForgetButtons();
   bool ShowMessage(TextView text, bool warn, bool withCancel);
@@ -116,26 +104,15 @@ class SdlKit final : public KitBase {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  // The frame being drawn; drawn into the window when presented.
-  std::unique_ptr<FrameRecorder> frame_;
+  std::unique_ptr<Presenter> presenter_;
   FT_LibraryRec_* freetype_ = nullptr;
   BoxHook boxHook_;
-
-  using Rgb = std::array<std::uint8_t, 3>;
-  Rgb color_{255, 255, 255};
-  Rgb clsColor_{0, 0, 0};
-  bool alphaBlend_ = false;
-  float lineWidth_ = 1;
-  Scale scale_;
-  float rotation_ = 0;
 
   std::unique_ptr<BuiltinFont> builtinFont_;
   std::vector<std::unique_ptr<TrueTypeFont>> fonts_;  // Font n is fonts_[n - 1]
   // The file's bytes and the size each was loaded from: a box draws with its
   // own copy, from the same bytes.
   std::vector<std::pair<std::shared_ptr<const std::vector<unsigned char>>, int>> fontSources_;
-  Font currentFont_ = noFont;
 
   std::array<int, 256> keyHits_{};
   std::deque<char16_t> typed_;

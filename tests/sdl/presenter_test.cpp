@@ -1,126 +1,96 @@
-// Frames drawn only where they changed and presented only when they did;
-// the window repainted whenever the system asks; and the pixels the same as
-// SDL's own drawing would give.
-#include <SDL.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+// Records presented only where they differ from the one on screen and only
+// when they do; the window repainted whenever the system asks.
+#include "kit/sdl/presenter.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kit/record.h"
 #include "kit/sdl/canvas.h"
-#include "kit/sdl/font_lookup.h"
-#include "kit/sdl/frame_recorder.h"
-#include "kit/sdl/glyph_font.h"
-#include "sdl_test_support.h"
+#include "offscreen.h"
 
 namespace sdltest {
 namespace {
 
+using kit::Rgb;
 using kit::sdl::Canvas;
-using kit::sdl::FrameRecorder;
 using kit::sdl::PixelRect;
-using Outcome = FrameRecorder::Outcome;
+using kit::sdl::Presenter;
+using Outcome = Presenter::Outcome;
 
-constexpr SDL_Color paperWhite{255, 255, 255, 255};
-constexpr SDL_Color inkBlack{0, 0, 0, 255};
-constexpr SDL_Color inkGrey{128, 128, 128, 255};
-
-std::vector<std::uint32_t> PixelsOf(SDL_Surface* surface) {
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
-  }
-  return pixels;
-}
-
-// A line far longer than the window.
-kit::Text Repeated(const kit::Text& part, int times) {
-  kit::Text text;
-  for (int i = 0; i < times; ++i) text += part;
-  return text;
-}
-
-// The game's font, its own FreeType library with it.
-class GameFont {
- public:
-  explicit GameFont(bool smooth = true) {
-    if (FT_Init_FreeType(&library_) != 0) return;
-    font = kit::sdl::TrueTypeFont::Load(library_, "\\fonts\\Arial.ttf", 18, smooth);
-  }
-  ~GameFont() {
-    font.reset();
-    if (library_) FT_Done_FreeType(library_);
-  }
-  GameFont(const GameFont&) = delete;
-  GameFont& operator=(const GameFont&) = delete;
-
-  std::unique_ptr<kit::sdl::TrueTypeFont> font;
-
- private:
-  FT_Library library_ = nullptr;
-};
-
-// A software renderer on a plain surface of the window's size.
-struct Target {
-  Target() : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888)) {
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
-  }
-  ~Target() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-
-  SDL_Surface* surface;
-  SDL_Renderer* renderer = nullptr;
-};
-
-// --- What reaches the screen ----------------------------------------------------
+constexpr Rgb paperWhite{255, 255, 255};
+constexpr Rgb inkBlack{0, 0, 0};
+constexpr Rgb inkGrey{128, 128, 128};
 
 // What the game draws, reduced to what can change from frame to frame.
 struct Scene {
-  SDL_Color paper = paperWhite;
-  int barEnd = 600;
+  Rgb paper = paperWhite;
+  float barEnd = 600;
   bool hovered = false;
   float bigX = 140;
   kit::Text big = u"Nur ein Weiser Mann...";
   kit::Text word = u"Level: 5";
-  SDL_Color ink = inkBlack;
+  Rgb ink = inkBlack;
   bool slantedLine = false;
 };
 
-void Draw(FrameRecorder& frame, kit::sdl::GlyphFont& font, const Scene& scene) {
-  frame.Clear(scene.paper);
-  frame.Text(font, scene.big, scene.bigX, 150, {2, 2}, 0, inkGrey);
-  frame.Text(font, scene.word, 320, 58, {2, 2}, 0, scene.ink);
-  frame.Text(font, u"{s ϵ C| Re(s) = 1/2} liegen.", 250, 279, {1, 1}, 0, inkGrey);
-  // A button's outline, and when hovered the two inner ones.
-  for (int inset : scene.hovered ? std::vector<int>{0, 1, 4} : std::vector<int>{0}) {
-    const int left = 232 + inset, top = 154 + inset, right = 487 - inset, bottom = 185 - inset;
-    frame.Line(left, top, right, top, true, inkBlack);
-    frame.Line(right, top, right, bottom, true, inkBlack);
-    frame.Line(right, bottom, left, bottom, true, inkBlack);
-    frame.Line(left, bottom, left, top, true, inkBlack);
+// Frames recorded as the kit records them: a long text shared with the
+// frame before where it is the same.
+class Recorder {
+ public:
+  const kit::Record& Record(const Scene& scene) {
+    std::swap(now_, before_);
+    kit::Record& frame = *now_;
+    frame.Clear(scene.paper);
+    Text(scene.big, scene.bigX, 150, {2, 2}, inkGrey);
+    Text(scene.word, 320, 58, {2, 2}, scene.ink);
+    Text(u"{s ϵ C| Re(s) = 1/2} liegen.", 250, 279, {1, 1}, inkGrey);
+    // A button's outline, and when hovered the two inner ones.
+    for (int inset : scene.hovered ? std::vector<int>{0, 1, 4} : std::vector<int>{0}) {
+      const float left = 232.0f + inset, top = 154.0f + inset, right = 487.0f - inset, bottom = 185.0f - inset;
+      Line(left, top, right, top);
+      Line(right, top, right, bottom);
+      Line(right, bottom, left, bottom);
+      Line(left, bottom, left, top);
+    }
+    if (scene.slantedLine) Line(100, 100, 200, 200, 4, true);
+    // The time bar on the lower border.
+    Line(0, height, scene.barEnd, height, 4);
+    return frame;
   }
-  if (scene.slantedLine) {
-    const SDL_Vertex corners[4] = {{{100, 98}, inkBlack, {0, 0}},
-                                   {{98, 100}, inkBlack, {0, 0}},
-                                   {{198, 200}, inkBlack, {0, 0}},
-                                   {{200, 198}, inkBlack, {0, 0}}};
-    frame.Quad(corners, true);
+
+ private:
+  void Text(kit::TextView text, float x, float y, kit::Scale scale, Rgb ink) {
+    kit::draw::TextLine placement;
+    placement.x = x;
+    placement.y = y;
+    placement.scale = scale;
+    placement.ink = ink;
+    now_->Add(placement, text, before_);
   }
-  frame.FillRect({0, 338, scene.barEnd, 340}, inkBlack);
-}
+  void Line(float x1, float y1, float x2, float y2, float width = 1, bool blend = false) {
+    kit::draw::Line line;
+    line.x1 = x1;
+    line.y1 = y1;
+    line.x2 = x2;
+    line.y2 = y2;
+    line.drawLastPixel = width <= 1;
+    line.ink = inkBlack;
+    line.alphaBlend = blend;
+    line.width = width;
+    now_->Add(line);
+  }
+
+  kit::Record records_[2];
+  kit::Record* now_ = &records_[0];
+  kit::Record* before_ = &records_[1];
+};
 
 class Presenting : public ::testing::Test {
  protected:
@@ -128,12 +98,18 @@ class Presenting : public ::testing::Test {
     ASSERT_TRUE(target.surface && target.renderer) << SDL_GetError();
     ASSERT_TRUE(font.font) << "no Arial or metric-compatible font (fonts-liberation2)";
     screen.assign(static_cast<std::size_t>(width * height), 0xABCDEF);
-    frame.emplace(Canvas(target.renderer, target.surface, [this](const PixelRect& area) {
-      presented.push_back(area);
-      const auto pixels = PixelsOf(target.surface);
-      for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x) screen[Index(x, y)] = pixels[Index(x, y)];
-    }));
+    presenter.emplace(Canvas(target.surface,
+                             [this](const PixelRect& area) {
+                               presented.push_back(area);
+                               const auto pixels = PixelsOf(target.surface);
+                               for (int y = area.top; y < area.bottom; ++y)
+                                 for (int x = area.left; x < area.right; ++x) screen[Index(x, y)] = pixels[Index(x, y)];
+                             }),
+                      FontOf());
+  }
+
+  Presenter::FontOf FontOf() {
+    return [this](kit::Font) -> kit::sdl::GlyphFont& { return *font.font; };
   }
 
   static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y * width + x); }
@@ -141,21 +117,22 @@ class Presenting : public ::testing::Test {
   // The scene as a frame of its own would show it, drawn whole.
   std::vector<std::uint32_t> Expected(const Scene& scene) {
     Target fresh;
-    FrameRecorder whole{Canvas(fresh.renderer, fresh.surface)};
-    Draw(whole, *font.font, scene);
-    EXPECT_EQ(whole.Present(), Outcome::whole);
+    Presenter whole(Canvas(fresh.surface), FontOf());
+    Recorder recorder;
+    EXPECT_EQ(whole.Present(recorder.Record(scene)), Outcome::whole);
     return PixelsOf(fresh.surface);
   }
 
-  Outcome Show(const Scene& scene) {
+  Outcome Show(const kit::Record& frame) {
     presented.clear();
-    Draw(*frame, *font.font, scene);
-    return frame->Present();
+    return presenter->Present(frame);
   }
+  Outcome Show(const Scene& scene) { return Show(recorder.Record(scene)); }
 
   Target target;
   GameFont font;
-  std::optional<FrameRecorder> frame;
+  Recorder recorder;
+  std::optional<Presenter> presenter;
   std::vector<std::uint32_t> screen;  // only what was presented
   std::vector<PixelRect> presented;   // by the last frame
 };
@@ -179,6 +156,8 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
   const Step steps[] = {
       {"the first frame", start, Outcome::whole},
       {"the same again", start, Outcome::unchanged},
+      // The game moves the bar's end by fractions of a pixel.
+      {"the time bar shorter within its last pixel", with([](Scene& s) { s.barEnd = 600.7f; }), Outcome::unchanged},
       {"the time bar one pixel shorter", with([](Scene& s) { s.barEnd = 599; }), Outcome::partial},
       {"the button hovered", with([](Scene& s) { s.hovered = true; }), Outcome::partial},
       {"no longer hovered", start, Outcome::partial},
@@ -187,17 +166,17 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
       {"the big line moved by a fraction of a pixel", with([](Scene& s) { s.bigX = 140.4f; }), Outcome::partial},
       {"the big line moved by whole pixels", with([](Scene& s) { s.bigX = 150; }), Outcome::partial},
       {"another ink", with([](Scene& s) {
-         s.ink = {200, 30, 77, 255};
+         s.ink = {200, 30, 77};
        }),
        Outcome::partial},
       {"a slanted wide line appears", with([](Scene& s) { s.slantedLine = true; }), Outcome::partial},
       {"and goes", start, Outcome::partial},
       {"another paper", with([](Scene& s) {
-         s.paper = {10, 20, 30, 255};
+         s.paper = {10, 20, 30};
        }),
        Outcome::partial},
       {"the same again", with([](Scene& s) {
-         s.paper = {10, 20, 30, 255};
+         s.paper = {10, 20, 30};
        }),
        Outcome::unchanged},
       {"white paper again", start, Outcome::partial},
@@ -288,28 +267,91 @@ TEST_F(Presenting, OnlyWhatChangedIsDrawnAndPresented) {
 TEST_F(Presenting, ARepaintDrawsAndPresentsTheWholeFrameChangedOrNot) {
   const Scene scene;
   Show(scene);
-  frame->Repaint();
+  presenter->Repaint();
   EXPECT_EQ(Show(scene), Outcome::whole);
   EXPECT_EQ(presented, std::vector<PixelRect>{PixelRect({0, 0, width, height})});
   EXPECT_EQ(Show(scene), Outcome::unchanged);
 }
 
-TEST_F(Presenting, AFrameReadBeforeItIsPresentedIsStillPresentedWhole) {
-  Scene scene;
+TEST_F(Presenting, AFrameWithoutAClearDrawsOverTheScreenAndTheNextIsDrawnWhole) {
+  const Scene scene;
   Show(scene);
-  // Read back half-way (ReadFrame draws what is recorded so far), then
-  // drawn on and presented.
-  scene.word = u"Level: 6";
-  frame->Clear(scene.paper);
-  frame->Text(*font.font, u"something else", 10, 10, {1, 1}, 0, inkBlack);
-  frame->DrawSoFar();
-  presented.clear();
-  Draw(*frame, *font.font, scene);
-  EXPECT_EQ(frame->Present(), Outcome::whole);
+  kit::Record over;
+  kit::draw::Line line;
+  line.x1 = 10;
+  line.y1 = 10;
+  line.x2 = 20;
+  line.y2 = 10;
+  line.drawLastPixel = true;
+  line.ink = inkBlack;
+  over.Add(line);
+  EXPECT_EQ(Show(over), Outcome::whole);
+  std::vector<std::uint32_t> expected = Expected(scene);
+  for (int x = 10; x <= 20; ++x) expected[Index(x, 10)] = 0;
+  EXPECT_EQ(screen, expected);
+  // Nothing at all drawn over it changes nothing.
+  EXPECT_EQ(Show(kit::Record()), Outcome::unchanged);
+  EXPECT_TRUE(presented.empty());
+  EXPECT_EQ(Show(scene), Outcome::whole);
   EXPECT_EQ(screen, Expected(scene));
 }
 
-// --- The real window (dummy driver): each present saved as a picture -----------------
+TEST_F(Presenting, ALongSharedTextIsTheSameByItsIdentity) {
+  // The same text shared frame after frame, and an equal one of its own.
+  const kit::SharedText name(Repeated(u"Mann ", 3000));
+  const kit::SharedText copy(name.View());
+  const auto frame = [&](const kit::SharedText& text) {
+    kit::Record record;
+    record.Clear(paperWhite);
+    kit::draw::TextLine placement;
+    placement.x = -5000;
+    placement.y = 100;
+    record.Add(placement, text);
+    return record;
+  };
+  EXPECT_EQ(Show(frame(name)), Outcome::whole);
+  EXPECT_EQ(Show(frame(name)), Outcome::unchanged);
+  EXPECT_EQ(Show(frame(copy)), Outcome::unchanged);
+  const kit::SharedText changed(Repeated(u"Mann ", 2999) + u"Mond ");
+  EXPECT_EQ(Show(frame(changed)), Outcome::partial);
+}
+
+// A surface of another pixel layout is drawn as a 32-bit copy, turned into
+// its layout where presented: the same picture in its colours.
+TEST_F(Presenting, ASurfaceOfAnotherLayoutShowsTheSamePicture) {
+  Scene scene;
+  scene.slantedLine = true;  // drawn by SDL's renderer, on the copy
+  scene.big = u"Nur ein Weiser Mann... WWW";
+  const std::vector<std::uint32_t> expected = Expected(scene);
+  for (const Uint32 format : {SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_ARGB8888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    Target other(format);
+    ASSERT_TRUE(other.surface) << SDL_GetError();
+    std::vector<PixelRect> areas;
+    Presenter shown(Canvas(other.surface, [&](const PixelRect& area) { areas.push_back(area); }), FontOf());
+    Recorder frames;
+    EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::whole);
+    scene.barEnd = 500;
+    EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::partial);
+    scene.barEnd = 600;
+    EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::partial);
+    EXPECT_EQ(areas.size(), 3u);
+    // What the 32-bit picture becomes in this layout.
+    Target inLayout(format);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(expected.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
+    ASSERT_EQ(SDL_BlitSurface(picture, nullptr, inLayout.surface, nullptr), 0) << SDL_GetError();
+    SDL_FreeSurface(picture);
+    SDL_Surface* got = SDL_ConvertSurfaceFormat(other.surface, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(inLayout.surface, SDL_PIXELFORMAT_RGB888, 0);
+    ASSERT_TRUE(got && want) << SDL_GetError();
+    EXPECT_EQ(PixelsOf(got), PixelsOf(want));
+    SDL_FreeSurface(got);
+    SDL_FreeSurface(want);
+  }
+}
+
+// --- The kit's window (dummy driver): each present saved as a picture ---------------
 
 class WindowPresents : public WindowTest {
  protected:
@@ -392,78 +434,6 @@ TEST_F(WindowPresents, TheWindowIsRepaintedWhenTheSystemAsks) {
   DrawAFrame();
   EXPECT_EQ(Presents(), before);
 }
-
-// --- The canvas draws what SDL draws ---------------------------------------------
-
-struct TextCase {
-  const char* name;
-  float x, y;
-  kit::Scale scale;
-  SDL_Color ink;
-  bool smooth = true;
-  SDL_Color paper = paperWhite;
-  int repeat = 1;  // each line this many times over: far wider than the window
-};
-
-void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
-
-class CanvasText : public ::testing::TestWithParam<TextCase> {};
-
-// Both on the same paper: SDL's renderer drawing the glyph textures, and the
-// canvas blending the coverage itself; overlapping glyphs blend on glyphs.
-TEST_P(CanvasText, IsPixelForPixelWhatSdlDraws) {
-  const TextCase& c = GetParam();
-  // One each: a glyph's texture belongs to the renderer that made it.
-  GameFont font(c.smooth), canvasFont(c.smooth);
-  ASSERT_TRUE(font.font && canvasFont.font) << "no Arial or metric-compatible font (fonts-liberation2)";
-  const kit::Text lines[] = {Repeated(u"Hello, World! 7Down ÖÄÜ öäü ß", c.repeat),
-                             Repeated(u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", c.repeat), Repeated(u"WWWWW", c.repeat)};
-  Target sdl, canvas;
-  ASSERT_TRUE(sdl.renderer && canvas.renderer) << SDL_GetError();
-  const Uint32 paper = SDL_MapRGB(sdl.surface->format, c.paper.r, c.paper.g, c.paper.b);
-  SDL_FillRect(sdl.surface, nullptr, paper);
-  for (int i = 0; i < 3; ++i)
-    font.font->Draw(sdl.renderer, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);
-  SDL_RenderFlush(sdl.renderer);
-
-  Canvas drawn(canvas.renderer, canvas.surface);
-  ASSERT_TRUE(drawn.Begin({0, 0, width, height}));
-  ASSERT_TRUE(drawn.Direct());
-  drawn.Clear(c.paper);
-  for (int i = 0; i < 3; ++i)
-    canvasFont.font->Draw(drawn, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);
-  drawn.Finish();
-
-  const auto expected = PixelsOf(sdl.surface);
-  const auto actual = PixelsOf(canvas.surface);
-  ASSERT_NE(std::count(expected.begin(), expected.end(), expected[0]), static_cast<long>(expected.size()))
-      << "nothing was drawn";
-  int differing = 0;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i] != actual[i] && ++differing <= 3)
-      ADD_FAILURE() << "pixel " << i % width << "," << i / width << ": SDL " << std::hex << expected[i] << ", canvas "
-                    << actual[i];
-  }
-  EXPECT_EQ(differing, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , CanvasText,
-    ::testing::Values(TextCase{"BlackAtScaleOne", 10, 20, {1, 1}, inkBlack},
-                      TextCase{"GreyAtScaleTwoSmoothed", 10, 20, {2, 2}, inkGrey},
-                      TextCase{"WhiteOnColouredPaper", 10, 20, {1, 1}, paperWhite, true, {40, 90, 160, 255}},
-                      TextCase{"WhiteAtScaleTwo", 10, 20, {2, 2}, paperWhite, true, {40, 90, 160, 255}},
-                      TextCase{"ColouredInk", 10, 20, {1, 1}, {200, 30, 77, 255}},
-                      TextCase{"AtFractionsOfAPixel", 10.6f, 20.4f, {1, 1}, inkBlack},
-                      TextCase{"ScaledByOneAndAHalf", 10.5f, 20, {1.5f, 1.5f}, inkGrey},
-                      TextCase{"CutByTheLeftAndTopEdges", -25.5f, -7, {2, 2}, inkBlack},
-                      TextCase{"CutByTheRightEdge", 600, 100, {2, 2}, inkGrey},
-                      TextCase{"UnsmoothedAtScaleTwo", 10, 20, {2, 2}, inkBlack, false},
-                      TextCase{"Mirrored", 400, 20, {-1, 1}, inkBlack},
-                      TextCase{"LongPastBothEdges", -1500.5f, 20, {1, 1}, inkBlack, true, paperWhite, 20},
-                      TextCase{"LongAtScaleTwoPastBothEdges", -3001, 20, {2, 2}, inkGrey, true, paperWhite, 20},
-                      TextCase{"LongMirroredPastBothEdges", 2200, 20, {-1, 1}, inkBlack, true, paperWhite, 20}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sdltest

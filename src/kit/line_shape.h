@@ -1,0 +1,72 @@
+// What a recorded line covers, as a back end fills it: platform-free, so that
+// the geometry is the same on every back end and tested without a window.
+#pragma once
+
+#include <algorithm>
+#include <variant>
+
+#include "kit/record.h"
+
+namespace kit {
+
+// Half-open: [left, right) x [top, bottom).
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool Empty() const { return right <= left || bottom <= top; }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  // The smallest rect holding both; an empty one adds nothing.
+  PixelRect Union(const PixelRect& other) const {
+    if (other.Empty()) return *this;
+    if (Empty()) return other;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+  }
+  PixelRect Intersect(const PixelRect& other) const {
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+            std::min(bottom, other.bottom)};
+  }
+  bool operator==(const PixelRect&) const = default;
+};
+
+namespace shape {
+
+// A 1-pixel line from one pixel to the other, by Bresenham; the last one
+// only with drawLastPixel.
+struct PixelLine {
+  int fromX = 0, fromY = 0, toX = 0, toY = 0;
+  bool drawLastPixel = false;
+  bool operator==(const PixelLine&) const = default;
+};
+
+// Opaque, so blended or not the pixels take the ink.
+struct Box {
+  PixelRect rect;
+  bool operator==(const Box&) const = default;
+};
+
+// Two triangles, 0-1-2 and 0-2-3; a pixel whose centre lies inside is set.
+struct Quad {
+  float x[4] = {};
+  float y[4] = {};
+  bool alphaBlend = false;
+  bool operator==(const Quad&) const = default;
+};
+
+}  // namespace shape
+
+// std::monostate: the line sets no pixel.
+using LineShape = std::variant<std::monostate, shape::PixelLine, shape::Box, shape::Quad>;
+
+// The line scaled and turned about its start, widened to its width.
+LineShape ShapeOf(const draw::Line& line);
+
+// Where the shape may set pixels; a quad's with a pixel more on each side for
+// the rasteriser's rounding.
+PixelRect ExtentOf(const LineShape& shape);
+
+}  // namespace kit

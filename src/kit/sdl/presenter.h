@@ -1,0 +1,56 @@
+// Shows the game's frames: each record is drawn only where it differs from
+// the one on screen, so a frame that draws what is already there is neither
+// drawn nor presented again, and one in which only the time bar moved redraws
+// and presents a strip of pixels.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "kit/record.h"
+#include "kit/sdl/canvas.h"
+
+namespace kit::sdl {
+
+class GlyphFont;
+
+class Presenter {
+ public:
+  // The font a text recorded with this id is drawn in; it must outlive the
+  // presenter.
+  using FontOf = std::function<GlyphFont&(Font)>;
+
+  Presenter(Canvas canvas, FontOf fontOf) : canvas_(std::move(canvas)), fontOf_(std::move(fontOf)) {}
+
+  // The window lost what it showed (exposed, restored, resized...): the next
+  // frame is drawn and presented whole, changed or not.
+  void Repaint() { repaint_ = true; }
+
+  enum class Outcome { unchanged, partial, whole };
+  // A frame that does not start with a clear draws over what is on screen.
+  Outcome Present(const Record& frame);
+
+ private:
+  using Extents = std::vector<std::optional<PixelRect>>;
+
+  // Where the drawing may set pixels; worked out once per drawing.
+  const PixelRect& ExtentOf(const Record& record, std::size_t index, Extents& known);
+  // Where the pixels of the frame can differ from those on screen.
+  PixelRect Changes(const Record& frame);
+  void Draw(const Record& frame);
+
+  Canvas canvas_;
+  FontOf fontOf_;
+  // What is on screen, and the extents of its drawings found so far; a
+  // copy, whose room is kept from frame to frame.
+  Record shown_;
+  Extents shownExtents_;
+  Extents newExtents_;
+  bool shownKnown_ = false;  // the pixels on screen are shown_ drawn on a clear
+  bool repaint_ = true;
+};
+
+}  // namespace kit::sdl

@@ -1,0 +1,90 @@
+// The canvas blends text straight into the pixels: pixel for pixel what SDL's
+// own renderer draws from the glyph textures.
+#include "kit/sdl/canvas.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "offscreen.h"
+
+namespace sdltest {
+namespace {
+
+using kit::sdl::Canvas;
+
+constexpr SDL_Color paperWhite{255, 255, 255, 255};
+constexpr SDL_Color inkBlack{0, 0, 0, 255};
+constexpr SDL_Color inkGrey{128, 128, 128, 255};
+
+struct TextCase {
+  const char* name;
+  float x, y;
+  kit::Scale scale;
+  SDL_Color ink;
+  bool smooth = true;
+  SDL_Color paper = paperWhite;
+  int repeat = 1;  // each line this many times over: far wider than the window
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class CanvasText : public ::testing::TestWithParam<TextCase> {};
+
+// Both on the same paper: SDL's renderer drawing the glyph textures, and the
+// canvas blending the coverage itself; overlapping glyphs blend on glyphs.
+TEST_P(CanvasText, IsPixelForPixelWhatSdlDraws) {
+  const TextCase& c = GetParam();
+  // One each: a glyph's texture belongs to the renderer that made it.
+  GameFont font(c.smooth), canvasFont(c.smooth);
+  ASSERT_TRUE(font.font && canvasFont.font) << "no Arial or metric-compatible font (fonts-liberation2)";
+  const kit::Text lines[] = {Repeated(u"Hello, World! 7Down ÖÄÜ öäü ß", c.repeat),
+                             Repeated(u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", c.repeat), Repeated(u"WWWWW", c.repeat)};
+  Target sdl, canvas;
+  ASSERT_TRUE(sdl.renderer && canvas.renderer) << SDL_GetError();
+  const Uint32 paper = SDL_MapRGB(sdl.surface->format, c.paper.r, c.paper.g, c.paper.b);
+  SDL_FillRect(sdl.surface, nullptr, paper);
+  for (int i = 0; i < 3; ++i)
+    font.font->Draw(sdl.renderer, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);
+  SDL_RenderFlush(sdl.renderer);
+
+  Canvas drawn(canvas.surface);
+  ASSERT_TRUE(drawn.Begin({0, 0, width, height}));
+  drawn.Clear(c.paper);
+  for (int i = 0; i < 3; ++i)
+    canvasFont.font->Draw(drawn, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);
+  drawn.Finish();
+
+  const auto expected = PixelsOf(sdl.surface);
+  const auto actual = PixelsOf(canvas.surface);
+  ASSERT_NE(std::count(expected.begin(), expected.end(), expected[0]), static_cast<long>(expected.size()))
+      << "nothing was drawn";
+  int differing = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i] != actual[i] && ++differing <= 3)
+      ADD_FAILURE() << "pixel " << i % width << "," << i / width << ": SDL " << std::hex << expected[i] << ", canvas "
+                    << actual[i];
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CanvasText,
+    ::testing::Values(TextCase{"BlackAtScaleOne", 10, 20, {1, 1}, inkBlack},
+                      TextCase{"GreyAtScaleTwoSmoothed", 10, 20, {2, 2}, inkGrey},
+                      TextCase{"WhiteOnColouredPaper", 10, 20, {1, 1}, paperWhite, true, {40, 90, 160, 255}},
+                      TextCase{"WhiteAtScaleTwo", 10, 20, {2, 2}, paperWhite, true, {40, 90, 160, 255}},
+                      TextCase{"ColouredInk", 10, 20, {1, 1}, {200, 30, 77, 255}},
+                      TextCase{"AtFractionsOfAPixel", 10.6f, 20.4f, {1, 1}, inkBlack},
+                      TextCase{"ScaledByOneAndAHalf", 10.5f, 20, {1.5f, 1.5f}, inkGrey},
+                      TextCase{"CutByTheLeftAndTopEdges", -25.5f, -7, {2, 2}, inkBlack},
+                      TextCase{"CutByTheRightEdge", 600, 100, {2, 2}, inkGrey},
+                      TextCase{"UnsmoothedAtScaleTwo", 10, 20, {2, 2}, inkBlack, false},
+                      TextCase{"Mirrored", 400, 20, {-1, 1}, inkBlack},
+                      TextCase{"LongPastBothEdges", -1500.5f, 20, {1, 1}, inkBlack, true, paperWhite, 20},
+                      TextCase{"LongAtScaleTwoPastBothEdges", -3001, 20, {2, 2}, inkGrey, true, paperWhite, 20},
+                      TextCase{"LongMirroredPastBothEdges", 2200, 20, {-1, 1}, inkBlack, true, paperWhite, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sdltest
