@@ -105,8 +105,8 @@ struct Screen {
   std::string name;
   game::ScreenState state;
   int level = 0;
-  bool hovered = false;    // the pointer over "Spielen"
-  bool longName = false;   // a 100 000-character name: typed, or first in the table
+  bool hovered = false;   // the pointer over "Spielen"
+  bool longName = false;  // a 100 000-character name: typed, or first in the table
 };
 
 const Screen menuHovered{"menu_hovered", game::menuScreen, 0, true};

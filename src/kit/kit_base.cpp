@@ -9,9 +9,7 @@
 
 namespace kit {
 
-KitBase::KitBase(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) {
-  SeedRandom(0);
-}
+KitBase::KitBase(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) { SeedRandom(0); }
 
 Record& KitBase::Drawing() {
   if (presented_) {
@@ -31,8 +29,8 @@ void KitBase::Flip(int sync) {
 }
 
 void KitBase::DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
-  Drawing().Add(draw::Line{x1, y1, x2, y2, drawLastPixel, state_.ink, state_.alphaBlend, state_.lineWidth,
-                           state_.scale, state_.rotation});
+  Drawing().Add(draw::Line{x1, y1, x2, y2, drawLastPixel, state_.ink, state_.alphaBlend, state_.lineWidth, state_.scale,
+                           state_.rotation});
 }
 
 draw::TextLine KitBase::Placement(float x, float y) const {

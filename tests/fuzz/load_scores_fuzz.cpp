@@ -1,13 +1,14 @@
 // libFuzzer: any bytes as "H.score". Every input ends in a table of at least
 // ten rows or in the kit's read error; nothing crashes, hangs or allocates
 // far beyond what the file holds.
+#include <sanitizer/allocator_interface.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sanitizer/allocator_interface.h>
 
 #include "fake/fake_kit.h"
 #include "scores/score_table.h"

@@ -17,10 +17,10 @@
 
 namespace {
 
-using kit::sdl::FindFontFile;
-using kit::sdl::FontLookup;
 using kit::FontMatch;
 using kit::ReadFontFile;
+using kit::sdl::FindFontFile;
+using kit::sdl::FontLookup;
 namespace fs = std::filesystem;
 
 constexpr char liberation[] = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";

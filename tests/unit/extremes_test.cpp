@@ -8,8 +8,8 @@
 
 #include "end_status.h"
 #include "game_fixture.h"
-#include "score_bytes.h"
 #include "kit/text.h"
+#include "score_bytes.h"
 #include "scores/score_table.h"
 #include "shell/main_loop.h"
 
@@ -51,9 +51,9 @@ TEST(Extremes, AHundredThousandCharacterNameIsEnteredSavedLoadedAndShown) {
 
 TEST(Extremes, LevelsAtTheEndsOf32BitsLoadSortAndSave) {
   fake::FakeKit writer;
-  const std::pair<std::string, int32_t> rows[] = {{"min", INT32_MIN}, {"max", INT32_MAX}, {"zero", 0}, {"m1", -1},
-                                                  {"p1", 1},          {"max2", INT32_MAX}, {"a", 5},   {"b", -5},
-                                                  {"min2", INT32_MIN}, {"c", 9}};
+  const std::pair<std::string, int32_t> rows[] = {
+      {"min", INT32_MIN},  {"max", INT32_MAX}, {"zero", 0}, {"m1", -1},          {"p1", 1},
+      {"max2", INT32_MAX}, {"a", 5},           {"b", -5},   {"min2", INT32_MIN}, {"c", 9}};
   std::string bytes;
   for (const auto& [name, level] : rows) bytes += fake::ScoreRecord(name, level);
   fake::WriteBytes(writer.FileRoot() / "H.score", bytes);

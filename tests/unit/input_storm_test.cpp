@@ -27,12 +27,14 @@ class Storm {
     if (Chance(0.01)) kit.Type(Text(300, u'x'));  // more than the queue holds
     if (Chance(0.1)) {
       using namespace kit::key;
-      static constexpr int keys[] = {backspace, tab, enter, escape, space, end, home, left, up, right, down, del, 'A', '7'};
+      static constexpr int keys[] = {backspace, tab, enter, escape, space, end, home,
+                                     left,      up,  right, down,   del,   'A', '7'};
       kit.Press(keys[Pick(std::size(keys))], 1 + static_cast<int>(Pick(3)));
     }
     if (Chance(0.05)) {
       static constexpr int buttonY[] = {85, 170, 255, 272};
-      kit.MoveMouse(233 + static_cast<int>(Pick(255)), buttonY[Pick(std::size(buttonY))] - 15 + static_cast<int>(Pick(31)));
+      kit.MoveMouse(233 + static_cast<int>(Pick(255)),
+                    buttonY[Pick(std::size(buttonY))] - 15 + static_cast<int>(Pick(31)));
     } else if (Chance(0.01)) {
       kit.MoveMouse(static_cast<int>(Pick(720)), static_cast<int>(Pick(340)));
     }
@@ -45,7 +47,7 @@ class Storm {
   std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
   char16_t RandomCharacter() {
     switch (Pick(4)) {
-      case 0: return static_cast<char16_t>(Pick(32));            // control codes
+      case 0: return static_cast<char16_t>(Pick(32));              // control codes
       case 1: return static_cast<char16_t>(0x100 + Pick(0xFF00));  // above U+00FF
       default: return static_cast<char16_t>(u"abcdefghijklmnopqrstuvwxyz0123456789 ÄÖÜäöüß"[Pick(44)]);
     }

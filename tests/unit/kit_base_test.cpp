@@ -1,21 +1,20 @@
 // The platform-free half of the kit: streams, the atomic save, program end
 // and kit errors, the random generator's seeding rule.
 #include <gtest/gtest.h>
-
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <thread>
-#include <atomic>
-#include <chrono>
 
 #include "end_status.h"
 #include "fake/fake_kit.h"
@@ -26,12 +25,12 @@
 namespace {
 
 using namespace std::string_literals;
-using fake::FakeKit;
-using fake::ReadBytes;
-using fake::WriteBytes;
 using fake::EndStatus;
+using fake::FakeKit;
 using fake::MakeSpecial;
 using fake::ProgramEnded;
+using fake::ReadBytes;
+using fake::WriteBytes;
 
 TEST(Streams, IntsAreLittleEndianAndSignedAndStringsOneBytePerCharacter) {
   FakeKit kit;
@@ -215,9 +214,9 @@ TEST(ReplacingWrite, NothingButARegularFileIsReplacedAndNothingBlocks) {
     const char* reason;
   };
   const Case cases[] = {
-      {"empty directory", "Is a directory"},       {"link to a directory", "Is a directory"},
-      {"fifo", "not a regular file"},              {"link to a fifo", "not a regular file"},
-      {"socket", "not a regular file"},            {"link to /dev/null", "not a regular file"},
+      {"empty directory", "Is a directory"}, {"link to a directory", "Is a directory"},
+      {"fifo", "not a regular file"},        {"link to a fifo", "not a regular file"},
+      {"socket", "not a regular file"},      {"link to /dev/null", "not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -430,7 +429,9 @@ TEST(ProgramEnd, AKitErrorIsShownInABoxAfterItsLineAndBeforeTheHandlersEachError
   } cases[] = {
       {"a kit error", true, nullptr, {"Error reading from stream"}},
       {"a kit error naming its file", true, nullptr, {named}},
-      {"a kit error, then a save that fails", true, kit::writeError,
+      {"a kit error, then a save that fails",
+       true,
+       kit::writeError,
        {"Error reading from stream", "Error writing to stream"}},
       {"a normal end whose save fails", false, kit::writeError, {"Error writing to stream"}},
       {"a normal end", false, nullptr, {}},

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "score_bytes.h"
 #include "kit/text.h"
+#include "score_bytes.h"
 #include "scores/score_table.h"
 #include "shell/main_loop.h"
 

@@ -24,18 +24,18 @@
 #include "kit/text.h"
 #include "other_user.h"
 #include "score_bytes.h"
-#include "special_files.h"
 #include "shell/main_loop.h"
+#include "special_files.h"
 
 namespace {
 
 using namespace std::string_literals;
-using fake::FakeKit;
-using fake::ReadBytes;
-using fake::WriteBytes;
 using fake::EndStatus;
+using fake::FakeKit;
 using fake::MakeSpecial;
 using fake::ProgramEnded;
+using fake::ReadBytes;
+using fake::WriteBytes;
 using game::Game;
 using game::ScoreEntry;
 using game_test::Row;
@@ -386,8 +386,16 @@ TEST(ScoreMerge, TwoCopiesOfTheGameInOneFolderBothKeepTheirRows) {
   game::AddScore(second, u"C", 90);  // ranks above the stored 90
   game::SaveScores(first);
   game::SaveScores(second);
-  EXPECT_EQ(ReadBytes(path), FileOf({{"C", 90}, {"r0", 90}, {"r1", 80}, {"r2", 70}, {"r3", 60}, {"A", 55},
-                                     {"r4", 50}, {"B", 45}, {"r5", 40}, {"r6", 30}}));
+  EXPECT_EQ(ReadBytes(path), FileOf({{"C", 90},
+                                     {"r0", 90},
+                                     {"r1", 80},
+                                     {"r2", 70},
+                                     {"r3", 60},
+                                     {"A", 55},
+                                     {"r4", 50},
+                                     {"B", 45},
+                                     {"r5", 40},
+                                     {"r6", 30}}));
   // Neither run's own table changed.
   EXPECT_EQ(first.scoreList.size(), 11u);
   EXPECT_EQ(second.scoreList.size(), 12u);
@@ -410,8 +418,16 @@ TEST(ScoreMerge, ATablePutBackDuringTheRunGetsThisRunsRowsAndKeepsItsOwn) {
   // Equal levels: the run's row first, then the stored ones as a load
   // leaves them, last stored first; "low", out of the run's own ten, now
   // has a place.
-  EXPECT_EQ(ReadBytes(path), FileOf({{"new", 5}, {"x7", 5}, {"x6", 5}, {"x5", 5}, {"x4", 5}, {"x3", 5},
-                                     {"x2", 5}, {"x1", 5}, {"x0", 5}, {"low", -1}}));
+  EXPECT_EQ(ReadBytes(path), FileOf({{"new", 5},
+                                     {"x7", 5},
+                                     {"x6", 5},
+                                     {"x5", 5},
+                                     {"x4", 5},
+                                     {"x3", 5},
+                                     {"x2", 5},
+                                     {"x1", 5},
+                                     {"x0", 5},
+                                     {"low", -1}}));
 }
 
 TEST(ScoreMerge, AFileGoneOrDamagedBySaveTimeGetsThisRunsOwnTable) {
@@ -465,8 +481,9 @@ TEST(ScoreMerge, WhenNobodyElseWroteTheFileTheSaveIsTheRunsOwnTable) {
   }
   EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
   std::string own;
-  for (int i = 0; i < 10; ++i) own += ScoreRecord(kit::ToUtf8(game.scoreList[static_cast<std::size_t>(i)].name),
-                                              game.scoreList[static_cast<std::size_t>(i)].level);
+  for (int i = 0; i < 10; ++i)
+    own += ScoreRecord(kit::ToUtf8(game.scoreList[static_cast<std::size_t>(i)].name),
+                       game.scoreList[static_cast<std::size_t>(i)].level);
   EXPECT_EQ(ReadBytes(path), own);
   EXPECT_EQ(own.substr(0, 2 * ScoreRecord("e", 2).size()), ScoreRecord("e", 2) + ScoreRecord("b", 2));
 }
@@ -482,7 +499,8 @@ TEST(ScoreMerge, ASecondSaveOfTheSameRunDoesNotAddItsRowsAgain) {
   const std::string once = ReadBytes(path);
   game::SaveScores(game);
   EXPECT_EQ(ReadBytes(path), once);
-  EXPECT_EQ(once.substr(0, ScoreRecord("new", 95).size() + ScoreRecord("r0", 90).size()), ScoreRecord("new", 95) + ScoreRecord("r0", 90));
+  EXPECT_EQ(once.substr(0, ScoreRecord("new", 95).size() + ScoreRecord("r0", 90).size()),
+            ScoreRecord("new", 95) + ScoreRecord("r0", 90));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Start-up and the frame loop on the fake kit.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "fake/fake_kit.h"
 #include "kit/text.h"
 #include "shell/main_loop.h"
-
-#include <optional>
-#include <set>
 
 namespace {
 

@@ -12,10 +12,10 @@ struct LowerCase {
 
 TEST(ToLowerCase, MapsLettersAndLeavesTheRest) {
   const LowerCase cases[] = {
-      {u"ABCXYZ", u"abcxyz"},  {u"Ä", u"ä"},        {u"Ö", u"ö"},     {u"Ü", u"ü"},   {u"À", u"à"},
-      {u"Þ", u"þ"},            {u"×", u"×"},        {u"ß", u"ß"},     {u"İ", u"i"},   {u"Ω", u"ω"},
-      {u"0 9!~", u"0 9!~"},    {u"abc", u"abc"},    {u"ÿ", u"ÿ"},     {u"Ÿ", u"ÿ"},   {u"Σ", u"σ"},
-      {u"\u01A9", u"\u0283"},  {u"", u""},
+      {u"ABCXYZ", u"abcxyz"}, {u"Ä", u"ä"},     {u"Ö", u"ö"}, {u"Ü", u"ü"}, {u"À", u"à"},
+      {u"Þ", u"þ"},           {u"×", u"×"},     {u"ß", u"ß"}, {u"İ", u"i"}, {u"Ω", u"ω"},
+      {u"0 9!~", u"0 9!~"},   {u"abc", u"abc"}, {u"ÿ", u"ÿ"}, {u"Ÿ", u"ÿ"}, {u"Σ", u"σ"},
+      {u"\u01A9", u"\u0283"}, {u"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(kit::ToLowerCase(c.in), c.out) << kit::ToUtf8(c.in);
 }

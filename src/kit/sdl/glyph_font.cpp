@@ -147,7 +147,7 @@ bool GlyphFont::Renders(std::u16string_view characters) {
   ForEachCode(characters, [&](char32_t code) {
     const Glyph* glyph = Find(code);
     all = glyph && (code == U' ' || std::any_of(glyph->coverage.begin(), glyph->coverage.end(),
-                                                  [](std::uint8_t alpha) { return alpha != 0; }));
+                                                [](std::uint8_t alpha) { return alpha != 0; }));
     return all;
   });
   return all;

@@ -91,8 +91,8 @@ class FrameTimer final : public Timer {
 std::string NoDisplayReason() {
   const char* x11 = SDL_getenv("DISPLAY");
   const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  std::string reason = x11 && *x11 ? std::string("cannot connect to the X server at DISPLAY=") + x11
-                                   : std::string("DISPLAY is not set");
+  std::string reason =
+      x11 && *x11 ? std::string("cannot connect to the X server at DISPLAY=") + x11 : std::string("DISPLAY is not set");
   if (wayland && *wayland) reason += std::string(", nor to WAYLAND_DISPLAY=") + wayland;
   return reason;
 }
@@ -205,8 +205,8 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   }
   // Not resizable: the client area is exactly width x height. Shown once
   // the window manager can read that it offers no maximise button.
-  window_ =
-      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_HIDDEN);
   if (!window_) GiveUp("cannot open the window");
   WatchXWindow(window_);
   SetFrameHints(window_, FrameKind::game);
