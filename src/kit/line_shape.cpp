@@ -7,12 +7,18 @@
 namespace kit {
 
 LineShape ShapeOf(const draw::Line& line) {
-  // The end point, scaled and rotated about the start.
-  const double radians = line.rotation * std::numbers::pi / 180;
+  // The end point, scaled and rotated about the start. Unturned, the sums
+  // are those of cos 0 = 1 and sin 0 = 0 without asking for them: the
+  // presenter works out the shape of every line it draws.
   const double dx = (line.x2 - line.x1) * line.scale.x;
   const double dy = (line.y2 - line.y1) * line.scale.y;
-  const double endX = line.x1 + dx * std::cos(radians) - dy * std::sin(radians);
-  const double endY = line.y1 + dx * std::sin(radians) + dy * std::cos(radians);
+  double endX = line.x1 + dx;
+  double endY = line.y1 + dy;
+  if (line.rotation != 0 || !std::isfinite(dx) || !std::isfinite(dy)) {
+    const double radians = line.rotation * std::numbers::pi / 180;
+    endX = line.x1 + dx * std::cos(radians) - dy * std::sin(radians);
+    endY = line.y1 + dx * std::sin(radians) + dy * std::cos(radians);
+  }
   const int fromX = static_cast<int>(std::floor(line.x1));
   const int fromY = static_cast<int>(std::floor(line.y1));
   const int toX = static_cast<int>(std::floor(endX + 1e-9));

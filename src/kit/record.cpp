@@ -6,8 +6,6 @@
 namespace kit {
 namespace {
 
-std::uint8_t Channel(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
-
 // Code unit for code unit. memcmp: the library compares char16_t strings a
 // unit at a time, which a long line makes felt.
 bool SameUnits(TextView a, TextView b) {
@@ -15,8 +13,6 @@ bool SameUnits(TextView a, TextView b) {
 }
 
 }  // namespace
-
-Rgb ClampedRgb(int r, int g, int b) { return {Channel(r), Channel(g), Channel(b)}; }
 
 void Record::Clear(Rgb paper) {
   Reset();

@@ -3,6 +3,7 @@
 // read. The drawing state of the open window lives here once, too.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <variant>
@@ -20,7 +21,10 @@ struct Rgb {
 };
 
 // Each channel clamped to 0-255.
-Rgb ClampedRgb(int r, int g, int b);
+inline Rgb ClampedRgb(int r, int g, int b) {
+  const auto channel = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
+  return {channel(r), channel(g), channel(b)};
+}
 
 // What the drawing calls use; set by the kit's setters.
 struct DrawState {
