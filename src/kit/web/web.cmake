@@ -18,7 +18,7 @@ function(sevendown_web_page target)
   # The game's loop and its boxes block: ASYNCIFY lets the frame wait give
   # the tab back. The font is the kit's "system" font at /fonts.
   target_link_options(${target} PRIVATE
-    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
     "SHELL:--pre-js ${here}/storage.js"
     "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/storage.js ${SEVENDOWN_WEB_FONT})
