@@ -60,7 +60,8 @@ async function open(context, url, failures) {
     failures.push(`a browser dialog: ${dialog.message()}`);
     await dialog.dismiss();
   });
-  page.on("pageerror", (error) => failures.push(`page error: ${error.message}`));
+  // exit() ends the program by throwing ExitStatus: no fault.
+  page.on("pageerror", (error) => error.message === "ExitStatus" || failures.push(`page error: ${error.message}`));
   await page.setViewport({ width: 900, height: 500 });
   await page.goto(url);
   await waitForMenu(page);
@@ -137,6 +138,81 @@ async function sameFrame(page, png) {
   assert.deepEqual(wrong, [], `the canvas differs from ${path.basename(png)} at ${wrong.join("; ")}`);
 }
 
+
+// The canvas as one string, to see it change.
+const canvasPrint = (page) => page.evaluate(() => document.getElementById("canvas").toDataURL());
+
+// Runs action and waits until the canvas shows something else, then a
+// few frames more.
+async function untilChanged(page, action) {
+  const before = await canvasPrint(page);
+  await action();
+  await page.waitForFunction((old) => document.getElementById("canvas").toDataURL() !== old, {}, before);
+  await frames(3);
+}
+
+async function press(page, ...keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await frames(1);
+  }
+}
+
+async function typeText(page, text) {
+  for (const char of text) {
+    if (char.charCodeAt(0) < 128) {
+      await page.keyboard.type(char);
+    } else {
+      // Beyond the US layout the driver sends no key events: the key
+      // press the browser would send, which SDL reads its text from.
+      await page.evaluate((code) => {
+        window.dispatchEvent(new KeyboardEvent("keypress", { charCode: code, keyCode: code, which: code, bubbles: true }));
+      }, char.charCodeAt(0));
+    }
+    await frames(1);
+  }
+  await frames(3);
+}
+
+// Level 12's arrows, read off the canvas as the desktop test reads them.
+async function arrowKeys(page) {
+  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+  const file = path.join(os.tmpdir(), `7down-level12-${process.pid}.png`);
+  fs.writeFileSync(file, Buffer.from(shot.split(",")[1], "base64"));
+  const reader = path.join(__dirname, "..", "window", "read_arrows.py");
+  let arrows = "";
+  try {
+    arrows = require("node:child_process").execFileSync("python3", [reader, file], { stdio: ["ignore", "pipe", "pipe"] }).toString().trim();
+  } finally {
+    if (process.env.WEB_SHOTS) fs.copyFileSync(file, path.join(process.env.WEB_SHOTS, "level12.png"));
+    fs.rmSync(file, { force: true });
+  }
+  assert.equal(arrows.length, 15, `read "${arrows}" off level 12`);
+  return [...arrows].map((a) => ({ "<": "ArrowLeft", "^": "ArrowUp", ">": "ArrowRight", v: "ArrowDown" })[a]);
+}
+
+const ended = (page) => page.evaluate(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+const savedScores = (page) =>
+  page.evaluate(() => {
+    try {
+      return String.fromCharCode(...Module.FS.readFile("/save/H.score"));
+    } catch (e) {
+      return null;
+    }
+  });
+
+async function putScores(page, bytes) {
+  const stored = await page.evaluate(
+    (b) =>
+      new Promise((resolve) => {
+        Module.FS.writeFile("/save/H.score", new Uint8Array(b));
+        Module.FS.syncfs(false, (error) => resolve(!error));
+      }),
+    [...bytes],
+  );
+  assert.ok(stored, "IndexedDB took the file");
+}
+
 const cases = {
   // The same frame as the desktop's, pixel for pixel: pointer over "Spielen".
   async "menu as on the desktop"(page) {
@@ -158,16 +234,7 @@ const cases = {
   // A score file put into the page's storage is read at the next visit:
   // the score list shows its rows as the desktop does.
   async "scores from IndexedDB after a reload"(page) {
-    const bytes = [...fs.readFileSync(path.join(dataDir, "before_game.H.score"))];
-    const stored = await page.evaluate(
-      (b) =>
-        new Promise((resolve) => {
-          Module.FS.writeFile("/save/H.score", new Uint8Array(b));
-          Module.FS.syncfs(false, (error) => resolve(!error));
-        }),
-      bytes,
-    );
-    assert.ok(stored, "IndexedDB took the file");
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
     await page.reload();
     await waitForMenu(page);
     await clickAt(page, 360, 170);
@@ -187,6 +254,72 @@ const cases = {
     await waitForMenu(page);
     const read = await page.evaluate(() => String.fromCharCode(...Module.FS.readFile("/save/H.score")));
     assert.equal(read, sent);
+  },
+  // "Ende" asks over the game's frame: Escape keeps the game, and the frame
+  // behind the box is as it was; Enter ends it, and the page says so.
+  async "Ende answered both ways"(page) {
+    await pointAt(page, 360, 255);
+    await frames(3);
+    const menu = await canvasPrint(page);
+    await untilChanged(page, () => clickAt(page, 360, 255));
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.equal(await canvasPrint(page), menu, "the frame behind the box changed");
+    assert.equal(await ended(page), false);
+    await untilChanged(page, () => clickAt(page, 360, 255));
+    await press(page, "Enter");
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).display), "none");
+  },
+
+  // The desktop's whole game, typed: "H.score" is then the desktop's bytes
+  // in IndexedDB, and there again at the next visit.
+  async "a whole game saves the desktop's bytes"(page) {
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+    await page.reload();
+    await waitForMenu(page);
+    await untilChanged(page, () => clickAt(page, 360, 85));
+    await pointAt(page, 700, 20);
+    await typeText(page, "7");
+    await press(page, "ArrowDown");
+    await frames(3);
+    await frames(3);
+    await typeText(page, "42");
+    // A solved level throws away the keys of its last frame: a pause after each.
+    await typeText(page, " ".repeat(10));
+    await frames(3);
+    await press(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
+    await typeText(page, "ba");
+    await untilChanged(page, () => press(page, "Escape"));  // level 5: give up ...
+    await untilChanged(page, () => press(page, "Enter"));   // ... and accept
+    for (const answer of ["goto 7", "dreiköpfiger affe", "490302270", "der beste", "elite", "fibonacci"])
+      await typeText(page, answer);
+    await frames(3);
+    await press(page, ...(await arrowKeys(page)));
+    await typeText(page, "nichts");
+    await untilChanged(page, () => press(page, "End"));
+    await untilChanged(page, () => press(page, "Enter"));  // "Wow, ..."
+    await typeText(page, "Jörg");
+    await untilChanged(page, () => press(page, "Enter"));
+    await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
+    await untilChanged(page, () => clickAt(page, 360, 255));  // "Ende"
+    await press(page, "Enter");
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+    const golden = fs.readFileSync(path.join(dataDir, "after_game.H.score"), "latin1");
+    assert.equal(await savedScores(page), golden, "H.score after the game");
+    await page.reload();
+    await waitForMenu(page);
+    assert.equal(await savedScores(page), golden, "H.score at the next visit");
+  },
+
+  // A damaged file: the error box over the game, then the ended page.
+  async "a damaged score file"(page) {
+    await putScores(page, Buffer.from("kaputt\n"));
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
+    await frames(10);
+    assert.equal(await ended(page), false, "ended before the error was shown");
+    await press(page, "Enter");
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
   },
 };
 
