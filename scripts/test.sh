@@ -2,7 +2,8 @@
 # Sets up, builds (debug, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every test: unit tests on the fake kit (the slowest of them under the
 # label soak), the SDL back end headless, and the real program in a real
-# window under Xvfb with openbox. The ci preset also checks that the C++
+# window under Xvfb with openbox, and the browser build in headless Chromium
+# (label web, tests/web/run.sh). The ci preset also checks that the C++
 # sources match .clang-format.
 #   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
 set -euo pipefail
@@ -10,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
 preset=${1:-debug}
 shift || true
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 cd "$root"
 fuzzer=$root/build/fuzz/tests/load_scores_fuzz
 plain_save_loop=$root/build/plain/tests/save_loop

@@ -10,6 +10,10 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontcon
 # the format check.
 TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev clang-format)
 BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
+# scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
+# packages, and the font the page bundles; the web tests drive Chromium.
+WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3)
+WEB_TEST_PACKAGES=(chromium)
 
 missing_packages() {
   local package

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "kit/sdl/glyph_font.h"
-#include "kit/x11/window_hints.h"
 
 namespace kit::sdl {
 namespace {
@@ -69,33 +68,10 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string&
   const int width = box->layout_.width;
   const int height = box->layout_.height;
 
-  int x = SDL_WINDOWPOS_CENTERED;
-  int y = SDL_WINDOWPOS_CENTERED;
-  if (owner) {
-    int ownerX = 0, ownerY = 0, ownerWidth = 0, ownerHeight = 0;
-    SDL_GetWindowPosition(owner, &ownerX, &ownerY);
-    SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
-    x = ownerX + (ownerWidth - width) / 2;
-    y = ownerY + (ownerHeight - height) / 2;
-    // The window manager puts the frame where the window is asked to be:
-    // with a frame like the owner's, the client area lands centred.
-    int top = 0, left = 0;
-    if (SDL_GetWindowBordersSize(owner, &top, &left, nullptr, nullptr) == 0) {
-      x -= left;
-      y -= top;
-    }
-  }
-  // A normal window (a utility one would not get the focus from every
-  // window manager), kept out of the task bar and above the game's.
-  box->window_ = SDL_CreateWindow(caption.c_str(), x, y, width, height,
-                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
-  if (!box->window_) return nullptr;
-  SetFrameHints(box->window_, FrameKind::dialog);
-  // Transient for the game's window before it is mapped, so that the window
-  // manager treats it as the game's dialog. Not every video driver can.
-  if (owner) SDL_SetWindowModalFor(box->window_, owner);
-  box->renderer_ = SDL_CreateRenderer(box->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!box->renderer_) return nullptr;
+  box->host_ = OpenBoxHost(owner, caption, width, height);
+  if (!box->host_) return nullptr;
+  box->window_ = box->host_->Window();
+  box->renderer_ = box->host_->Renderer();
 
   const std::vector<std::uint32_t> pixels = RasteriseIcon(icon, boxIconSize);
   box->icon_ =
@@ -104,11 +80,7 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string&
     SDL_UpdateTexture(box->icon_, nullptr, pixels.data(), boxIconSize * static_cast<int>(sizeof(std::uint32_t)));
     SDL_SetTextureBlendMode(box->icon_, SDL_BLENDMODE_BLEND);
   }
-  SDL_ShowWindow(box->window_);
-  SDL_RaiseWindow(box->window_);
-  // A window manager gives it the focus when asked to raise it; without one
-  // nobody would, and the box could only be answered with the mouse.
-  SDL_SetWindowInputFocus(box->window_);
+  box->host_->Show();
   box->Present();
   return box;
 }
@@ -117,8 +89,7 @@ BoxWindow::~BoxWindow() {
   // Glyph textures and the icon go before their renderer.
   font_.reset();
   if (icon_) SDL_DestroyTexture(icon_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  host_.reset();
 }
 
 int BoxWindow::ButtonAt(int x, int y) const {
@@ -136,6 +107,7 @@ void BoxWindow::MoveFocus(int step) {
 }
 
 std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
+  const SDL_Point origin = host_->Origin();
   switch (event.type) {
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
@@ -162,14 +134,14 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       // Only shown: a pointer resting where the box opened, or passing over
       // a button, must not change what Enter answers.
-      if (const int button = ButtonAt(event.motion.x, event.motion.y); button != hovered_) {
+      if (const int button = ButtonAt(event.motion.x - origin.x, event.motion.y - origin.y); button != hovered_) {
         hovered_ = button;
         dirty_ = true;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      pressedButton_ = ButtonAt(event.button.x, event.button.y);
+      pressedButton_ = ButtonAt(event.button.x - origin.x, event.button.y - origin.y);
       if (pressedButton_ >= 0 && pressedButton_ != focus_) {
         focus_ = pressedButton_;
         dirty_ = true;
@@ -177,7 +149,7 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      if (pressedButton_ >= 0 && ButtonAt(event.button.x, event.button.y) == pressedButton_)
+      if (pressedButton_ >= 0 && ButtonAt(event.button.x - origin.x, event.button.y - origin.y) == pressedButton_)
         return pressedButton_ == 0 ? BoxAnswer::ok : BoxAnswer::cancel;
       pressedButton_ = -1;
       break;
@@ -199,7 +171,7 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
 void BoxWindow::Present() {
   if (!dirty_) return;
   Draw();
-  SDL_RenderPresent(renderer_);
+  host_->Present();
   dirty_ = false;
 }
 

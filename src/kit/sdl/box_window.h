@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/sdl/box_host.h"
 #include "kit/sdl/icons.h"
 
 namespace kit::sdl {
@@ -83,6 +84,7 @@ class BoxWindow {
   std::vector<std::u16string> lines_;
   std::vector<std::u16string> labels_;
   BoxLayout layout_;
+  std::unique_ptr<BoxHost> host_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* icon_ = nullptr;

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web/: index.html, 7down.js,
+# 7down.wasm and 7down.data (Liberation Sans and its licence). SDL2 and
+# FreeType come from Debian's source packages, patched as Debian ships them,
+# compiled with Debian's Emscripten into static libraries cached under
+# build/web-deps/; a second run rebuilds only the game.
+#   scripts/build-web.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/setup.sh"
+ensure_packages "${WEB_PACKAGES[@]}"
+
+deps=$root/build/web-deps
+mkdir -p "$deps"
+# This machine's node may not be Debian's: emcc's optimiser needs Debian's
+# node modules (acorn) all the same.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+jobs=$(nproc)
+
+# --- Debian's sources, through an apt configuration of our own ---------------
+# The machine's own Debian list with its types turned to deb-src: nothing of
+# the system's apt configuration changes, and no archive is named here.
+private_apt() {
+  local apt=$deps/apt
+  mkdir -p "$apt/etc/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+  local list
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] || continue
+    grep -q 'debian' "$list" || continue
+    sed -E 's/^Types:.*/Types: deb-src/' "$list" >"$apt/etc/sources.list.d/$(basename "$list")"
+  done
+  if [ -f /etc/apt/sources.list ]; then
+    sed -nE 's/^deb (.*debian.*)/deb-src \1/p' /etc/apt/sources.list >"$apt/etc/sources.list"
+  else
+    : >"$apt/etc/sources.list"
+  fi
+  APT_OPTIONS=(-o "Dir::Etc::SourceList=$apt/etc/sources.list" -o "Dir::Etc::SourceParts=$apt/etc/sources.list.d"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Dir::State::status=/var/lib/dpkg/status"
+    -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
+  if [ ! -f "$apt/updated" ]; then
+    apt-get "${APT_OPTIONS[@]}" update >"$apt/update.log" 2>&1 || {
+      cat "$apt/update.log" >&2
+      echo "apt-get update of the Debian source lists failed" >&2
+      exit 1
+    }
+    touch "$apt/updated"
+  fi
+}
+
+# fetch_source <package> <folder name>: the unpacked, patched tree.
+fetch_source() {
+  local package=$1 tree=$deps/src/$2
+  [ -d "$tree" ] && return 0
+  private_apt
+  mkdir -p "$deps/src/download"
+  (cd "$deps/src/download" && apt-get "${APT_OPTIONS[@]}" source --download-only "$package" >/dev/null)
+  local dsc
+  dsc=$(ls "$deps/src/download/${package}"_*.dsc | head -n 1)
+  dpkg-source --no-check -x "$dsc" "$tree.tmp" >/dev/null
+  mv "$tree.tmp" "$tree"
+}
+
+# --- SDL2 ----------------------------------------------------------------------
+# Its own sources compiled directly with the configuration it ships for
+# Emscripten: its CMake configure would run some 300 checks at a second each.
+build_sdl() {
+  local out=$deps/sdl2
+  [ -f "$out/lib/libSDL2.a" ] && return 0
+  fetch_source libsdl2 sdl2
+  local src=$deps/src/sdl2 obj=$deps/sdl2-obj
+  rm -rf "$obj" && mkdir -p "$obj" "$out/lib" "$out/include"
+  cp "$src"/include/*.h "$out/include/"
+  cp "$src/include/SDL_config_emscripten.h" "$out/include/SDL_config.h"
+  local files=()
+  mapfile -t files < <(cd "$src" && ls src/*.c src/atomic/*.c src/audio/*.c src/audio/emscripten/*.c \
+    src/audio/disk/*.c src/audio/dummy/*.c src/cpuinfo/*.c src/events/*.c src/file/*.c src/haptic/*.c \
+    src/haptic/dummy/*.c src/hidapi/*.c src/joystick/*.c src/joystick/emscripten/*.c src/joystick/virtual/*.c \
+    src/libm/*.c src/locale/*.c src/locale/emscripten/*.c src/misc/*.c src/misc/emscripten/*.c src/power/*.c \
+    src/power/emscripten/*.c src/render/*.c src/render/software/*.c src/render/opengles2/*.c src/sensor/*.c \
+    src/sensor/dummy/*.c src/stdlib/*.c src/thread/*.c src/thread/generic/*.c src/timer/*.c \
+    src/timer/unix/*.c src/video/*.c src/video/yuv2rgb/*.c src/video/emscripten/*.c src/video/dummy/*.c \
+    src/filesystem/emscripten/*.c src/loadso/dlopen/SDL_sysloadso.c 2>/dev/null)
+  printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} sh -c \
+    'emcc -O2 -c "$2/$1" -I"$3/include" -I"$2/include" -I"$2/src" -DUSING_GENERATED_CONFIG_H -o "$4/$(echo "$1" | tr / _).o"' \
+    _ {} "$src" "$out" "$obj"
+  emar rcs "$out/lib/libSDL2.a" "$obj"/*.o
+}
+
+# --- FreeType --------------------------------------------------------------------
+build_freetype() {
+  local out=$deps/freetype
+  [ -f "$out/lib/libfreetype.a" ] && return 0
+  fetch_source freetype freetype
+  local build=$deps/freetype-build
+  rm -rf "$build"
+  emcmake cmake -S "$deps/src/freetype" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_PREFIX="$out" >"$deps/freetype-configure.log"
+  cmake --build "$build" -j "$jobs" >/dev/null
+  cmake --install "$build" >/dev/null
+}
+
+build_sdl
+build_freetype
+
+# --- The game ----------------------------------------------------------------------
+cd "$root"
+cmake --preset emscripten -DSEVENDOWN_WEB_DEPS="$deps" >/dev/null
+cmake --build --preset emscripten -j "$jobs"
+echo "build/web: $(cd build/web && ls index.html 7down.js 7down.wasm 7down.data | tr '\n' ' ')"

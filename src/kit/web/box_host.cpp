@@ -1,0 +1,69 @@
+// A box on the page's one canvas: drawn into pixels of its own and laid
+// over the game's last frame, which is put back when the box goes. A
+// second SDL window would take the canvas over and leave it 0 × 0.
+#include "kit/sdl/box_host.h"
+
+namespace kit::sdl {
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+class CanvasBoxHost final : public BoxHost {
+ public:
+  CanvasBoxHost(SDL_Window* owner, Surface frame, Surface box, SDL_Renderer* renderer, SDL_Point origin)
+      : owner_(owner), frame_(std::move(frame)), box_(std::move(box)), renderer_(renderer), origin_(origin) {}
+  ~CanvasBoxHost() override {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (SDL_Surface* canvas = SDL_GetWindowSurface(owner_)) {
+      SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
+      SDL_UpdateWindowSurface(owner_);
+    }
+  }
+  SDL_Window* Window() const override { return owner_; }
+  SDL_Renderer* Renderer() const override { return renderer_; }
+  SDL_Point Origin() const override { return origin_; }
+  void Show() override {}
+  void Present() override {
+    SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
+    if (!canvas) return;
+    SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
+    // A one-pixel frame where the desktop's window manager draws one.
+    SDL_Rect frame{origin_.x - 1, origin_.y - 1, box_->w + 2, box_->h + 2};
+    SDL_FillRect(canvas, &frame, SDL_MapRGB(canvas->format, 0, 0, 0));
+    SDL_Rect at{origin_.x, origin_.y, box_->w, box_->h};
+    SDL_BlitSurface(box_.get(), nullptr, canvas, &at);
+    SDL_UpdateWindowSurface(owner_);
+  }
+
+ private:
+  SDL_Window* owner_;
+  Surface frame_;  // the game's frame behind the box
+  Surface box_;
+  SDL_Renderer* renderer_;
+  SDL_Point origin_;
+};
+
+}  // namespace
+
+std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string&, int width, int height) {
+  if (!owner) {
+    SDL_SetError("a box needs the game's canvas");
+    return nullptr;
+  }
+  SDL_Surface* canvas = SDL_GetWindowSurface(owner);
+  if (!canvas) return nullptr;
+  Surface frame(SDL_DuplicateSurface(canvas));
+  Surface box(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, canvas->format->format));
+  if (!frame || !box) return nullptr;
+  SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(box.get(), SDL_BLENDMODE_NONE);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(box.get());
+  if (!renderer) return nullptr;
+  const SDL_Point origin{(canvas->w - width) / 2, (canvas->h - height) / 2};
+  return std::make_unique<CanvasBoxHost>(owner, std::move(frame), std::move(box), renderer, origin);
+}
+
+}  // namespace kit::sdl

@@ -1,0 +1,36 @@
+// The process in a browser tab: its clock, and the page going away as the
+// signal that ends the program.
+#include <emscripten.h>
+#include <time.h>
+
+#include "kit/platform.h"
+
+namespace kit {
+namespace {
+
+volatile bool pageGone = false;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void SevenDownPageHidden() { pageGone = true; }
+
+std::uint64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+// A tab closed or navigated away is what SIGTERM is on the desktop.
+void InstallEndSignals() {
+  EM_ASM({
+    addEventListener(
+        "pagehide", function() { Module["_SevenDownPageHidden"](); });
+  });
+}
+
+bool EndSignalReceived() { return pageGone; }
+
+// The page has no closed descriptors to fill.
+void FillClosedStandardStreams() {}
+
+}  // namespace kit

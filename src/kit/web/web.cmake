@@ -1,0 +1,27 @@
+# The browser build: SDL2 and FreeType from scripts/build-web.sh's cache
+# under the names the desktop build gives them, and the page around the game.
+set(SEVENDOWN_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "SDL2 and FreeType built for the web")
+set(SEVENDOWN_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page goes")
+set(SEVENDOWN_WEB_FONT "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf" CACHE FILEPATH "The bundled font")
+set(SEVENDOWN_WEB_FONT_LICENCE "/usr/share/doc/fonts-liberation2/copyright" CACHE FILEPATH "Its licence")
+
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 INTERFACE ${SEVENDOWN_WEB_DEPS}/sdl2/include)
+target_link_libraries(PkgConfig::SDL2 INTERFACE ${SEVENDOWN_WEB_DEPS}/sdl2/lib/libSDL2.a)
+add_library(PkgConfig::FREETYPE INTERFACE IMPORTED)
+target_include_directories(PkgConfig::FREETYPE INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/include/freetype2)
+target_link_libraries(PkgConfig::FREETYPE INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/lib/libfreetype.a)
+
+function(sevendown_web_page target)
+  set(here ${CMAKE_SOURCE_DIR}/src/kit/web)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SEVENDOWN_WEB_OUT})
+  # The game's loop and its boxes block: ASYNCIFY lets the frame wait give
+  # the tab back. The font is the kit's "system" font at /fonts.
+  target_link_options(${target} PRIVATE
+    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
+    "SHELL:--pre-js ${here}/storage.js"
+    "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/storage.js ${SEVENDOWN_WEB_FONT})
+  configure_file(${here}/index.html ${SEVENDOWN_WEB_OUT}/index.html COPYONLY)
+  configure_file(${SEVENDOWN_WEB_FONT_LICENCE} ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt COPYONLY)
+endfunction()

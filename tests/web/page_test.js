@@ -1,0 +1,363 @@
+// The page in headless Chromium as a player meets it: served on 127.0.0.1,
+// its pixels compared with the desktop's screenshots of the same frames.
+//   node page_test.js <build/web> <docs> <test data>
+"use strict";
+const assert = require("node:assert/strict");
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+// A page that blocks (a dialog, a stuck loop) fails the run, never hangs it.
+const stepMs = 15000;
+setTimeout(() => {
+  console.error("FAIL: the whole run took longer than 150 s");
+  process.exit(1);
+}, 150000).unref();
+
+function serve() {
+  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once("data", (line) => resolve({ server, url: line.toString().trim() }));
+    server.once("exit", (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+// The canvas's pixels, or a PNG's, as 0xRRGGBB per pixel.
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = [];
+    for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return out;
+  });
+}
+
+async function pngPixels(page, file) {
+  const url = "data:image/png;base64," + fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (src) => {
+    const image = new Image();
+    image.src = src;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const out = [];
+    for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return out;
+  }, url);
+}
+
+async function open(context, url, failures) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(stepMs);
+  page.on("dialog", async (dialog) => {
+    failures.push(`a browser dialog: ${dialog.message()}`);
+    await dialog.dismiss();
+  });
+  // exit() ends the program by throwing ExitStatus: no fault.
+  page.on("pageerror", (error) => error.message === "ExitStatus" || failures.push(`page error: ${error.message}`));
+  await page.setViewport({ width: 900, height: 500 });
+  await page.goto(url);
+  await waitForMenu(page);
+  return page;
+}
+
+// The menu's first button outline is black once the first frame is drawn.
+async function waitForMenu(page) {
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById("canvas");
+    if (!canvas || canvas.width !== 720) return false;
+    const pixel = canvas.getContext("2d").getImageData(232, 85, 1, 1).data;
+    return pixel[0] === 0 && pixel[3] === 255;
+  });
+}
+
+async function pointAt(page, x, y) {
+  const box = await (await page.$("#canvas")).boundingBox();
+  await page.mouse.move(box.x + x, box.y + y);
+}
+
+async function clickAt(page, x, y) {
+  await pointAt(page, x, y);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+const frames = (n) => new Promise((resolve) => setTimeout(resolve, n * 16 + 50));
+
+// The desktop's frame, as the page draws it: lines (runs of 20 or more
+// black pixels) and the white around everything exactly; glyph edges,
+// blended by SDL's portable blitters here and by its SIMD ones on the
+// desktop, within a few grey levels.
+const glyphTolerance = 12;
+async function sameFrame(page, png) {
+  const expected = await pngPixels(page, png);
+  const actual = await canvasPixels(page);
+  if (process.env.WEB_SHOTS) {
+    const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+    fs.writeFileSync(path.join(process.env.WEB_SHOTS, path.basename(png)), Buffer.from(shot.split(",")[1], "base64"));
+  }
+  const width = 720;
+  assert.equal(actual.length, expected.length, "canvas and screenshot sizes");
+  const exact = new Array(expected.length).fill(false);
+  for (let y = 0; y < expected.length / width; ++y) {
+    for (let x = 0; x < width; ) {
+      let end = x;
+      while (end < width && expected[y * width + end] === 0) ++end;
+      if (end - x >= 20) for (let i = x; i < end; ++i) exact[y * width + i] = true;
+      x = Math.max(end, x + 1);
+    }
+  }
+  const white = (i) => expected[i] === 0xffffff;
+  for (let i = 0; i < expected.length; ++i) {
+    const x = i % width;
+    if (white(i) && [-width - 1, -width, -width + 1, -1, 1, width - 1, width, width + 1].every((d) => {
+      const j = i + d;
+      return j < 0 || j >= expected.length || Math.abs((j % width) - x) > 1 || white(j);
+    }))
+      exact[i] = true;
+  }
+  let lines = 0, glyphs = 0, most = 0;
+  const wrong = [];
+  for (let i = 0; i < expected.length; ++i) {
+    if (actual[i] === expected[i]) continue;
+    const by = Math.max(...[16, 8, 0].map((shift) => Math.abs(((actual[i] >> shift) & 255) - ((expected[i] >> shift) & 255))));
+    if (exact[i]) ++lines;
+    else ++glyphs;
+    most = exact[i] ? most : Math.max(most, by);
+    if ((exact[i] || by > glyphTolerance) && wrong.length < 5)
+      wrong.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
+  }
+  console.log(`     ${path.basename(png)}: lines and background exact but ${lines}; ${glyphs} glyph pixels differ, by at most ${most}`);
+  assert.deepEqual(wrong, [], `the canvas differs from ${path.basename(png)} at ${wrong.join("; ")}`);
+}
+
+
+// The canvas as one string, to see it change.
+const canvasPrint = (page) => page.evaluate(() => document.getElementById("canvas").toDataURL());
+
+// Runs action and waits until the canvas shows something else, then a
+// few frames more.
+async function untilChanged(page, action) {
+  const before = await canvasPrint(page);
+  await action();
+  await page.waitForFunction((old) => document.getElementById("canvas").toDataURL() !== old, {}, before);
+  await frames(3);
+}
+
+async function press(page, ...keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await frames(1);
+  }
+}
+
+async function typeText(page, text) {
+  for (const char of text) {
+    if (char.charCodeAt(0) < 128) {
+      await page.keyboard.type(char);
+    } else {
+      // Beyond the US layout the driver sends no key events: the key
+      // press the browser would send, which SDL reads its text from.
+      await page.evaluate((code) => {
+        window.dispatchEvent(new KeyboardEvent("keypress", { charCode: code, keyCode: code, which: code, bubbles: true }));
+      }, char.charCodeAt(0));
+    }
+    await frames(1);
+  }
+  await frames(3);
+}
+
+// Level 12's arrows, read off the canvas as the desktop test reads them.
+async function arrowKeys(page) {
+  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+  const file = path.join(os.tmpdir(), `7down-level12-${process.pid}.png`);
+  fs.writeFileSync(file, Buffer.from(shot.split(",")[1], "base64"));
+  const reader = path.join(__dirname, "..", "window", "read_arrows.py");
+  let arrows = "";
+  try {
+    arrows = require("node:child_process").execFileSync("python3", [reader, file], { stdio: ["ignore", "pipe", "pipe"] }).toString().trim();
+  } finally {
+    if (process.env.WEB_SHOTS) fs.copyFileSync(file, path.join(process.env.WEB_SHOTS, "level12.png"));
+    fs.rmSync(file, { force: true });
+  }
+  assert.equal(arrows.length, 15, `read "${arrows}" off level 12`);
+  return [...arrows].map((a) => ({ "<": "ArrowLeft", "^": "ArrowUp", ">": "ArrowRight", v: "ArrowDown" })[a]);
+}
+
+const ended = (page) => page.evaluate(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+const savedScores = (page) =>
+  page.evaluate(() => {
+    try {
+      return String.fromCharCode(...Module.FS.readFile("/save/H.score"));
+    } catch (e) {
+      return null;
+    }
+  });
+
+async function putScores(page, bytes) {
+  const stored = await page.evaluate(
+    (b) =>
+      new Promise((resolve) => {
+        Module.FS.writeFile("/save/H.score", new Uint8Array(b));
+        Module.FS.syncfs(false, (error) => resolve(!error));
+      }),
+    [...bytes],
+  );
+  assert.ok(stored, "IndexedDB took the file");
+}
+
+const cases = {
+  // The same frame as the desktop's, pixel for pixel: pointer over "Spielen".
+  async "menu as on the desktop"(page) {
+    await pointAt(page, 360, 85);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu.png"));
+  },
+
+  // Keys go to the game, and none of them scrolls the page.
+  async "keys stay with the game"(page) {
+    await page.evaluate(() => {
+      document.body.style.height = "3000px";
+    });
+    for (const key of ["ArrowDown", "PageDown", "Space", "End"]) await page.keyboard.press(key);
+    assert.equal(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "canvas");
+  },
+
+  // A score file put into the page's storage is read at the next visit:
+  // the score list shows its rows as the desktop does.
+  async "scores from IndexedDB after a reload"(page) {
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+    await page.reload();
+    await waitForMenu(page);
+    await clickAt(page, 360, 170);
+    await frames(6);
+    await sameFrame(page, path.join(docsDir, "scores.png"));
+  },
+
+  // The copy in localStorage is newer than IndexedDB's when the page went
+  // before the sync finished: it wins at start-up.
+  async "a newer copy in localStorage wins"(page) {
+    const sent = fs.readFileSync(path.join(dataDir, "after_game.H.score"), "latin1");
+    await page.evaluate((text) => {
+      const bytes = btoa(text);  // latin1: one byte a character
+      localStorage.setItem("7down:copy:/save/H.score", JSON.stringify({ time: Date.now() + 1000, bytes }));
+    }, sent);
+    await page.reload();
+    await waitForMenu(page);
+    const read = await page.evaluate(() => String.fromCharCode(...Module.FS.readFile("/save/H.score")));
+    assert.equal(read, sent);
+  },
+  // "Ende" asks over the game's frame: Escape keeps the game, and the frame
+  // behind the box is as it was; Enter ends it, and the page says so.
+  async "Ende answered both ways"(page) {
+    await pointAt(page, 360, 255);
+    await frames(3);
+    const menu = await canvasPrint(page);
+    await untilChanged(page, () => clickAt(page, 360, 255));
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.equal(await canvasPrint(page), menu, "the frame behind the box changed");
+    assert.equal(await ended(page), false);
+    await untilChanged(page, () => clickAt(page, 360, 255));
+    await press(page, "Enter");
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).display), "none");
+  },
+
+  // The desktop's whole game, typed: "H.score" is then the desktop's bytes
+  // in IndexedDB, and there again at the next visit.
+  async "a whole game saves the desktop's bytes"(page) {
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+    await page.reload();
+    await waitForMenu(page);
+    await untilChanged(page, () => clickAt(page, 360, 85));
+    await pointAt(page, 700, 20);
+    await typeText(page, "7");
+    await press(page, "ArrowDown");
+    await frames(3);
+    await frames(3);
+    await typeText(page, "42");
+    // A solved level throws away the keys of its last frame: a pause after each.
+    await typeText(page, " ".repeat(10));
+    await frames(3);
+    await press(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
+    await typeText(page, "ba");
+    await untilChanged(page, () => press(page, "Escape"));  // level 5: give up ...
+    await untilChanged(page, () => press(page, "Enter"));   // ... and accept
+    for (const answer of ["goto 7", "dreiköpfiger affe", "490302270", "der beste", "elite", "fibonacci"])
+      await typeText(page, answer);
+    await frames(3);
+    await press(page, ...(await arrowKeys(page)));
+    await typeText(page, "nichts");
+    await untilChanged(page, () => press(page, "End"));
+    await untilChanged(page, () => press(page, "Enter"));  // "Wow, ..."
+    await typeText(page, "Jörg");
+    await untilChanged(page, () => press(page, "Enter"));
+    await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
+    await untilChanged(page, () => clickAt(page, 360, 255));  // "Ende"
+    await press(page, "Enter");
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+    const golden = fs.readFileSync(path.join(dataDir, "after_game.H.score"), "latin1");
+    assert.equal(await savedScores(page), golden, "H.score after the game");
+    await page.reload();
+    await waitForMenu(page);
+    assert.equal(await savedScores(page), golden, "H.score at the next visit");
+  },
+
+  // A damaged file: the error box over the game, then the ended page.
+  async "a damaged score file"(page) {
+    await putScores(page, Buffer.from("kaputt\n"));
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
+    await frames(10);
+    assert.equal(await ended(page), false, "ended before the error was shown");
+    await press(page, "Enter");
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+  },
+};
+
+(async () => {
+  const { server, url } = await serve();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "7down-web-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: "new",
+    userDataDir: profile,
+    args: ["--no-sandbox", "--force-device-scale-factor=1", "--font-render-hinting=none"],
+  });
+  let failed = 0;
+  try {
+    for (const [name, run] of Object.entries(cases)) {
+      const failures = [];
+      const started = Date.now();
+      // Each case has storage of its own, empty at its start.
+      const context = await browser.createIncognitoBrowserContext();
+      try {
+        const page = await open(context, url, failures);
+        await run(page);
+        assert.deepEqual(failures, []);
+        console.log(`ok   ${name} (${Date.now() - started} ms)`);
+      } catch (error) {
+        ++failed;
+        console.log(`FAIL ${name}: ${error.message}${failures.length ? " [" + failures.join("; ") + "]" : ""}`);
+      } finally {
+        await context.close().catch(() => {});
+      }
+    }
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  process.exit(failed ? 1 : 0);
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
