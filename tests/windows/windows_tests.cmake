@@ -18,7 +18,7 @@ list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_base_tes
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS windows/*_test.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES})
 target_link_libraries(unit_tests PRIVATE sevendown_game sevendown_fake_kit gtest_main)
-target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${SEVENDOWN_INCLUDE_ROOTS}/platform)
+target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(unit_tests PRIVATE SEVENDOWN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 target_link_options(unit_tests PRIVATE -static)
 

@@ -20,7 +20,8 @@ constexpr Run runs[] = {
 #include "lower_case_table.inc"
 };
 
-static_assert(std::is_sorted(std::begin(runs), std::end(runs), [](const Run& a, const Run& b) { return a.last < b.first; }));
+static_assert(std::is_sorted(std::begin(runs), std::end(runs),
+                             [](const Run& a, const Run& b) { return a.last < b.first; }));
 
 }  // namespace
 

@@ -3,10 +3,11 @@
 // together with the thread's message queue, so input wakes the wait at once.
 // Sleeping, never spinning. Also where the end of the user's session is
 // heard: SDL's message hook sees it before SDL does.
+#include "kit/x11/display_wait.h"
+
 #include <windows.h>
 
 #include "kit/win32/end_request.h"
-#include "kit/x11/display_wait.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002

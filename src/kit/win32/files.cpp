@@ -32,8 +32,8 @@ std::string SystemReason(DWORD error) {
   }
   char* text = nullptr;
   const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string reason = length ? std::string(text, length) : "system error " + std::to_string(error);
   if (text) LocalFree(text);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
@@ -203,9 +203,14 @@ class WindowsReplacement final : public FileReplacement {
     error = WriteAll(file.Get(), bytes);
     if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
     if (const DWORD closing = file.Close(); !error) error = closing;
-    if (!error &&
-        !MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // A read-only file stays read-only, as its mode bits stay on Linux;
+    // Windows moves nothing over it while it is.
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (!error && readOnly) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (!error && !MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       error = GetLastError();
+    if (readOnly) SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) | FILE_ATTRIBUTE_READONLY);
     if (error) {
       DeleteFileW(temporary.c_str());
       return SystemReason(error);

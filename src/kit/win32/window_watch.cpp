@@ -4,7 +4,7 @@
 
 namespace kit::sdl {
 
-void InstallXHandlers(void (*/*onLost*/)()) {}
+void InstallXHandlers(void (* /*onLost*/)()) {}
 void WatchXWindow(SDL_Window* /*window*/) {}
 bool WatchedXWindowGone() { return false; }
 
