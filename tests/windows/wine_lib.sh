@@ -22,7 +22,7 @@ wine_font() {
 wine_server_start() {
   # Foreground, so that its process id is ours; it ends by itself a moment
   # after its last client.
-  wineserver -f -p1 &
+  wineserver -f -p"${WINESERVER_PERSIST:-1}" &
   WINESERVER_PID=$!
 }
 
@@ -52,8 +52,10 @@ wine_stop() {
   local pid=$WINESERVER_PID
   WINESERVER_PID=
   [ -n "$pid" ] || return 0
-  # Up to 5 s to go by itself once its clients are gone, then TERM.
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.1; done
+  # It goes by itself a second after its last client, once it has stopped
+  # wine's own services (about 6 s after a first start): a server ended
+  # while they run leaves them behind. TERM only after 20 s.
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.1; done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }

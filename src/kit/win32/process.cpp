@@ -2,6 +2,7 @@
 // events, the end of the user's session), its standard streams.
 #include <windows.h>
 // After windows.h.
+#include <fcntl.h>
 #include <io.h>
 
 #include <atomic>
@@ -57,6 +58,9 @@ void FillClosedStandardStreams() {
   if (_fileno(stdin) < 0) static_cast<void>(std::freopen("NUL", "r", stdin));
   if (_fileno(stdout) < 0) static_cast<void>(std::freopen("NUL", "w", stdout));
   if (_fileno(stderr) < 0) static_cast<void>(std::freopen("NUL", "w", stderr));
+  // The same bytes as on Linux: a line ends in \n, not \r\n.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }
 
 }  // namespace kit
