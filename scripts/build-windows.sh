@@ -83,3 +83,20 @@ echo "SDL2 $(cat "$prefix/.sdl2-done"), FreeType $(cat "$prefix/.freetype-done")
 cd "$root"
 cmake --preset windows "$@" >/dev/null
 cmake --build --preset windows -j "$jobs"
+
+# What a player gets: the exe (stripped), a German read-me, and the licences
+# of what is linked in.
+stage=$root/build/windows/dist/7down
+rm -rf "$stage" && mkdir -p "$stage/Lizenzen" "$root/dist"
+"$mingw-strip" -o "$stage/7down.exe" "$root/build/windows/src/7down.exe"
+# Windows' editors want CRLF.
+sed 's/$/\r/' "$root/packaging/windows/LIESMICH.txt" >"$stage/LIESMICH.txt"
+cp "$deps/src/libsdl2/LICENSE.txt" "$stage/Lizenzen/SDL2.txt"
+cp "$deps/src/freetype/docs/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$stage/Lizenzen/MinGW-w64.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/Lizenzen/GCC-Laufzeit.txt"
+sed -n '/^\/\/ Copyright (C) 2000/,/^\/\/ Dmitry Bolkhovityanov\.$/s|^// \{0,1\}||p' \
+  "$root/src/kit/sdl/builtin_font.cpp" >"$stage/Lizenzen/Eingebaute-Schrift.txt"
+rm -f "$root/dist/7down-windows-x64.zip"
+(cd "$stage/.." && cmake -E tar cf "$root/dist/7down-windows-x64.zip" --format=zip 7down)
+echo "dist/7down-windows-x64.zip: $(stat -c %s "$root/dist/7down-windows-x64.zip") bytes"
