@@ -56,6 +56,11 @@ wine_stop() {
   # wine's own services (about 6 s after a first start): a server ended
   # while they run leaves them behind. TERM only after 20 s.
   for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.1; done
+  # Still there: something of ours hangs on. Asked through its prefix, the
+  # server ends with every process of that prefix, wine's services
+  # included; a server killed by a signal would leave them running.
+  wineserver -k 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.1; done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
