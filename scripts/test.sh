@@ -2,8 +2,9 @@
 # Sets up, builds (debug, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every test: unit tests on the fake kit (the slowest of them under the
 # label soak), the SDL back end headless, and the real program in a real
-# window under Xvfb with openbox, and the browser build in headless Chromium
-# (label web, tests/web/run.sh). The ci preset also checks that the C++
+# window under Xvfb with openbox, the browser build in headless Chromium
+# (label web, tests/web/run.sh), and 7down.exe cross-built for Windows and
+# tested under wine (label windows). The ci preset also checks that the C++
 # sources match .clang-format.
 #   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
 set -euo pipefail
@@ -28,4 +29,10 @@ if grep -qx 'save_loop\.out_of_memory_while_loading' <<<"$selected"; then config
 status=0
 if [ "$preset" = ci ]; then "$root/scripts/check_format.sh" || status=$?; fi
 ctest --preset "$preset" -j 2 "$@" || status=$?
+
+# The Windows build and its tests under wine (label windows), in a tree of
+# their own: on a whole run, or when the ctest arguments name that label.
+if [ $# -eq 0 ] || grep -qw windows <<<"$*"; then
+  "$root/scripts/build-windows.sh" && ctest --preset windows -L windows || status=$?
+fi
 exit "$status"

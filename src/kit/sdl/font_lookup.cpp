@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 namespace kit::sdl {
@@ -39,7 +40,9 @@ std::string FamilyOfFile(const std::string& path) {
   return name;
 }
 
-bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+// By the system's rule: "C:\Windows\..." only on Windows, where "\fonts\..."
+// is relative to the working folder's drive.
+bool IsAbsolute(const std::string& path) { return std::filesystem::path(path).is_absolute(); }
 
 }  // namespace
 

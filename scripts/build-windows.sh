@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Builds 7down.exe for 64-bit Windows on Debian: the cross compiler, SDL2 and
+# FreeType from Debian's source packages (Debian's patches applied) built as
+# static libraries into build/windows-deps (a second run reuses them), then
+# the game with the windows preset.
+#   scripts/build-windows.sh [cmake configure arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/lib/setup.sh"
+ensure_packages "${WINDOWS_PACKAGES[@]}"
+jobs=$(nproc)
+deps=$root/build/windows-deps
+prefix=$deps/prefix
+mingw=x86_64-w64-mingw32
+
+# Debian's source packages through an apt configuration of our own: the
+# machine's Debian list with deb-src, so the system's configuration stays as
+# it is and no archive is named here.
+fetch_source() {
+  local package=$1 apt=$deps/apt
+  mkdir -p "$apt/etc/apt.conf.d" "$apt/etc/preferences.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$deps/src"
+  if [ ! -s "$apt/etc/sources.list" ]; then
+    local list
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+      [ -f "$list" ] || continue
+      case $list in
+      *.sources) grep -q '/debian' "$list" && sed 's/^Types:.*/Types: deb-src/' "$list" >>"$apt/etc/sources.sources" ;;
+      *) grep -E '^deb[[:space:]].*/debian' "$list" | sed 's/^deb[[:space:]]/deb-src /' >>"$apt/etc/sources.list" || true ;;
+      esac
+    done
+    [ -s "$apt/etc/sources.list" ] || : >"$apt/etc/sources.list"
+  fi
+  local options=(-o Dir::Etc="$apt/etc" -o Dir::Etc::SourceList="$apt/etc/sources.list"
+    -o Dir::Etc::SourceParts="$apt/parts" -o Dir::State::Lists="$apt/lists"
+    -o Dir::Cache="$apt/cache" -o Dir::State::status=/var/lib/dpkg/status
+    -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+  mkdir -p "$apt/parts"
+  [ -f "$apt/etc/sources.sources" ] && cp "$apt/etc/sources.sources" "$apt/parts/debian.sources"
+  if [ ! -e "$apt/lists/updated" ]; then
+    apt-get "${options[@]}" update >"$deps/apt-update.log" 2>&1 || {
+      echo "apt-get update of the source lists failed: $(tail -n 3 "$deps/apt-update.log")" >&2
+      exit 1
+    }
+    touch "$apt/lists/updated"
+  fi
+  (cd "$deps/src" && apt-get "${options[@]}" source --download-only "$package" >"$deps/fetch-$package.log" 2>&1) || {
+    echo "apt-get source $package failed: $(tail -n 3 "$deps/fetch-$package.log")" >&2
+    exit 1
+  }
+  local dsc
+  dsc=$(ls -t "$deps/src/${package}_"*.dsc | head -n1)
+  rm -rf "$deps/src/$package"
+  dpkg-source -x "$dsc" "$deps/src/$package" >"$deps/unpack-$package.log" 2>&1
+  basename "$dsc" .dsc | sed "s/^${package}_//"
+}
+
+cross_cmake() {
+  cmake -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+}
+
+if [ ! -e "$prefix/.sdl2-done" ]; then
+  version=$(fetch_source libsdl2)
+  echo "SDL2 from Debian's source package $version"
+  cross_cmake -S "$deps/src/libsdl2" -B "$deps/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    >"$deps/configure-sdl2.log" 2>&1 || { tail -n 20 "$deps/configure-sdl2.log" >&2; exit 1; }
+  cmake --build "$deps/build-sdl2" -j "$jobs" >"$deps/build-sdl2.log" 2>&1 || { tail -n 20 "$deps/build-sdl2.log" >&2; exit 1; }
+  cmake --install "$deps/build-sdl2" >/dev/null
+  echo "$version" >"$prefix/.sdl2-done"
+fi
+if [ ! -e "$prefix/.freetype-done" ]; then
+  version=$(fetch_source freetype)
+  echo "FreeType from Debian's source package $version"
+  cross_cmake -S "$deps/src/freetype" -B "$deps/build-freetype" -DBUILD_SHARED_LIBS=OFF \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    >"$deps/configure-freetype.log" 2>&1 || { tail -n 20 "$deps/configure-freetype.log" >&2; exit 1; }
+  cmake --build "$deps/build-freetype" -j "$jobs" >"$deps/build-freetype.log" 2>&1 || { tail -n 20 "$deps/build-freetype.log" >&2; exit 1; }
+  cmake --install "$deps/build-freetype" >/dev/null
+  echo "$version" >"$prefix/.freetype-done"
+fi
+echo "SDL2 $(cat "$prefix/.sdl2-done"), FreeType $(cat "$prefix/.freetype-done") in $prefix"
+
+cd "$root"
+cmake --preset windows "$@" >/dev/null
+cmake --build --preset windows -j "$jobs"
+
+# What a player gets: the exe (stripped), a German read-me, and the licences
+# of what is linked in.
+stage=$root/build/windows/dist/7down
+rm -rf "$stage" && mkdir -p "$stage/Lizenzen" "$root/dist"
+"$mingw-strip" -o "$stage/7down.exe" "$root/build/windows/src/7down.exe"
+# Windows' editors want CRLF.
+sed 's/$/\r/' "$root/packaging/windows/LIESMICH.txt" >"$stage/LIESMICH.txt"
+cp "$deps/src/libsdl2/LICENSE.txt" "$stage/Lizenzen/SDL2.txt"
+cp "$deps/src/freetype/docs/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$stage/Lizenzen/MinGW-w64.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/Lizenzen/GCC-Laufzeit.txt"
+sed -n '/^\/\/ Copyright (C) 2000/,/^\/\/ Dmitry Bolkhovityanov\.$/s|^// \{0,1\}||p' \
+  "$root/src/kit/sdl/builtin_font.cpp" >"$stage/Lizenzen/Eingebaute-Schrift.txt"
+rm -f "$root/dist/7down-windows-x64.zip"
+(cd "$stage/.." && cmake -E tar cf "$root/dist/7down-windows-x64.zip" --format=zip 7down)
+echo "dist/7down-windows-x64.zip: $(stat -c %s "$root/dist/7down-windows-x64.zip") bytes"

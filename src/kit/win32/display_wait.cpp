@@ -1,0 +1,58 @@
+// The frame wait on Windows: a high-resolution waitable timer (or, where the
+// system has none, a plain one with the scheduler at 1 ms) waited on
+// together with the thread's message queue, so input wakes the wait at once.
+// Sleeping, never spinning. Also where the end of the user's session is
+// heard: SDL's message hook sees it before SDL does.
+#include "kit/x11/display_wait.h"
+
+#include <windows.h>
+
+#include "kit/win32/end_request.h"
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace kit::sdl {
+namespace {
+
+void SDLCALL WatchSessionEnd(void* /*data*/, void* /*window*/, unsigned int message, Uint64 wParam, Sint64 /*lParam*/) {
+  if (message == WM_ENDSESSION ? wParam != 0 : message == WM_QUERYENDSESSION) NoteEndRequest();
+}
+
+// One for the process: the waits never overlap, each sets it anew.
+HANDLE FrameTimer() {
+  static const HANDLE timer = [] {
+    HANDLE made = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!made) {
+      timeBeginPeriod(1);
+      made = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    }
+    return made;
+  }();
+  return timer;
+}
+
+}  // namespace
+
+DisplayWait::DisplayWait(SDL_Window* /*window*/) : display_(FrameTimer()) {
+  SDL_SetWindowsMessageHook(WatchSessionEnd, nullptr);
+}
+
+bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  const std::uint64_t now = MonotonicNs();
+  if (now >= deadlineNs) return false;
+  const HANDLE timer = static_cast<HANDLE>(display_);
+  // Negative: relative, in 100 ns.
+  LARGE_INTEGER due{};
+  due.QuadPart = -static_cast<LONGLONG>((deadlineNs - now + 99) / 100);
+  if (!timer || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+    SDL_Delay(static_cast<Uint32>((deadlineNs - now + 999999) / 1000000));
+    return false;
+  }
+  const DWORD woken = MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  return woken != WAIT_OBJECT_0;
+}
+
+}  // namespace kit::sdl

@@ -1,0 +1,305 @@
+// Files on Windows: what is there is looked at before anything opens it, and
+// a save is a flushed temporary file moved over the target while a lock file
+// beside it is held. C rename() does not replace a file here.
+#include <windows.h>
+// After windows.h.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "kit/platform.h"
+
+namespace kit {
+namespace {
+
+// The words a Linux player reads for the same failure, where there are such.
+std::string SystemReason(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return std::strerror(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::strerror(ENOSPC);
+    case ERROR_WRITE_PROTECT: return std::strerror(EROFS);
+    case ERROR_DIRECTORY: return std::strerror(EISDIR);
+    default: break;
+  }
+  char* text = nullptr;
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string reason = length ? std::string(text, length) : "system error " + std::to_string(error);
+  if (text) LocalFree(text);
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
+  return reason;
+}
+
+// A handle that closes itself, so that a kit error raised on the way leaks
+// nothing and releases a lock.
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
+    }
+    return *this;
+  }
+  ~Handle() { Reset(); }
+  HANDLE Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+  // Closes now; 0 or the error of closing.
+  DWORD Close() {
+    const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+    return handle != INVALID_HANDLE_VALUE && !CloseHandle(handle) ? GetLastError() : 0;
+  }
+
+ private:
+  void Reset() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+Handle Open(const std::filesystem::path& path, DWORD access, DWORD disposition, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+  return Handle(CreateFileW(path.c_str(), access, shareAll, nullptr, disposition, flags, nullptr));
+}
+
+// What is at a path, without opening it for reading: a device (CON, a pipe)
+// is never touched.
+enum class Kind { none, file, folder, other };
+Kind KindOf(const std::filesystem::path& path, DWORD& error) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    error = GetLastError();
+    return Kind::none;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Kind::folder;
+  // Names such as CON or NUL have attributes too; only a disk file is a file.
+  const Handle looked = Open(path, 0, OPEN_EXISTING);
+  if (!looked) {
+    error = GetLastError();
+    return Kind::other;
+  }
+  return GetFileType(looked.Get()) == FILE_TYPE_DISK ? Kind::file : Kind::other;
+}
+
+bool Absent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// 0 or the error of the failed write.
+DWORD WriteAll(HANDLE file, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) return GetLastError();
+    if (written == 0) return ERROR_WRITE_FAULT;
+    done += written;
+  }
+  return 0;
+}
+
+class WindowsReplacement final : public FileReplacement {
+ public:
+  WindowsReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait,
+                     std::function<void(const std::string&)> note)
+      : target_(std::move(path)), lockWait_(lockWait), note_(std::move(note)) {
+    DWORD error = 0;
+    switch (KindOf(target_, error)) {
+      case Kind::none:
+        if (!Absent(error)) failure_ = SystemReason(error);
+        break;
+      case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); break;
+      case Kind::other: failure_ = notRegularFile; break;
+      case Kind::file: break;
+    }
+    if (failure_.empty()) Lock();
+  }
+
+  std::string Commit(const std::string& bytes) override {
+    const std::string failure = failure_.empty() ? PutInPlace(bytes) : failure_;
+    lock_.Close();  // releases the lock, and the lock file goes with it
+    return failure;
+  }
+
+ private:
+  // A lock file beside the target that deletes itself when its last handle
+  // closes, also when a save is killed: no file stays behind. Another save
+  // that has it open keeps it until it is done, so there is never a second
+  // one while the first is locked.
+  void Lock() {
+    const std::filesystem::path name = target_.wstring() + L".lock";
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    for (;;) {
+      lock_ = Open(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE);
+      if (lock_) {
+        OVERLAPPED whole{};
+        if (LockFileEx(lock_.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+          locked_ = true;
+          return;
+        }
+        lock_.Close();
+      } else if (const DWORD error = GetLastError(); error != ERROR_ACCESS_DENIED || !FolderWritable()) {
+        // Access denied in a writable folder is the last save's lock file,
+        // about to go.
+        if (Absent(error)) {
+          failure_ = SystemReason(error);
+        } else {
+          Unlocked(SystemReason(error));
+        }
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        failure_ = "another save held its lock for " + std::to_string(lockWait_.count()) + " ms";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  bool FolderWritable() const {
+    const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(L".");
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+  }
+
+  void Unlocked(const std::string& reason) {
+    if (note_) note_("saving without a lock (" + reason + ")");
+  }
+
+  std::string PutInPlace(const std::string& bytes) {
+    DWORD error = 0;
+    switch (KindOf(target_, error)) {
+      case Kind::none:
+        if (!Absent(error)) return SystemReason(error);
+        break;
+      case Kind::folder: return SystemReason(ERROR_DIRECTORY);
+      case Kind::other: return notRegularFile;
+      case Kind::file: break;
+    }
+    // One name under the lock (one left by a killed save is overwritten);
+    // without it another save may be writing that name.
+    std::wstring temporary = target_.wstring() + L".tmp";
+    if (!locked_)
+      temporary = target_.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                  std::to_wstring(GetTickCount64()) + L".tmp";
+    Handle file = Open(temporary, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file) {
+      error = GetLastError();
+      return error == ERROR_ACCESS_DENIED ? WriteInPlace(bytes, error) : SystemReason(error);
+    }
+    error = WriteAll(file.Get(), bytes);
+    if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
+    if (const DWORD closing = file.Close(); !error) error = closing;
+    // A read-only file stays read-only, as its mode bits stay on Linux;
+    // Windows moves nothing over it while it is.
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (!error && readOnly) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (!error && !MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      error = GetLastError();
+    if (readOnly) SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) | FILE_ATTRIBUTE_READONLY);
+    if (error) {
+      DeleteFileW(temporary.c_str());
+      return SystemReason(error);
+    }
+    return {};
+  }
+
+  // No room for a temporary file, but the file itself may be writable: the
+  // new content goes over the old one before the rest is cut off.
+  std::string WriteInPlace(const std::string& bytes, DWORD why) {
+    Handle file = Open(target_, GENERIC_WRITE, OPEN_EXISTING);
+    if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return SystemReason(why);
+    if (note_)
+      note_("no temporary file in its folder (" + SystemReason(why) + "), so it is written in place, not atomically");
+    DWORD error = WriteAll(file.Get(), bytes);
+    if (!error && !SetEndOfFile(file.Get())) error = GetLastError();
+    if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
+    if (const DWORD closing = file.Close(); !error) error = closing;
+    return error ? SystemReason(error) : std::string();
+  }
+
+  std::filesystem::path target_;
+  std::chrono::milliseconds lockWait_;
+  std::function<void(const std::string&)> note_;
+  Handle lock_;
+  bool locked_ = false;
+  std::string failure_;
+};
+
+// The largest CJK fonts stay below this by far.
+constexpr long long maxFontBytes = 64 << 20;
+
+}  // namespace
+
+ExistingFile OpenExistingFile(const std::filesystem::path& path) {
+  DWORD error = 0;
+  switch (KindOf(path, error)) {
+    case Kind::none: return {nullptr, 0, Absent(error), SystemReason(error)};
+    case Kind::folder: return {nullptr, 0, false, SystemReason(ERROR_DIRECTORY)};
+    case Kind::other: return {nullptr, 0, true, notRegularFile};
+    case Kind::file: break;
+  }
+  bool writable = true;
+  Handle file = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  if (!file && GetLastError() == ERROR_ACCESS_DENIED) {
+    writable = false;
+    file = Open(path, GENERIC_READ, OPEN_EXISTING);
+  }
+  if (!file) return {nullptr, 0, false, SystemReason(GetLastError())};
+  LARGE_INTEGER size{};
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) return {nullptr, 0, true, notRegularFile};
+  if (!GetFileSizeEx(file.Get(), &size)) return {nullptr, 0, false, SystemReason(GetLastError())};
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.Get()), _O_BINARY | (writable ? 0 : _O_RDONLY));
+  if (fd < 0) return {nullptr, 0, false, std::strerror(errno)};
+  static_cast<void>(file.Release());
+  std::FILE* stream = _fdopen(fd, writable ? "r+b" : "rb");
+  if (!stream) {
+    const int why = errno;
+    _close(fd);
+    return {nullptr, 0, false, std::strerror(why)};
+  }
+  return {stream, size.QuadPart, false, {}};
+}
+
+std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
+                                                  const std::function<void(const std::string&)>& note) {
+  return std::make_unique<WindowsReplacement>(path, lockWait, note);
+}
+
+std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {
+  const std::filesystem::path name(path);
+  DWORD error = 0;
+  if (KindOf(name, error) != Kind::file) return nullptr;
+  const Handle file = Open(name, GENERIC_READ, OPEN_EXISTING);
+  LARGE_INTEGER size{};
+  if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
+      size.QuadPart > maxFontBytes)
+    return nullptr;
+  auto bytes = std::make_shared<FontBytes>(static_cast<std::size_t>(size.QuadPart));
+  std::size_t got = 0;
+  while (got < bytes->size()) {
+    DWORD n = 0;
+    if (!ReadFile(file.Get(), bytes->data() + got, static_cast<DWORD>(bytes->size() - got), &n, nullptr) || n == 0)
+      break;
+    got += n;
+  }
+  // Shorter than it was a moment ago: cut while being read.
+  if (got != bytes->size()) return nullptr;
+  return bytes;
+}
+
+}  // namespace kit

@@ -1,0 +1,56 @@
+# The Windows build's tests, run under wine (label windows): the logic and the
+# kit's platform-free half on Windows' C runtime, the Windows seams, and the
+# real 7down.exe in a window. GoogleTest from Debian's sources, built with
+# the cross compiler.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+add_library(sevendown_fake_kit STATIC fake/fake_kit.cpp windows/posix_compat.cpp)
+target_include_directories(sevendown_fake_kit PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_options(sevendown_fake_kit PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/windows/posix_compat.h)
+target_link_libraries(sevendown_fake_kit PUBLIC sevendown_kit_base gtest)
+
+# The unit tests that need no POSIX system calls of their own; the files and
+# processes of Windows are tested by windows/*_test.cpp.
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
+list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_base_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_process_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unit/score_table_test.cpp)
+file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS windows/*_test.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp)
+target_link_libraries(unit_tests PRIVATE sevendown_game sevendown_fake_kit gtest_main)
+target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(unit_tests PRIVATE SEVENDOWN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+target_link_options(unit_tests PRIVATE -static)
+
+add_test(NAME windows.imports COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/check_imports.sh $<TARGET_FILE:7down>)
+set_tests_properties(windows.imports PROPERTIES LABELS windows TIMEOUT 30)
+
+# One wine prefix for all of them, made by the first test; one wine at a
+# time, as they share it.
+set(SEVENDOWN_WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix)
+add_test(NAME windows.prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh ${SEVENDOWN_WINE_PREFIX} --prepare)
+set_tests_properties(windows.prefix PROPERTIES LABELS windows TIMEOUT 120 FIXTURES_SETUP wine_prefix
+  RESOURCE_LOCK wine)
+
+# The soak cases (a million frames) would take minutes under wine.
+add_test(NAME windows.unit_tests COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh ${SEVENDOWN_WINE_PREFIX}
+  $<TARGET_FILE:unit_tests> --gtest_filter=-InputStorm.*:Extremes.AHundredThousand*:Extremes.TheFakeKitsWidth*)
+set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_LOCK wine)
+
+# The Linux real-window tests that hold on Windows as they are, on the exe
+# under wine: the window, its pixels, a whole game and its H.score byte for
+# byte, the boxes, the keypad, the font's path, a damaged H.score, the close
+# button. Left out: what is X11's or POSIX's (signals, a lost X server, X
+# errors, no display, file-size limits, closed descriptors), the 60-second
+# clock run out (70 s under wine), and two that differ under wine (a box's
+# focus without a window manager, the box's WM_TRANSIENT_FOR).
+set(SEVENDOWN_WINDOWS_WINDOW_TESTS window_opens whole_game truncated_scores close_button_gives_up
+  message_boxes box_is_modal keypad font_files swear_word_ends)
+foreach(name ${SEVENDOWN_WINDOWS_WINDOW_TESTS})
+  add_test(NAME windows.test_${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
+    ${CMAKE_CURRENT_SOURCE_DIR}/window/test_${name}.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
+    ${CMAKE_CURRENT_BINARY_DIR}/window-output)
+  set_tests_properties(windows.test_${name} PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+    RESOURCE_LOCK wine)
+endforeach()

@@ -1,0 +1,66 @@
+# wine for the tests: one prefix, made once, with Liberation Sans as
+# C:\windows\Fonts\arial.ttf (wine ships no Arial), so the game finds its
+# font the way it does on Windows; a wineserver started here and stopped by
+# its process id, never by name.
+#   wine_prefix <prefix>   exports WINEPREFIX and WINEDEBUG; WINESERVER_PID
+#   wine_stop
+WINESERVER_PID=
+# Otherwise wine's stderr varies from run to run.
+export WINEDEBUG=-all
+# No Mono or Gecko installers on the first start.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+wine_font() {
+  local font
+  for font in /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf \
+    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf; do
+    [ -f "$font" ] && { printf '%s\n' "$font"; return 0; }
+  done
+  return 1
+}
+
+wine_server_start() {
+  # Foreground, so that its process id is ours; it ends by itself a moment
+  # after its last client.
+  wineserver -f -p"${WINESERVER_PERSIST:-1}" &
+  WINESERVER_PID=$!
+}
+
+wine_prefix() {
+  export WINEPREFIX=$1
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  exec 9>"$WINEPREFIX.lock"
+  flock 9  # tests run in parallel; one makes the prefix
+  if [ ! -e "$WINEPREFIX/.ready" ]; then
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wine_server_start
+    # Without a display the first start shows no configuration window.
+    env -u DISPLAY wineboot -i >/dev/null 2>&1
+    wine_stop
+    local font
+    font=$(wine_font) || { echo "no Liberation Sans to stand in for Arial" >&2; return 1; }
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/arial.ttf"
+    touch "$WINEPREFIX/.ready"
+  fi
+  flock -u 9
+  wine_server_start
+}
+
+wine_stop() {
+  local pid=$WINESERVER_PID
+  WINESERVER_PID=
+  [ -n "$pid" ] || return 0
+  # It goes by itself a second after its last client, once it has stopped
+  # wine's own services (about 6 s after a first start): a server ended
+  # while they run leaves them behind. TERM only after 20 s.
+  for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.1; done
+  # Still there: something of ours hangs on. Asked through its prefix, the
+  # server ends with every process of that prefix, wine's services
+  # included; a server killed by a signal would leave them running.
+  wineserver -k 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.1; done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
