@@ -11,7 +11,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontcon
 TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev clang-format)
 # The Windows build (scripts/build-windows.sh): the cross compiler, dpkg-dev
 # to unpack Debian's source packages, and wine with a font for its tests.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools dpkg-dev cmake make wine64 wine fonts-liberation2)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)
 BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
 # scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
 # packages, and the font the page bundles; the web tests drive Chromium.

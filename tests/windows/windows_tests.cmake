@@ -24,6 +24,9 @@ target_link_options(unit_tests PRIVATE -static)
 
 add_test(NAME windows.imports COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/check_imports.sh $<TARGET_FILE:7down>)
 set_tests_properties(windows.imports PROPERTIES LABELS windows TIMEOUT 30)
+add_test(NAME windows.resources COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/check_resources.sh $<TARGET_FILE:7down>
+  ${PROJECT_SOURCE_DIR}/packaging/windows/7down.ico ${PROJECT_VERSION})
+set_tests_properties(windows.resources PROPERTIES LABELS windows TIMEOUT 30)
 
 # One wine prefix for all of them, made by the first test; one wine at a
 # time, as they share it.
