@@ -11,7 +11,7 @@ source "$root/scripts/lib/setup.sh"
 source "$root/scripts/lib/xsession.sh"
 source "$root/tests/windows/wine_lib.sh"
 seconds=${1:-10}
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" strace
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_BENCH_PACKAGES[@]}"
 cd "$root"
 exe=$root/build/windows/src/7down.exe
 [ -x "$exe" ] || scripts/build-windows.sh >/dev/null

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes packaging/windows/7down.ico from packaging/7down.svg, so the cross
 # build needs no SVG renderer. Run it again when the SVG changes.
-#   packaging/windows/make_icon.sh   (needs librsvg2-bin and icoutils)
+#   packaging/windows/make_icon.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/lib/setup.sh"
+ensure_packages "${ICON_PACKAGES[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sizes=(16 24 32 48 64 256)

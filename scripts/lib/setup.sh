@@ -13,6 +13,8 @@ TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-
 # to unpack Debian's source packages, and wine with a font for its tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)
 BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
+WINDOWS_BENCH_PACKAGES=(strace)  # scripts/bench-windows.sh
+ICON_PACKAGES=(librsvg2-bin icoutils)  # packaging/windows/make_icon.sh
 # scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
 # packages, and the font the page bundles; the web tests drive Chromium.
 WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3)
