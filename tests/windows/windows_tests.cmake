@@ -57,3 +57,12 @@ foreach(name ${SEVENDOWN_WINDOWS_WINDOW_TESTS})
   set_tests_properties(windows.test_${name} PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
     RESOURCE_LOCK wine)
 endforeach()
+
+# The end of the user's logon, sent by a helper as Windows would.
+add_executable(end_session windows/end_session.cpp)
+target_link_options(end_session PRIVATE -static)
+add_test(NAME windows.test_session_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_END_SESSION=$<TARGET_FILE:end_session>
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_session_end.sh
+  $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
+set_tests_properties(windows.test_session_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_LOCK wine)

@@ -2,7 +2,7 @@
 // system has none, a plain one with the scheduler at 1 ms) waited on
 // together with the thread's message queue, so input wakes the wait at once.
 // Sleeping, never spinning. Also where the end of the user's session is
-// heard: SDL's message hook sees it before SDL does.
+// heard, as the window procedure is called.
 #include "kit/x11/display_wait.h"
 
 #include <windows.h>
@@ -16,8 +16,14 @@
 namespace kit::sdl {
 namespace {
 
-void SDLCALL WatchSessionEnd(void* /*data*/, void* /*window*/, unsigned int message, Uint64 wParam, Sint64 /*lParam*/) {
-  if (message == WM_ENDSESSION ? wParam != 0 : message == WM_QUERYENDSESSION) NoteEndRequest();
+// Windows sends the session's end to the window procedure; SDL's message
+// hook sees only what is posted, so a hook on the thread's sent messages.
+LRESULT CALLBACK WatchSessionEnd(int code, WPARAM sent, LPARAM message) {
+  if (code == HC_ACTION) {
+    const auto* seen = reinterpret_cast<const CWPSTRUCT*>(message);
+    if (seen->message == WM_ENDSESSION ? seen->wParam != 0 : seen->message == WM_QUERYENDSESSION) NoteEndRequest();
+  }
+  return CallNextHookEx(nullptr, code, sent, message);
 }
 
 // One for the process: the waits never overlap, each sets it anew.
@@ -36,7 +42,9 @@ HANDLE FrameTimer() {
 }  // namespace
 
 DisplayWait::DisplayWait(SDL_Window* /*window*/) : display_(FrameTimer()) {
-  SDL_SetWindowsMessageHook(WatchSessionEnd, nullptr);
+  // Once for the thread that owns the window.
+  static const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchSessionEnd, nullptr, GetCurrentThreadId());
+  static_cast<void>(hook);
 }
 
 bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
