@@ -310,6 +310,32 @@ const cases = {
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).display), "none");
   },
 
+  // Escape in a level asks to give up. Cancel (Escape in the box) keeps the
+  // level: its frame is back (but for the time bar on the lower border, which
+  // runs on), and its answer still solves it; OK (Enter) gives the next one
+  // up. The box must have covered the frame for either to mean anything.
+  async "the give-up box answered both ways"(page) {
+    const aboveBar = async () => (await canvasPixels(page)).slice(0, 720 * 330).join();
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen": level 1
+    await pointAt(page, 700, 20);
+    await frames(3);
+    const level1 = await aboveBar();
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.notEqual(await aboveBar(), level1, "no box over level 1");
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.equal(await aboveBar(), level1, "Cancel did not give level 1 back as it was");
+    await frames(3);
+    await typeText(page, "7");
+    await press(page, "ArrowDown");
+    await frames(6);
+    const level2 = await aboveBar();
+    assert.notEqual(level2, level1, "level 1's answer was not taken after Cancel");
+    await untilChanged(page, () => press(page, "Escape"));
+    await untilChanged(page, () => press(page, "Enter"));
+    assert.notEqual(await aboveBar(), level2, "OK did not give level 2 up");
+    assert.equal(await ended(page), false);
+  },
+
   // The desktop's whole game, typed: "H.score" is then the desktop's bytes
   // in IndexedDB, and there again at the next visit.
   async "a whole game saves the desktop's bytes"(page) {
