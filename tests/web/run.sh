@@ -16,7 +16,7 @@ if ! cmp -s "$here/package-lock.json" "$here/node_modules/.7down-lock.json" 2>/d
   cp "$here/package-lock.json" "$here/node_modules/.7down-lock.json"
 fi
 # The page's lower case is Linux's (ICU's), code point for code point.
-NODE_PATH=/usr/share/nodejs cmake --build --preset emscripten --target lower_case_dump >/dev/null
+(cd "$root" && NODE_PATH=/usr/share/nodejs cmake --build --preset emscripten --target lower_case_dump >/dev/null)
 lower=$(mktemp -d)
 trap 'rm -rf "$lower"' EXIT
 g++ -std=c++20 -I"$root/src" "$here/lower_case_dump.cpp" "$root/src/kit/icu/unicode.cpp" -licuuc -o "$lower/icu"
