@@ -31,9 +31,10 @@ void InstallEndSignals() {
       if (Module["sevenDownWake"]) Module["sevenDownWake"]();
     }
     addEventListener("pagehide", gone);
-    addEventListener("visibilitychange", function() {
-      if (document.visibilityState === "hidden") gone();
-    });
+    addEventListener(
+        "visibilitychange", function() {
+          if (document.visibilityState == "hidden") gone();
+        });
   });
 }
 
