@@ -1,15 +1,98 @@
 // Figures of the page for the README, printed, never checked: the sizes of
-// what is served, raw and gzipped, and the first frame after navigation.
-//   node figures.js <build/web>   (tests/web/run.sh installs the driver)
+// what is served, raw and gzipped, the first frame after navigation, the
+// time a frame of level 5 takes in the page beside the native frame_bench's
+// in the same run, and the main thread's time of an idle menu beside a page
+// that runs only an empty 16 ms timer.
+//   node figures.js <build/web> [build/bench/bench/frame_bench]
+//   (tests/web/run.sh installs the driver)
 "use strict";
-const { spawn } = require("node:child_process");
+const { spawn, execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const puppeteer = require("puppeteer-core");
 
 const webDir = path.resolve(process.argv[2]);
+const frameBench = process.argv[3];
 const runs = 10;
+const sampleMs = 5000;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Script time and main-thread time so far, from the page's own metrics (s);
+// enabling them again would start them from zero.
+async function metered(page) {
+  const session = await page.target().createCDPSession();
+  await session.send("Performance.enable");
+  return session;
+}
+
+async function busy(session) {
+  const { metrics } = await session.send("Performance.getMetrics");
+  const value = (name) => metrics.find((m) => m.name === name).value;
+  return { script: value("ScriptDuration"), task: value("TaskDuration") };
+}
+
+// Every frame wait is one timer: the page counts them.
+const countTimers = () => {
+  window.sevenDownTimers = 0;
+  const set = window.setTimeout;
+  window.setTimeout = function(callback, ms, ...rest) {
+    ++window.sevenDownTimers;
+    return set.call(window, callback, ms, ...rest);
+  };
+};
+
+async function key(page, ...keys) {
+  for (const k of keys) {
+    await page.keyboard.press(k);
+    await pause(66);
+  }
+}
+
+// Levels 1 to 4 solved as the player would, then the frames of level 5.
+async function level5FrameMs(browser, url) {
+  const context = await browser.createIncognitoBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(countTimers);
+  await page.setViewport({ width: 900, height: 500 });
+  await page.goto(url);
+  await pause(1000);
+  const box = await (await page.$("#canvas")).boundingBox();
+  // The game reads the pointer once a frame: there first, then pressed.
+  await page.mouse.move(box.x + 360, box.y + 85);
+  await pause(100);
+  await page.mouse.down();
+  await page.mouse.up();
+  await pause(300);
+  await page.mouse.move(box.x + 700, box.y + 20);
+  await pause(300);
+  await key(page, "7", "ArrowDown");
+  await pause(200);
+  await key(page, "4", "2", ..." ".repeat(10));
+  await pause(200);
+  await key(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight", "b", "a");
+  await pause(500);
+  const session = await metered(page);
+  const before = await busy(session), timersBefore = await page.evaluate(() => window.sevenDownTimers);
+  await pause(sampleMs);
+  const after = await busy(session), timersAfter = await page.evaluate(() => window.sevenDownTimers);
+  if (process.env.WEB_SHOTS) await page.screenshot({ path: path.join(process.env.WEB_SHOTS, "figures-level5.png") });
+  await context.close();
+  return ((after.script - before.script) * 1000) / (timersAfter - timersBefore);
+}
+
+async function mainThreadShare(browser, url) {
+  const context = await browser.createIncognitoBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await pause(1000);
+  const session = await metered(page);
+  const before = await busy(session);
+  await pause(sampleMs);
+  const after = await busy(session);
+  await context.close();
+  return (after.task - before.task) / (sampleMs / 1000);
+}
 
 (async () => {
   for (const name of ["7down.wasm", "7down.js", "7down.data", "index.html"]) {
@@ -41,6 +124,22 @@ const runs = 10;
   }
   times.sort((a, b) => a - b);
   console.log(`first frame after navigation: median ${times[runs >> 1].toFixed(0)} ms of ${runs} (${times[0].toFixed(0)}..${times[runs - 1].toFixed(0)})`);
+
+  const pageFrame = await level5FrameMs(browser, url);
+  let line = `level 5, a frame in the page: ${(pageFrame * 1000).toFixed(0)} us of script`;
+  if (frameBench) {
+    // Its table, then its own figures: the row of repaint/level5.
+    const out = execFileSync(frameBench, ["--benchmark_filter=^repaint/level5$", "--benchmark_color=false"], { stdio: ["ignore", "pipe", "ignore"] });
+    const [, time, unit] = out.toString().match(/^repaint\/level5\s+([\d.]+) (ns|us|ms)/m);
+    const nativeUs = Number(time) * { ns: 1e-3, us: 1, ms: 1e3 }[unit];
+    line += `; native repaint/level5 ${nativeUs.toFixed(0)} us; ratio ${((pageFrame * 1000) / nativeUs).toFixed(1)}`;
+  }
+  console.log(line);
+
+  const idle = await mainThreadShare(browser, url);
+  const timerPage = "data:text/html,<title>timer</title><script>(function tick(){setTimeout(tick,16)})()</script>";
+  const timer = await mainThreadShare(browser, timerPage);
+  console.log(`main thread busy: idle menu ${(idle * 100).toFixed(2)} %, empty 16 ms timer ${(timer * 100).toFixed(2)} %; ratio ${(idle / timer).toFixed(1)}`);
   await browser.close();
   server.kill();
 })();

@@ -201,6 +201,16 @@ const savedScores = (page) =>
     }
   });
 
+// A page reloaded ends its game, which saves its own table over what a
+// case has just put into storage: the page that seeds storage stays silent.
+async function reloadQuietly(page) {
+  await page.evaluate(() => {
+    Module._SevenDownPageHidden = () => {};
+  });
+  await page.reload();
+  await waitForMenu(page);
+}
+
 async function putScores(page, bytes) {
   const stored = await page.evaluate(
     (b) =>
@@ -211,6 +221,37 @@ async function putScores(page, bytes) {
     [...bytes],
   );
   assert.ok(stored, "IndexedDB took the file");
+}
+
+// The desktop's whole game typed from the menu with "before_game" scores,
+// up to the score list left with "Zurück": its row is in the table then.
+async function playWholeGame(page) {
+  await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+  await reloadQuietly(page);
+  await untilChanged(page, () => clickAt(page, 360, 85));
+  await pointAt(page, 700, 20);
+  await typeText(page, "7");
+  await press(page, "ArrowDown");
+  await frames(3);
+  await frames(3);
+  await typeText(page, "42");
+  // A solved level throws away the keys of its last frame: a pause after each.
+  await typeText(page, " ".repeat(10));
+  await frames(3);
+  await press(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
+  await typeText(page, "ba");
+  await untilChanged(page, () => press(page, "Escape"));  // level 5: give up ...
+  await untilChanged(page, () => press(page, "Enter"));   // ... and accept
+  for (const answer of ["goto 7", "dreiköpfiger affe", "490302270", "der beste", "elite", "fibonacci"])
+    await typeText(page, answer);
+  await frames(3);
+  await press(page, ...(await arrowKeys(page)));
+  await typeText(page, "nichts");
+  await untilChanged(page, () => press(page, "End"));
+  await untilChanged(page, () => press(page, "Enter"));  // "Wow, ..."
+  await typeText(page, "Jörg");
+  await untilChanged(page, () => press(page, "Enter"));
+  await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
 }
 
 const cases = {
@@ -235,8 +276,7 @@ const cases = {
   // the score list shows its rows as the desktop does.
   async "scores from IndexedDB after a reload"(page) {
     await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
-    await page.reload();
-    await waitForMenu(page);
+    await reloadQuietly(page);
     await clickAt(page, 360, 170);
     await frames(6);
     await sameFrame(page, path.join(docsDir, "scores.png"));
@@ -250,8 +290,7 @@ const cases = {
       const bytes = btoa(text);  // latin1: one byte a character
       localStorage.setItem("7down:copy:/save/H.score", JSON.stringify({ time: Date.now() + 1000, bytes }));
     }, sent);
-    await page.reload();
-    await waitForMenu(page);
+    await reloadQuietly(page);
     const read = await page.evaluate(() => String.fromCharCode(...Module.FS.readFile("/save/H.score")));
     assert.equal(read, sent);
   },
@@ -271,36 +310,36 @@ const cases = {
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).display), "none");
   },
 
+  // Escape in a level asks to give up. Cancel (Escape in the box) keeps the
+  // level: its frame is back (but for the time bar on the lower border, which
+  // runs on), and its answer still solves it; OK (Enter) gives the next one
+  // up. The box must have covered the frame for either to mean anything.
+  async "the give-up box answered both ways"(page) {
+    const aboveBar = async () => (await canvasPixels(page)).slice(0, 720 * 330).join();
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen": level 1
+    await pointAt(page, 700, 20);
+    await frames(3);
+    const level1 = await aboveBar();
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.notEqual(await aboveBar(), level1, "no box over level 1");
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.equal(await aboveBar(), level1, "Cancel did not give level 1 back as it was");
+    await frames(3);
+    await typeText(page, "7");
+    await press(page, "ArrowDown");
+    await frames(6);
+    const level2 = await aboveBar();
+    assert.notEqual(level2, level1, "level 1's answer was not taken after Cancel");
+    await untilChanged(page, () => press(page, "Escape"));
+    await untilChanged(page, () => press(page, "Enter"));
+    assert.notEqual(await aboveBar(), level2, "OK did not give level 2 up");
+    assert.equal(await ended(page), false);
+  },
+
   // The desktop's whole game, typed: "H.score" is then the desktop's bytes
   // in IndexedDB, and there again at the next visit.
   async "a whole game saves the desktop's bytes"(page) {
-    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
-    await page.reload();
-    await waitForMenu(page);
-    await untilChanged(page, () => clickAt(page, 360, 85));
-    await pointAt(page, 700, 20);
-    await typeText(page, "7");
-    await press(page, "ArrowDown");
-    await frames(3);
-    await frames(3);
-    await typeText(page, "42");
-    // A solved level throws away the keys of its last frame: a pause after each.
-    await typeText(page, " ".repeat(10));
-    await frames(3);
-    await press(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
-    await typeText(page, "ba");
-    await untilChanged(page, () => press(page, "Escape"));  // level 5: give up ...
-    await untilChanged(page, () => press(page, "Enter"));   // ... and accept
-    for (const answer of ["goto 7", "dreiköpfiger affe", "490302270", "der beste", "elite", "fibonacci"])
-      await typeText(page, answer);
-    await frames(3);
-    await press(page, ...(await arrowKeys(page)));
-    await typeText(page, "nichts");
-    await untilChanged(page, () => press(page, "End"));
-    await untilChanged(page, () => press(page, "Enter"));  // "Wow, ..."
-    await typeText(page, "Jörg");
-    await untilChanged(page, () => press(page, "Enter"));
-    await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
+    await playWholeGame(page);
     await untilChanged(page, () => clickAt(page, 360, 255));  // "Ende"
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
@@ -311,9 +350,26 @@ const cases = {
     assert.equal(await savedScores(page), golden, "H.score at the next visit");
   },
 
+  // The tab closed in the middle of the next game, whose row is only in
+  // memory: the page's end saves it, and the next visit has it.
+  async "a tab closed in the middle of a game"(page) {
+    await playWholeGame(page);
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+    await typeText(page, "7");
+    const context = page.browserContext();
+    const url = page.url();
+    await page.close();
+    const again = await open(context, url, []);
+    const golden = fs.readFileSync(path.join(dataDir, "after_game.H.score"), "latin1");
+    assert.equal(await savedScores(again), golden, "H.score at the next visit");
+  },
+
   // A damaged file: the error box over the game, then the ended page.
   async "a damaged score file"(page) {
     await putScores(page, Buffer.from("kaputt\n"));
+    await page.evaluate(() => {
+      Module._SevenDownPageHidden = () => {};
+    });
     await page.reload();
     await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
     await frames(10);
@@ -334,7 +390,10 @@ const cases = {
   });
   let failed = 0;
   try {
+    // WEB_CASES (a pattern) runs only the cases it matches.
+    const only = new RegExp(process.env.WEB_CASES || "");
     for (const [name, run] of Object.entries(cases)) {
+      if (!only.test(name)) continue;
       const failures = [];
       const started = Date.now();
       // Each case has storage of its own, empty at its start.

@@ -4,7 +4,25 @@
 
 #include <emscripten.h>
 
+#include "kit/platform.h"
+
 namespace kit::sdl {
+namespace {
+
+// A page going away fires no more timers: process.cpp's listener wakes the
+// wait at once, so the end handlers run while the page is still there.
+EM_ASYNC_JS(void, SleepUnlessWoken, (unsigned ms), {
+  await new Promise(function(resolve) {
+    var timer = setTimeout(resolve, ms);
+    Module["sevenDownWake"] = function() {
+      clearTimeout(timer);
+      resolve();
+    };
+  });
+  Module["sevenDownWake"] = null;
+});
+
+}  // namespace
 
 // No display connection here: the fields stay empty.
 DisplayWait::DisplayWait(SDL_Window*) { static_cast<void>(display_), static_cast<void>(connection_); }
@@ -12,7 +30,7 @@ DisplayWait::DisplayWait(SDL_Window*) { static_cast<void>(display_), static_cast
 bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
   const std::uint64_t now = MonotonicNs();
   const unsigned ms = deadlineNs > now ? static_cast<unsigned>((deadlineNs - now + 999999u) / 1000000u) : 0u;
-  emscripten_sleep(ms);
+  if (!EndSignalReceived()) SleepUnlessWoken(ms);
   // Whatever the browser had for the page came meanwhile.
   return true;
 }

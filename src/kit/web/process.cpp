@@ -20,11 +20,21 @@ std::uint64_t MonotonicNs() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-// A tab closed or navigated away is what SIGTERM is on the desktop.
+// A tab closed, navigated away or hidden is what SIGTERM is on the desktop:
+// a hidden page may be discarded without another event. The program is
+// woken from its wait within the event, while a synchronous write (the
+// localStorage copy of a save) still reaches the browser.
 void InstallEndSignals() {
   EM_ASM({
+    function gone() {
+      Module["_SevenDownPageHidden"]();
+      if (Module["sevenDownWake"]) Module["sevenDownWake"]();
+    }
+    addEventListener("pagehide", gone);
     addEventListener(
-        "pagehide", function() { Module["_SevenDownPageHidden"](); });
+        "visibilitychange", function() {
+          if (document.visibilityState == "hidden") gone();
+        });
   });
 }
 

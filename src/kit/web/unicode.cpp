@@ -1,7 +1,5 @@
-// Unicode without ICU: the C library's wide lower case (musl's tables follow
-// Unicode's simple mapping), and UTF-8 written out by hand.
-#include <wctype.h>
-
+// UTF-8 without ICU, written out by hand; lower case is the table made from
+// ICU's data (kit/lower_case/), as on Windows.
 #include <algorithm>
 
 #include "kit/platform.h"
@@ -41,8 +39,6 @@ void AppendUtf16(Text& out, char32_t code) {
 }
 
 }  // namespace
-
-char32_t LowerCaseOf(char32_t code) { return static_cast<char32_t>(towlower(static_cast<wint_t>(code))); }
 
 std::string ToUtf8(std::u16string_view text) {
   std::string out;
