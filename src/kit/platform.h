@@ -1,9 +1,11 @@
 // Everything the kit asks of the system it runs on, in one list. Each seam
 // is declared here, or in the header named, and implemented once per
-// platform in a folder of its own; src/CMakeLists.txt picks the folders. A
-// new platform adds its folders and changes nothing here.
+// platform in a folder of its own, in the library named for its role on
+// every platform; src/CMakeLists.txt picks the folders. A new platform adds
+// its folders and changes nothing here.
 //
 //   Seam                      Declared                  On Linux
+//   sevendown_system:
 //   files and the atomic save OpenExistingFile,         kit/posix/files.cpp
 //                             BeginReplacement
 //   a font file, read whole   ReadFontFile              kit/posix/files.cpp
@@ -11,9 +13,12 @@
 //   process signals           InstallEndSignals,        kit/posix/process.cpp
 //                             EndSignalReceived
 //   standard streams          FillClosedStandardStreams kit/posix/process.cpp
+//   sevendown_text:
 //   lower case, UTF-8         LowerCaseOf; ToUtf8 and   kit/icu/unicode.cpp
 //                             FromUtf8 in kit/text.h
+//   sevendown_font_match:
 //   the system's font         SystemFontMatch           kit/fontconfig/font_match.cpp
+//   sevendown_window_system:
 //   the window system, under  kit/x11/display_wait.h,   kit/x11/
 //   SDL: the frame wait, its  kit/x11/x_handlers.h,
 //   errors, frame hints       kit/x11/window_hints.h
