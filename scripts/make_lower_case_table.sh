@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates src/kit/lower_case/lower_case_table.inc from ICU's data, the
-# lower-case map Linux uses: each run of code points whose lower case lies at
-# the same distance, every code point or every second one.
+# lower-case map of every platform: each run of code points whose lower case
+# lies at the same distance, every code point or every second one.
 #   scripts/make_lower_case_table.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -14,8 +14,10 @@
 //                             EndSignalReceived
 //   standard streams          FillClosedStandardStreams kit/posix/process.cpp
 //   sevendown_text:
-//   lower case, UTF-8         LowerCaseOf; ToUtf8 and   kit/icu/unicode.cpp
-//                             FromUtf8 in kit/text.h
+//   lower case                LowerCaseOf               kit/lower_case/lower_case.cpp
+//                                                       (every platform's)
+//   UTF-8                     ToUtf8 and FromUtf8 in    kit/icu/unicode.cpp
+//                             kit/text.h
 //   sevendown_font_match:
 //   the system's font         SystemFontMatch           kit/fontconfig/font_match.cpp
 //   sevendown_window_system:

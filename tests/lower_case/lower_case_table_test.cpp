@@ -1,5 +1,5 @@
-// The lower-case table that platforms without ICU use gives ICU's answer for
-// every code point; it fails when ICU changes, until the table is made anew
+// The lower-case table every platform uses gives ICU's answer for every code
+// point; it fails when Debian's ICU changes, until the table is made anew
 // (scripts/make_lower_case_table.sh).
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>

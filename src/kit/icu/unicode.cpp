@@ -1,5 +1,5 @@
-// Unicode through ICU.
-#include <unicode/uchar.h>
+// UTF-8 through ICU. Lower case is the table made from ICU's data
+// (kit/lower_case/), the one every platform uses.
 #include <unicode/ustring.h>
 
 #include <vector>
@@ -8,8 +8,6 @@
 #include "kit/text.h"
 
 namespace kit {
-
-char32_t LowerCaseOf(char32_t code) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(code))); }
 
 std::string ToUtf8(std::u16string_view text) {
   // Each UTF-16 unit becomes at most three bytes.

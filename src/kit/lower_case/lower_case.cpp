@@ -1,7 +1,7 @@
 // The Unicode simple lower-case mapping from a table made from ICU's data
-// (scripts/make_lower_case_table.sh), for a platform without ICU: the same
-// answer for every code point as on Linux, whatever the system's own casing
-// would say (Windows lowers İ only with linguistic casing).
+// (scripts/make_lower_case_table.sh), on every platform: the same answer for
+// every code point everywhere, whatever the system's own casing would say
+// (Windows lowers İ only with linguistic casing, the browser has no ICU).
 #include <algorithm>
 #include <array>
 #include <cstdint>
