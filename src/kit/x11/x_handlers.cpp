@@ -3,8 +3,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#include "kit/x11/error_log.h"
 
 namespace kit::sdl {
 namespace {
@@ -14,19 +17,34 @@ Display* watchedDisplay = nullptr;
 Window watchedWindow = 0;
 bool watchedGone = false;
 
+ErrorLog errorLog;
+char lastText[320] = "";  // of the last error, told or not
+
+void TellUntold(const ErrorLog::Untold& untold) {
+  if (untold.count == 0) return;
+  std::fprintf(stderr, "7down: X errors, going on: %lld more in %.1f s, not told one by one; the last: %s\n",
+               untold.count, std::chrono::duration<double>(untold.span).count(), lastText);
+}
+
+void TellUntoldAtEnd() { TellUntold(errorLog.TakeUntold()); }
+
 int TellError(Display* display, XErrorEvent* error) {
   if ((error->error_code == BadWindow || error->error_code == BadDrawable) && watchedWindow != 0 &&
       error->resourceid == watchedWindow)
     watchedGone = true;
-  char text[256] = "";
-  XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "7down: X error, going on: %s (request %d.%d, resource 0x%lx)\n", text,
-               static_cast<int>(error->request_code), static_cast<int>(error->minor_code), error->resourceid);
+  const ErrorLog::Verdict verdict = errorLog.Note(ErrorLog::Clock::now());
+  TellUntold(verdict.before);
+  char name[256] = "";
+  XGetErrorText(display, error->error_code, name, sizeof name);
+  std::snprintf(lastText, sizeof lastText, "%s (request %d.%d, resource 0x%lx)", name,
+                static_cast<int>(error->request_code), static_cast<int>(error->minor_code), error->resourceid);
+  if (verdict.inFull) std::fprintf(stderr, "7down: X error, going on: %s\n", lastText);
   return 0;
 }
 
 // Xlib ends the process itself if this returns.
 int LoseConnection(Display* /*display*/) {
+  TellUntoldAtEnd();
   if (lostHandler) lostHandler();
   std::_Exit(1);
 }
@@ -37,6 +55,9 @@ void InstallXHandlers(void (*onLost)()) {
   lostHandler = onLost;
   XSetErrorHandler(TellError);
   XSetIOErrorHandler(LoseConnection);
+  // What a storm left untold is told when the program ends.
+  static const bool atEnd = std::atexit(TellUntoldAtEnd) == 0;
+  (void)atEnd;
 }
 
 void WatchXWindow(SDL_Window* window) {

@@ -9,8 +9,10 @@ namespace kit::sdl {
 
 // Process-wide, over whatever SDL installed; call once SDL's X11 driver is
 // up. An error in a request is told on standard error in one line and the
-// game goes on. When the connection is lost, onLost runs; it must not return
-// and must not touch X again.
+// game goes on; past the first few, errors are counted and told in one line
+// per ten seconds, and what is left at the program's end then. When the
+// connection is lost, onLost runs; it must not return and must not touch X
+// again.
 void InstallXHandlers(void (*onLost)());
 
 // The game's window, when SDL shows it through X11; nullptr forgets it.
