@@ -29,6 +29,10 @@ class Presenter {
   // frame is drawn and presented whole, changed or not.
   void Repaint() { repaint_ = true; }
 
+  // Whether a frame is on screen: before the first, the window shows what the
+  // system put there.
+  bool ShowsAFrame() const { return !shown_.empty(); }
+
   enum class Outcome { unchanged, partial, whole };
   // A frame that does not start with a clear draws over what is on screen.
   Outcome Present(const Record& frame);

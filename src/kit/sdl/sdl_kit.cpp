@@ -406,6 +406,13 @@ void SdlKit::ShowFatalError(const std::string& message) {
 }
 
 BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool tell) {
+  // A box before the game's first frame (a damaged score file at start) has
+  // the window cleared as the game clears it behind it, not the system's black.
+  if (presenter_ && !presenter_->ShowsAFrame()) {
+    Record cleared;
+    cleared.Clear(State().paper);
+    presenter_->Present(cleared);
+  }
   // The game's font in a copy of its own: glyph textures belong to one
   // renderer, and the box has its own.
   std::unique_ptr<GlyphFont> font;
