@@ -15,11 +15,11 @@ if ! cmp -s "$here/package-lock.json" "$here/node_modules/.7down-lock.json" 2>/d
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   cp "$here/package-lock.json" "$here/node_modules/.7down-lock.json"
 fi
-# The page's lower case is Linux's (ICU's), code point for code point.
+# The page's lower case is ICU's, code point for code point.
 (cd "$root" && NODE_PATH=/usr/share/nodejs cmake --build --preset emscripten --target lower_case_dump >/dev/null)
 lower=$(mktemp -d)
 trap 'rm -rf "$lower"' EXIT
-g++ -std=c++20 -I"$root/src" "$here/lower_case_dump.cpp" "$root/src/kit/icu/unicode.cpp" -licuuc -o "$lower/icu"
+g++ -std=c++20 -I"$root/src" "$here/lower_case_dump.cpp" "$root/tests/lower_case/icu_lower_case.cpp" -licuuc -o "$lower/icu"
 "$lower/icu" >"$lower/icu.txt"
 node --no-experimental-fetch "$root/build/emscripten/src/lower_case_dump.js" >"$lower/web.txt"
 if ! diff -q "$lower/icu.txt" "$lower/web.txt" >/dev/null; then
