@@ -406,8 +406,9 @@ void SdlKit::ShowFatalError(const std::string& message) {
 }
 
 BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool tell) {
-  // A box before the game's first frame (a damaged score file at start) has
-  // the window cleared as the game clears it behind it, not the system's black.
+  // Behind a box that comes before the game's first frame (a damaged score
+  // file at start), the window shows the game's clear colour, not the
+  // system's black.
   if (presenter_ && !presenter_->ShowsAFrame()) {
     Record cleared;
     cleared.Clear(State().paper);
