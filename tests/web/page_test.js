@@ -37,12 +37,14 @@ async function canvasPixels(page) {
   });
 }
 
+// The PNG's own bytes: the desktop's screenshots carry gAMA and cHRM
+// chunks, and a colour-managed decode moves every grey between black and
+// white by up to 9 levels.
 async function pngPixels(page, file) {
-  const url = "data:image/png;base64," + fs.readFileSync(file).toString("base64");
-  return page.evaluate(async (src) => {
-    const image = new Image();
-    image.src = src;
-    await image.decode();
+  const bytes = fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (base64) => {
+    const blob = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], { type: "image/png" });
+    const image = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
@@ -50,7 +52,7 @@ async function pngPixels(page, file) {
     const out = [];
     for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
     return out;
-  }, url);
+  }, bytes);
 }
 
 async function open(context, url, failures) {
@@ -91,11 +93,7 @@ async function clickAt(page, x, y) {
 
 const frames = (n) => new Promise((resolve) => setTimeout(resolve, n * 16 + 50));
 
-// The desktop's frame, as the page draws it: lines (runs of 20 or more
-// black pixels) and the white around everything exactly; glyph edges,
-// blended by SDL's portable blitters here and by its SIMD ones on the
-// desktop, within a few grey levels.
-const glyphTolerance = 12;
+// The desktop's frame, pixel for pixel.
 async function sameFrame(page, png) {
   const expected = await pngPixels(page, png);
   const actual = await canvasPixels(page);
@@ -105,39 +103,14 @@ async function sameFrame(page, png) {
   }
   const width = 720;
   assert.equal(actual.length, expected.length, "canvas and screenshot sizes");
-  const exact = new Array(expected.length).fill(false);
-  for (let y = 0; y < expected.length / width; ++y) {
-    for (let x = 0; x < width; ) {
-      let end = x;
-      while (end < width && expected[y * width + end] === 0) ++end;
-      if (end - x >= 20) for (let i = x; i < end; ++i) exact[y * width + i] = true;
-      x = Math.max(end, x + 1);
-    }
-  }
-  const white = (i) => expected[i] === 0xffffff;
-  for (let i = 0; i < expected.length; ++i) {
-    const x = i % width;
-    if (white(i) && [-width - 1, -width, -width + 1, -1, 1, width - 1, width, width + 1].every((d) => {
-      const j = i + d;
-      return j < 0 || j >= expected.length || Math.abs((j % width) - x) > 1 || white(j);
-    }))
-      exact[i] = true;
-  }
-  let lines = 0, glyphs = 0, most = 0;
+  let differ = 0;
   const wrong = [];
   for (let i = 0; i < expected.length; ++i) {
     if (actual[i] === expected[i]) continue;
-    const by = Math.max(...[16, 8, 0].map((shift) => Math.abs(((actual[i] >> shift) & 255) - ((expected[i] >> shift) & 255))));
-    if (exact[i]) ++lines;
-    else ++glyphs;
-    most = exact[i] ? most : Math.max(most, by);
-    if ((exact[i] || by > glyphTolerance) && wrong.length < 5)
-      wrong.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
+    if (++differ <= 5) wrong.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
   }
-  console.log(`     ${path.basename(png)}: lines and background exact but ${lines}; ${glyphs} glyph pixels differ, by at most ${most}`);
-  assert.deepEqual(wrong, [], `the canvas differs from ${path.basename(png)} at ${wrong.join("; ")}`);
+  assert.equal(differ, 0, `${differ} pixels differ from ${path.basename(png)}: ${wrong.join("; ")}`);
 }
-
 
 // The canvas as one string, to see it change.
 const canvasPrint = (page) => page.evaluate(() => document.getElementById("canvas").toDataURL());
