@@ -49,9 +49,9 @@ async function pngPixels(page, file) {
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
     const data = context.getImageData(0, 0, image.width, image.height).data;
-    const out = [];
-    for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return out;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return { width: image.width, height: image.height, pixels };
   }, bytes);
 }
 
@@ -93,23 +93,47 @@ async function clickAt(page, x, y) {
 
 const frames = (n) => new Promise((resolve) => setTimeout(resolve, n * 16 + 50));
 
+// The pixels that differ between two pictures of one width, the first few
+// of them named.
+function differences(actual, expected, width) {
+  let count = 0;
+  const first = [];
+  for (let i = 0; i < expected.length; ++i) {
+    if (actual[i] === expected[i]) continue;
+    if (++count <= 5) first.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
+  }
+  return { count, first: first.join("; ") };
+}
+
+async function keepShot(page, name) {
+  if (!process.env.WEB_SHOTS) return;
+  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+  fs.writeFileSync(path.join(process.env.WEB_SHOTS, name), Buffer.from(shot.split(",")[1], "base64"));
+}
+
 // The desktop's frame, pixel for pixel.
 async function sameFrame(page, png) {
   const expected = await pngPixels(page, png);
   const actual = await canvasPixels(page);
-  if (process.env.WEB_SHOTS) {
-    const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
-    fs.writeFileSync(path.join(process.env.WEB_SHOTS, path.basename(png)), Buffer.from(shot.split(",")[1], "base64"));
-  }
-  const width = 720;
-  assert.equal(actual.length, expected.length, "canvas and screenshot sizes");
-  let differ = 0;
-  const wrong = [];
-  for (let i = 0; i < expected.length; ++i) {
-    if (actual[i] === expected[i]) continue;
-    if (++differ <= 5) wrong.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
-  }
-  assert.equal(differ, 0, `${differ} pixels differ from ${path.basename(png)}: ${wrong.join("; ")}`);
+  await keepShot(page, path.basename(png));
+  assert.equal(actual.length, expected.pixels.length, "canvas and screenshot sizes");
+  const { count, first } = differences(actual, expected.pixels, expected.width);
+  assert.equal(count, 0, `${count} pixels differ from ${path.basename(png)}: ${first}`);
+}
+
+// The box over the canvas, pixel for pixel the desktop's box window's
+// client area, centred as the page centres it.
+async function sameBox(page, png) {
+  const expected = await pngPixels(page, png);
+  const canvas = await canvasPixels(page);
+  await keepShot(page, "canvas-" + path.basename(png));
+  const left = Math.floor((720 - expected.width) / 2);
+  const top = Math.floor((340 - expected.height) / 2);
+  const actual = [];
+  for (let y = 0; y < expected.height; ++y)
+    actual.push(...canvas.slice((top + y) * 720 + left, (top + y) * 720 + left + expected.width));
+  const { count, first } = differences(actual, expected.pixels, expected.width);
+  assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
 }
 
 // The canvas as one string, to see it change.
@@ -294,7 +318,7 @@ const cases = {
     await frames(3);
     const level1 = await aboveBar();
     await untilChanged(page, () => press(page, "Escape"));
-    assert.notEqual(await aboveBar(), level1, "no box over level 1");
+    await sameBox(page, path.join(docsDir, "giveup-box.png"));
     await untilChanged(page, () => press(page, "Escape"));
     assert.equal(await aboveBar(), level1, "Cancel did not give level 1 back as it was");
     await frames(3);
@@ -337,9 +361,10 @@ const cases = {
     assert.equal(await savedScores(again), golden, "H.score at the next visit");
   },
 
-  // A damaged file: the error box over the game, then the ended page.
+  // A damaged file (cut short, as the desktop's test cuts it): the
+  // desktop's error box over the game, then the ended page.
   async "a damaged score file"(page) {
-    await putScores(page, Buffer.from("kaputt\n"));
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")).subarray(0, 50));
     await page.evaluate(() => {
       Module._SevenDownPageHidden = () => {};
     });
@@ -347,6 +372,7 @@ const cases = {
     await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
     await frames(10);
     assert.equal(await ended(page), false, "ended before the error was shown");
+    await sameBox(page, path.join(docsDir, "error-box.png"));
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
   },
