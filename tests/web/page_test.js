@@ -122,8 +122,10 @@ async function sameFrame(page, png) {
 }
 
 // The box over the canvas, pixel for pixel the desktop's box window's
-// client area, centred as the page centres it.
-async function sameBox(page, png) {
+// client area, centred as the page centres it. With behind (the canvas
+// before the box, and the rows to look at), the frame outside the box and
+// its one-pixel border is that frame still.
+async function sameBox(page, png, behind) {
   const expected = await pngPixels(page, png);
   const canvas = await canvasPixels(page);
   await keepShot(page, "canvas-" + path.basename(png));
@@ -134,6 +136,14 @@ async function sameBox(page, png) {
     actual.push(...canvas.slice((top + y) * 720 + left, (top + y) * 720 + left + expected.width));
   const { count, first } = differences(actual, expected.pixels, expected.width);
   assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
+  if (!behind) return;
+  const inBox = (i) => {
+    const x = i % 720, y = Math.floor(i / 720);
+    return x >= left - 1 && x <= left + expected.width && y >= top - 1 && y <= top + expected.height;
+  };
+  const around = canvas.slice(0, behind.rows * 720).map((pixel, i) => (inBox(i) ? behind.pixels[i] : pixel));
+  const moved = differences(around, behind.pixels.slice(0, behind.rows * 720), 720);
+  assert.equal(moved.count, 0, `${moved.count} pixels of the frame around the box changed: ${moved.first}`);
 }
 
 // The canvas as one string, to see it change.
@@ -317,8 +327,9 @@ const cases = {
     await pointAt(page, 700, 20);
     await frames(3);
     const level1 = await aboveBar();
+    const behind = { pixels: await canvasPixels(page), rows: 330 };
     await untilChanged(page, () => press(page, "Escape"));
-    await sameBox(page, path.join(docsDir, "giveup-box.png"));
+    await sameBox(page, path.join(docsDir, "giveup-box.png"), behind);
     await untilChanged(page, () => press(page, "Escape"));
     assert.equal(await aboveBar(), level1, "Cancel did not give level 1 back as it was");
     await frames(3);
