@@ -329,7 +329,7 @@ const cases = {
     const level1 = await aboveBar();
     const behind = { pixels: await canvasPixels(page), rows: 330 };
     await untilChanged(page, () => press(page, "Escape"));
-    await sameBox(page, path.join(docsDir, "giveup-box.png"), behind);
+    await sameBox(page, path.join(dataDir, "giveup-box.png"), behind);
     await untilChanged(page, () => press(page, "Escape"));
     assert.equal(await aboveBar(), level1, "Cancel did not give level 1 back as it was");
     await frames(3);
@@ -383,7 +383,7 @@ const cases = {
     await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
     await frames(10);
     assert.equal(await ended(page), false, "ended before the error was shown");
-    await sameBox(page, path.join(docsDir, "error-box.png"));
+    await sameBox(page, path.join(dataDir, "error-box.png"));
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
   },
