@@ -87,17 +87,24 @@ build_sdl() {
 }
 
 # --- FreeType --------------------------------------------------------------------
+# FreeType's rasteriser flattens curves one way where SSE2 is (as on the
+# desktop's x86-64) and another elsewhere, which moves the edge pixels of
+# some glyphs by a grey level: with SSE2 on wasm SIMD the page's glyphs are
+# the desktop's, byte for byte.
+freetype_flags="-msimd128 -msse2"
 build_freetype() {
   local out=$deps/freetype
-  [ -f "$out/lib/libfreetype.a" ] && return 0
+  [ -f "$out/lib/libfreetype.a" ] && [ "$(cat "$out/flags" 2>/dev/null)" = "$freetype_flags" ] && return 0
   fetch_source freetype freetype
   local build=$deps/freetype-build
-  rm -rf "$build"
+  rm -rf "$build" "$out"
   emcmake cmake -S "$deps/src/freetype" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_PREFIX="$out" >"$deps/freetype-configure.log"
+    -DFT_DISABLE_BROTLI=ON -DCMAKE_C_FLAGS="$freetype_flags" -DCMAKE_INSTALL_PREFIX="$out" \
+    >"$deps/freetype-configure.log"
   cmake --build "$build" -j "$jobs" >/dev/null
   cmake --install "$build" >/dev/null
+  echo "$freetype_flags" >"$out/flags"
 }
 
 build_sdl

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the real program under Xvfb for the README: the menu, level 5
-# with its formula, and the score list. Builds the release game first.
+# with its formula, and the score list; and the give-up and error boxes the
+# page's are held against, into tests/data. Builds the release game first.
 #   scripts/screenshots.sh [output-dir]   (default: docs/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,4 +37,5 @@ keys Up Up Down Down Left Right Left Right
 type_text ba
 sleep 0.3
 import -window "$WINDOW" "$out/level5.png"
-log "menu.png, scores.png and level5.png in $out"
+BOX_PICTURES=$root/tests/data "$root/tests/window/test_box_pixels.sh" "$root/build/release/src/7down" "$root/build/screenshots"
+log "menu.png, scores.png and level5.png in $out; giveup-box.png and error-box.png in tests/data"

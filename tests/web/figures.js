@@ -1,8 +1,9 @@
 // Figures of the page for the README, printed, never checked: the sizes of
 // what is served, raw and gzipped, the first frame after navigation, the
-// time a frame of level 5 takes in the page beside the native frame_bench's
-// in the same run, and the main thread's time of an idle menu beside a page
-// that runs only an empty 16 ms timer.
+// time a frame of level 5 takes in the page (as the game draws it, and
+// drawn whole) beside the native frame_bench's whole repaint in the same
+// run, and the main thread's time of an idle menu beside a page that runs
+// only an empty 16 ms timer.
 //   node figures.js <build/web> [build/bench/bench/frame_bench]
 //   (tests/web/run.sh installs the driver)
 "use strict";
@@ -32,13 +33,37 @@ async function busy(session) {
   return { script: value("ScriptDuration"), task: value("TaskDuration") };
 }
 
-// Every frame wait is one timer: the page counts them.
-const countTimers = () => {
-  window.sevenDownTimers = 0;
+// The game counts its frames (Module.sevenDownFrames); the page counts
+// those put on the canvas. With sevenDownWhole set, the window loses and
+// gains the focus before each timer the game waits on (SDL drops a gain
+// without a loss before it), which the kit takes as the window's pixels
+// lost, as after an expose: every frame is drawn whole and put on the
+// canvas, as frame_bench's repaint/level5 draws it.
+const countFrames = () => {
+  window.sevenDownWhole = false;
+  window.sevenDownPresents = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    ++window.sevenDownPresents;
+    return put.apply(this, args);
+  };
   const set = window.setTimeout;
+  // The main thread's time in the game: from a timer it waits on firing to
+  // its next wait (ASYNCIFY runs it on from the timer, to the next sleep).
+  window.sevenDownBusyMs = 0;
+  let started = null;
   window.setTimeout = function(callback, ms, ...rest) {
-    ++window.sevenDownTimers;
-    return set.call(window, callback, ms, ...rest);
+    if (started !== null) window.sevenDownBusyMs += performance.now() - started;
+    started = null;
+    const frame = function() {
+      started = performance.now();
+      if (window.sevenDownWhole) {
+        window.dispatchEvent(new FocusEvent("blur"));
+        window.dispatchEvent(new FocusEvent("focus"));
+      }
+      return callback.apply(this, arguments);
+    };
+    return set.call(window, frame, ms, ...rest);
   };
 };
 
@@ -49,11 +74,12 @@ async function key(page, ...keys) {
   }
 }
 
-// Levels 1 to 4 solved as the player would, then the frames of level 5.
-async function level5FrameMs(browser, url) {
+// Levels 1 to 4 solved as the player would, then the frames of level 5:
+// the game's own, or (whole) each drawn whole.
+async function level5FrameMs(browser, url, whole) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await context.newPage();
-  await page.evaluateOnNewDocument(countTimers);
+  await page.evaluateOnNewDocument(countFrames);
   await page.setViewport({ width: 900, height: 500 });
   await page.goto(url);
   await pause(1000);
@@ -72,13 +98,38 @@ async function level5FrameMs(browser, url) {
   await pause(200);
   await key(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight", "b", "a");
   await pause(500);
+  // SDL's copy of the window's pixels into the canvas, timed on its own: the
+  // page's present, which the dummy driver of frame_bench does not have.
+  await page.evaluate((w) => {
+    window.sevenDownWhole = w;
+    window.sevenDownCopyMs = 0;
+    for (const [code, body] of Object.entries(ASM_CONSTS)) {
+      if (!String(body).includes("SDL2.ctx.putImageData(SDL2.image")) continue;
+      ASM_CONSTS[code] = function(...args) {
+        const started = performance.now();
+        const result = body.apply(this, args);
+        window.sevenDownCopyMs += performance.now() - started;
+        return result;
+      };
+    }
+  }, whole);
   const session = await metered(page);
-  const before = await busy(session), timersBefore = await page.evaluate(() => window.sevenDownTimers);
+  const counts = () =>
+    page.evaluate(() => [Module.sevenDownFrames, window.sevenDownPresents, window.sevenDownCopyMs, window.sevenDownBusyMs]);
+  const before = await busy(session), [framesBefore, presentsBefore, copyBefore, busyBefore] = await counts();
   await pause(sampleMs);
-  const after = await busy(session), timersAfter = await page.evaluate(() => window.sevenDownTimers);
-  if (process.env.WEB_SHOTS) await page.screenshot({ path: path.join(process.env.WEB_SHOTS, "figures-level5.png") });
+  const after = await busy(session), [framesAfter, presentsAfter, copyAfter, busyAfter] = await counts();
+  if (process.env.WEB_SHOTS) await page.screenshot({ path: path.join(process.env.WEB_SHOTS, `figures-level5${whole ? "-whole" : ""}.png`) });
   await context.close();
-  return ((after.script - before.script) * 1000) / (timersAfter - timersBefore);
+  const frames = framesAfter - framesBefore;
+  return {
+    ms: ((after.script - before.script) * 1000) / frames,
+    taskMs: ((after.task - before.task) * 1000) / frames,
+    perSecond: frames / (sampleMs / 1000),
+    presented: (presentsAfter - presentsBefore) / frames,
+    copyMs: (copyAfter - copyBefore) / frames,
+    busyMs: (busyAfter - busyBefore) / frames,
+  };
 }
 
 async function mainThreadShare(browser, url) {
@@ -125,16 +176,21 @@ async function mainThreadShare(browser, url) {
   times.sort((a, b) => a - b);
   console.log(`first frame after navigation: median ${times[runs >> 1].toFixed(0)} ms of ${runs} (${times[0].toFixed(0)}..${times[runs - 1].toFixed(0)})`);
 
-  const pageFrame = await level5FrameMs(browser, url);
-  let line = `level 5, a frame in the page: ${(pageFrame * 1000).toFixed(0)} us of script`;
+  const own = await level5FrameMs(browser, url, false);
+  const whole = await level5FrameMs(browser, url, true);
+  const shown = (f) =>
+    `${(f.busyMs * 1000).toFixed(0)} us of the main thread (of it ${(f.copyMs * 1000).toFixed(0)} us SDL's copy into the canvas), ` +
+    `${(f.ms * 1000).toFixed(0)} us of script (ScriptDuration), ${(f.taskMs * 1000).toFixed(0)} us of tasks (TaskDuration); ${(f.presented * 100).toFixed(0)} % of ${f.perSecond.toFixed(0)} frames a second put on the canvas`;
+  console.log(`level 5 in the page, as the game draws it: ${shown(own)}`);
+  console.log(`level 5 in the page, drawn whole: ${shown(whole)}`);
   if (frameBench) {
     // Its table, then its own figures: the row of repaint/level5.
     const out = execFileSync(frameBench, ["--benchmark_filter=^repaint/level5$", "--benchmark_color=false"], { stdio: ["ignore", "pipe", "ignore"] });
     const [, time, unit] = out.toString().match(/^repaint\/level5\s+([\d.]+) (ns|us|ms)/m);
     const nativeUs = Number(time) * { ns: 1e-3, us: 1, ms: 1e3 }[unit];
-    line += `; native repaint/level5 ${nativeUs.toFixed(0)} us; ratio ${((pageFrame * 1000) / nativeUs).toFixed(1)}`;
+    const ratio = (ms) => ((ms * 1000) / nativeUs).toFixed(1);
+    console.log(`native repaint/level5: ${nativeUs.toFixed(0)} us; drawn whole, page to native: main thread ${ratio(whole.busyMs)}, script ${ratio(whole.ms)}`);
   }
-  console.log(line);
 
   const idle = await mainThreadShare(browser, url);
   const timerPage = "data:text/html,<title>timer</title><script>(function tick(){setTimeout(tick,16)})()</script>";

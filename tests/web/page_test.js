@@ -37,20 +37,22 @@ async function canvasPixels(page) {
   });
 }
 
+// The PNG's own bytes: the desktop's screenshots carry gAMA and cHRM
+// chunks, and a colour-managed decode moves every grey between black and
+// white by up to 9 levels.
 async function pngPixels(page, file) {
-  const url = "data:image/png;base64," + fs.readFileSync(file).toString("base64");
-  return page.evaluate(async (src) => {
-    const image = new Image();
-    image.src = src;
-    await image.decode();
+  const bytes = fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (base64) => {
+    const blob = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], { type: "image/png" });
+    const image = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext("2d");
     context.drawImage(image, 0, 0);
     const data = context.getImageData(0, 0, image.width, image.height).data;
-    const out = [];
-    for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return out;
-  }, url);
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return { width: image.width, height: image.height, pixels };
+  }, bytes);
 }
 
 async function open(context, url, failures) {
@@ -91,53 +93,58 @@ async function clickAt(page, x, y) {
 
 const frames = (n) => new Promise((resolve) => setTimeout(resolve, n * 16 + 50));
 
-// The desktop's frame, as the page draws it: lines (runs of 20 or more
-// black pixels) and the white around everything exactly; glyph edges,
-// blended by SDL's portable blitters here and by its SIMD ones on the
-// desktop, within a few grey levels.
-const glyphTolerance = 12;
+// The pixels that differ between two pictures of one width, the first few
+// of them named.
+function differences(actual, expected, width) {
+  let count = 0;
+  const first = [];
+  for (let i = 0; i < expected.length; ++i) {
+    if (actual[i] === expected[i]) continue;
+    if (++count <= 5) first.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
+  }
+  return { count, first: first.join("; ") };
+}
+
+async function keepShot(page, name) {
+  if (!process.env.WEB_SHOTS) return;
+  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+  fs.writeFileSync(path.join(process.env.WEB_SHOTS, name), Buffer.from(shot.split(",")[1], "base64"));
+}
+
+// The desktop's frame, pixel for pixel.
 async function sameFrame(page, png) {
   const expected = await pngPixels(page, png);
   const actual = await canvasPixels(page);
-  if (process.env.WEB_SHOTS) {
-    const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
-    fs.writeFileSync(path.join(process.env.WEB_SHOTS, path.basename(png)), Buffer.from(shot.split(",")[1], "base64"));
-  }
-  const width = 720;
-  assert.equal(actual.length, expected.length, "canvas and screenshot sizes");
-  const exact = new Array(expected.length).fill(false);
-  for (let y = 0; y < expected.length / width; ++y) {
-    for (let x = 0; x < width; ) {
-      let end = x;
-      while (end < width && expected[y * width + end] === 0) ++end;
-      if (end - x >= 20) for (let i = x; i < end; ++i) exact[y * width + i] = true;
-      x = Math.max(end, x + 1);
-    }
-  }
-  const white = (i) => expected[i] === 0xffffff;
-  for (let i = 0; i < expected.length; ++i) {
-    const x = i % width;
-    if (white(i) && [-width - 1, -width, -width + 1, -1, 1, width - 1, width, width + 1].every((d) => {
-      const j = i + d;
-      return j < 0 || j >= expected.length || Math.abs((j % width) - x) > 1 || white(j);
-    }))
-      exact[i] = true;
-  }
-  let lines = 0, glyphs = 0, most = 0;
-  const wrong = [];
-  for (let i = 0; i < expected.length; ++i) {
-    if (actual[i] === expected[i]) continue;
-    const by = Math.max(...[16, 8, 0].map((shift) => Math.abs(((actual[i] >> shift) & 255) - ((expected[i] >> shift) & 255))));
-    if (exact[i]) ++lines;
-    else ++glyphs;
-    most = exact[i] ? most : Math.max(most, by);
-    if ((exact[i] || by > glyphTolerance) && wrong.length < 5)
-      wrong.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
-  }
-  console.log(`     ${path.basename(png)}: lines and background exact but ${lines}; ${glyphs} glyph pixels differ, by at most ${most}`);
-  assert.deepEqual(wrong, [], `the canvas differs from ${path.basename(png)} at ${wrong.join("; ")}`);
+  await keepShot(page, path.basename(png));
+  assert.equal(actual.length, expected.pixels.length, "canvas and screenshot sizes");
+  const { count, first } = differences(actual, expected.pixels, expected.width);
+  assert.equal(count, 0, `${count} pixels differ from ${path.basename(png)}: ${first}`);
 }
 
+// The box over the canvas, pixel for pixel the desktop's box window's
+// client area, centred as the page centres it. With behind (the canvas
+// before the box, and the rows to look at), the frame outside the box and
+// its one-pixel border is that frame still.
+async function sameBox(page, png, behind) {
+  const expected = await pngPixels(page, png);
+  const canvas = await canvasPixels(page);
+  await keepShot(page, "canvas-" + path.basename(png));
+  const left = Math.floor((720 - expected.width) / 2);
+  const top = Math.floor((340 - expected.height) / 2);
+  const actual = [];
+  for (let y = 0; y < expected.height; ++y)
+    actual.push(...canvas.slice((top + y) * 720 + left, (top + y) * 720 + left + expected.width));
+  const { count, first } = differences(actual, expected.pixels, expected.width);
+  assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
+  if (!behind) return;
+  const inBox = (i) => {
+    const x = i % 720, y = Math.floor(i / 720);
+    return x >= left - 1 && x <= left + expected.width && y >= top - 1 && y <= top + expected.height;
+  };
+  const around = canvas.slice(0, behind.rows * 720).map((pixel, i) => (inBox(i) ? behind.pixels[i] : pixel));
+  const moved = differences(around, behind.pixels.slice(0, behind.rows * 720), 720);
+  assert.equal(moved.count, 0, `${moved.count} pixels of the frame around the box changed: ${moved.first}`);
+}
 
 // The canvas as one string, to see it change.
 const canvasPrint = (page) => page.evaluate(() => document.getElementById("canvas").toDataURL());
@@ -320,8 +327,9 @@ const cases = {
     await pointAt(page, 700, 20);
     await frames(3);
     const level1 = await aboveBar();
+    const behind = { pixels: await canvasPixels(page), rows: 330 };
     await untilChanged(page, () => press(page, "Escape"));
-    assert.notEqual(await aboveBar(), level1, "no box over level 1");
+    await sameBox(page, path.join(dataDir, "giveup-box.png"), behind);
     await untilChanged(page, () => press(page, "Escape"));
     assert.equal(await aboveBar(), level1, "Cancel did not give level 1 back as it was");
     await frames(3);
@@ -364,9 +372,10 @@ const cases = {
     assert.equal(await savedScores(again), golden, "H.score at the next visit");
   },
 
-  // A damaged file: the error box over the game, then the ended page.
+  // A damaged file (cut short, as the desktop's test cuts it): the
+  // desktop's error box over the game, then the ended page.
   async "a damaged score file"(page) {
-    await putScores(page, Buffer.from("kaputt\n"));
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")).subarray(0, 50));
     await page.evaluate(() => {
       Module._SevenDownPageHidden = () => {};
     });
@@ -374,6 +383,7 @@ const cases = {
     await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
     await frames(10);
     assert.equal(await ended(page), false, "ended before the error was shown");
+    await sameBox(page, path.join(dataDir, "error-box.png"));
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
   },

@@ -28,5 +28,24 @@ if ! diff -q "$lower/icu.txt" "$lower/web.txt" >/dev/null; then
   exit 1
 fi
 echo "ok   lower case as ICU's ($(wc -l <"$lower/icu.txt") code points changed)"
+# The page's FreeType renders every glyph of the bundled font as the
+# desktop's does, coverage byte for byte.
+font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+deps=$root/build/web-deps/freetype
+g++ -std=c++20 "$here/glyph_dump.cpp" $(pkg-config --cflags --libs freetype2) -o "$lower/glyphs"
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 "$here/glyph_dump.cpp" -I"$deps/include/freetype2" "$deps/lib/libfreetype.a" \
+  -sNODERAWFS=1 -o "$lower/glyphs.js"
+# One line a glyph, so that a difference names its code point.
+one_line() { awk '/^U\+/ { if (glyph) print glyph; glyph = $0; next } { glyph = glyph " " $0 } END { print glyph }'; }
+"$lower/glyphs" "$font" | one_line >"$lower/desktop-glyphs.txt"
+node --no-experimental-fetch "$lower/glyphs.js" "$font" | one_line >"$lower/web-glyphs.txt"
+glyphs=$(wc -l <"$lower/desktop-glyphs.txt")
+if ! cmp -s "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt"; then
+  echo "FAIL the page's FreeType renders $(diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep -c '^<') of $glyphs glyphs otherwise:"
+  diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep '^<' | cut -d' ' -f2 | head -10 | tr '\n' ' '
+  echo
+  exit 1
+fi
+echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$font"))"
 cd "$here"
 node page_test.js "$root/build/web" "$root/docs" "$root/tests/data"

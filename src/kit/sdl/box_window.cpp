@@ -18,6 +18,20 @@ constexpr int minWidth = 280;
 
 constexpr SDL_Color ink{0, 0, 0, 255};
 
+// The icon laid on the box's white here, not by SDL's blend, whose rounding
+// follows the CPU: MMX on x86-64 truncates both terms, its C blit (in a
+// browser) only their sum, a grey level or two apart. This is the MMX
+// arithmetic, so the desktop's box stays as it was.
+std::uint32_t OnWhite(std::uint32_t pixel) {
+  const std::uint32_t alpha = pixel >> 24;
+  if (alpha == 0) return 0xFFFFFFFFu;
+  if (alpha == 255) return pixel;
+  std::uint32_t out = 0xFF000000u;
+  for (const int shift : {16, 8, 0})
+    out |= ((((pixel >> shift) & 0xFF) * alpha >> 8) + (255 * (255 - alpha) >> 8)) << shift;
+  return out;
+}
+
 }  // namespace
 
 BoxLayout LayOutBox(const std::vector<int>& lineWidths, int lineHeight, const std::vector<int>& labelWidths) {
@@ -73,12 +87,13 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string&
   box->window_ = box->host_->Window();
   box->renderer_ = box->host_->Renderer();
 
-  const std::vector<std::uint32_t> pixels = RasteriseIcon(icon, boxIconSize);
+  std::vector<std::uint32_t> pixels = RasteriseIcon(icon, boxIconSize);
+  std::transform(pixels.begin(), pixels.end(), pixels.begin(), OnWhite);
   box->icon_ =
       SDL_CreateTexture(box->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, boxIconSize, boxIconSize);
   if (box->icon_) {
     SDL_UpdateTexture(box->icon_, nullptr, pixels.data(), boxIconSize * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_SetTextureBlendMode(box->icon_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(box->icon_, SDL_BLENDMODE_NONE);
   }
   box->host_->Show();
   box->Present();

@@ -28,6 +28,11 @@ EM_ASYNC_JS(void, SleepUnlessWoken, (unsigned ms), {
 DisplayWait::DisplayWait(SDL_Window*) { static_cast<void>(display_), static_cast<void>(connection_); }
 
 bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
+  // A frame may wait in several sleeps, all to its deadline: a new deadline
+  // is a new frame, counted for the page's figures (tests/web/figures.js).
+  static std::uint64_t lastDeadline = 0;
+  if (deadlineNs != lastDeadline) EM_ASM({ Module["sevenDownFrames"] = (Module["sevenDownFrames"] || 0) + 1; });
+  lastDeadline = deadlineNs;
   const std::uint64_t now = MonotonicNs();
   const unsigned ms = deadlineNs > now ? static_cast<unsigned>((deadlineNs - now + 999999u) / 1000000u) : 0u;
   if (!EndSignalReceived()) SleepUnlessWoken(ms);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The give-up box (Escape in level 1) and the error box of a truncated
+# "H.score" are, pixel for pixel, tests/data/giveup-box.png and
+# tests/data/error-box.png: the pictures the page's boxes are held against.
+# BOX_PICTURES=<dir> writes this run's there instead (scripts/screenshots.sh
+# does, into tests/data).
+source "$(dirname "$0")/lib.sh"
+window_test "$@"
+
+# same_box <name>: the open box's client area against tests/data/<name>.png.
+same_box() {
+  local file
+  file=$(box_shot "$1")
+  if [ -n "${BOX_PICTURES:-}" ]; then
+    cp "$file" "$BOX_PICTURES/$1.png"
+    return 0
+  fi
+  local differ
+  differ=$(compare -metric AE "$TEST_DATA/$1.png" "$file" null: 2>&1) || true
+  [ "$differ" = 0 ] || fail "$differ pixels of the $1 differ from tests/data/$1.png (see $file)"
+  log "the $1 is tests/data/$1.png, pixel for pixel"
+}
+
+start_display
+# The pointer away from where the boxes open: a hovered button looks otherwise.
+xdotool mousemove 0 0
+start_game
+focus_game
+click_at 360 85                   # "Spielen"
+xdotool mousemove --window "$WINDOW" 700 20
+sleep 0.2
+xdotool key Escape
+wait_box
+same_box giveup-box
+answer_box Escape
+stop_pid "$GAME_PID"
+wait_exit
+
+head -c 50 "$TEST_DATA/before_game.H.score" >"$WORK/run/H.score"
+start_game
+for _ in $(seq 50); do
+  [ -n "$(box_id)" ] && break
+  sleep 0.1
+done
+wait_box
+same_box error-box
