@@ -66,3 +66,13 @@ add_test(NAME windows.test_session_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
 set_tests_properties(windows.test_session_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
   RESOURCE_LOCK wine)
+
+# Ctrl+C on the console the game was started from, pressed by a helper that
+# starts the game on a console of its own.
+add_executable(console_end windows/console_end.cpp)
+target_link_options(console_end PRIVATE -static -municode)
+add_test(NAME windows.test_console_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_CONSOLE_END=$<TARGET_FILE:console_end>
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_console_end.sh
+  $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
+set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_LOCK wine)
