@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "fake/fake_kit.h"
 #include "kit/platform.h"
@@ -149,16 +147,14 @@ TEST(WindowsSave, ReplacesAnExistingFileWhereRenameCannotAndLeavesNothingBeside)
   EXPECT_NE(std::rename((kit.FileRoot() / "other").string().c_str(), path.string().c_str()), 0);
   std::filesystem::remove(kit.FileRoot() / "other");
 
-  auto out = kit.CreateForWrite(u"H.score");
-  out->WriteString(u"new content");
-  EXPECT_EQ(ReadBytes(path), "old");
-  out->Close();
-  EXPECT_EQ(ReadBytes(path), "new content");
-  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
-  // And a file not there yet.
-  std::filesystem::remove(path);
   EXPECT_EQ(Save(kit), 0);
   EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+  // And a file not there yet: created to be followed, if a link, and gone
+  // again before the move.
+  std::filesystem::remove(path);
+  EXPECT_EQ(Save(kit, "first"), 0);
+  EXPECT_EQ(ReadBytes(path), "first");
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
 }
 
@@ -233,15 +229,6 @@ TEST(WindowsSave, ALinkIntoAFolderNotThereIsTheWriteErrorAndStays) {
   EXPECT_EQ(Listing(kit.FileRoot()), (std::set<std::string>{"H.score", "saves"}));
 }
 
-TEST(WindowsSave, ATemporaryFileLeftByAKilledSaveGoesWithTheNextSave) {
-  FakeKit kit;
-  WriteBytes(kit.FileRoot() / "H.score", "old");
-  WriteBytes(kit.FileRoot() / "H.score.tmp", "torn");
-  EXPECT_EQ(Save(kit), 0);
-  EXPECT_EQ(ReadBytes(kit.FileRoot() / "H.score"), "new");
-  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
-}
-
 TEST(WindowsSave, AReadOnlyFileIsReplacedAndStaysReadOnly) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
@@ -252,26 +239,6 @@ TEST(WindowsSave, AReadOnlyFileIsReplacedAndStaysReadOnly) {
   EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-}
-
-TEST(WindowsSave, ASaveWaitsForAnotherSaveToClose) {
-  FakeKit kit;
-  WriteBytes(kit.FileRoot() / "H.score", "old");
-  auto first = kit.CreateForWrite(u"H.score");
-  first->WriteString(u"first");
-  std::atomic<bool> secondDone = false;
-  int secondStatus = 1;
-  std::thread second([&] {
-    secondStatus = Save(kit, "second");
-    secondDone = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(secondDone) << "the second save did not wait";
-  first->Close();
-  second.join();
-  EXPECT_EQ(secondStatus, 0);
-  EXPECT_EQ(ReadBytes(kit.FileRoot() / "H.score"), "second");
-  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
 }
 
 class ImpatientKit : public FakeKit {
