@@ -23,14 +23,14 @@ HWND HandleOf(SDL_Window* window) {
 // The box's own procedure before ours.
 WNDPROC boxProcedure = nullptr;
 
-// A modal box disables its owner, as a dialog does, so that bringing the
-// game's window back (its task bar button, Alt+Tab) brings the box to the
-// front with the keyboard; the owner comes back before the box goes, so
-// that the game's window is active again after it.
+// A box shown disables its owner, as a modal dialog does, so that bringing
+// the game's window back (its task bar button, Alt+Tab) brings the box to
+// the front with the keyboard. The owner comes back before the box is
+// hidden: only then does Windows hand it the keyboard again.
 LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    if (const HWND owner = GetWindow(box, GW_OWNER)) EnableWindow(owner, TRUE);
-  }
+  const HWND owner = GetWindow(box, GW_OWNER);
+  if (owner && message == WM_SHOWWINDOW) EnableWindow(owner, !wParam);
+  if (owner && message == WM_DESTROY) EnableWindow(owner, TRUE);
   return CallWindowProcW(boxProcedure, box, message, wParam, lParam);
 }
 
@@ -50,7 +50,6 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   const auto previous =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProcedure)));
   if (previous != &BoxProcedure) boxProcedure = previous;
-  EnableWindow(owner, FALSE);
   // Centred client area on client area. SDL puts a window's client area, not
   // its frame, where it is asked to: the frame's allowance made for X11
   // window managers would put the box a title bar too high.
