@@ -229,6 +229,31 @@ TEST(WindowsSave, ALinkIntoAFolderNotThereIsTheWriteErrorAndStays) {
   EXPECT_EQ(Listing(kit.FileRoot()), (std::set<std::string>{"H.score", "saves"}));
 }
 
+class ImpatientKit : public FakeKit {
+ public:
+  explicit ImpatientKit(std::chrono::milliseconds wait) { SetLockWait(wait); }
+};
+
+// The lock is the target's folder's: a save of the same file under its own
+// name there waits for it.
+TEST(WindowsSave, ThroughALinkTheLockIsTheTargetsOne) {
+  ImpatientKit kit(std::chrono::milliseconds(200));
+  const auto target = kit.FileRoot() / "saves" / "H.score";
+  std::filesystem::create_directories(target.parent_path());
+  WriteBytes(target, "old");
+  const Link made(kit.FileRoot() / "H.score", "saves/H.score");
+  if (!made.failure.empty()) GTEST_SKIP() << made.failure;
+  {
+    const HeldLock other(target);
+    ASSERT_TRUE(other.locked);
+    EXPECT_EQ(Save(kit), -1);
+  }
+  EXPECT_EQ(kit.errors,
+            std::vector<std::string>{"Error writing to stream (\"H.score\": another save held its lock for 200 ms)"});
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(FinalPathOf(kit.FileRoot() / "H.score"), FinalPathOf(target));
+}
+
 TEST(WindowsSave, AReadOnlyFileIsReplacedAndStaysReadOnly) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";
@@ -240,11 +265,6 @@ TEST(WindowsSave, AReadOnlyFileIsReplacedAndStaysReadOnly) {
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
-
-class ImpatientKit : public FakeKit {
- public:
-  explicit ImpatientKit(std::chrono::milliseconds wait) { SetLockWait(wait); }
-};
 
 TEST(WindowsSave, ALockHeldLongerThanTheWaitIsTheWriteErrorAndTheFileStays) {
   ImpatientKit kit(std::chrono::milliseconds(200));
