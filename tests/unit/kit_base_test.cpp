@@ -1,5 +1,6 @@
-// The platform-free half of the kit: streams, the atomic save, program end
-// and kit errors, the random generator's seeding rule.
+// The kit's files and saves on POSIX: what is no regular file, mode bits,
+// links, another user, the folder's flock. What every platform shares is in
+// kit_core_test.cpp.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -7,14 +8,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "end_status.h"
 #include "fake/fake_kit.h"
