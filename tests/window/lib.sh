@@ -22,6 +22,10 @@ window_test() {
   trap cleanup EXIT
 }
 
+# Under wine (tests/windows/run_window_test.sh) the game is 7down.exe, whose
+# windows are wine's X windows.
+on_wine() { [ -n "${SEVENDOWN_EXE:-}" ]; }
+
 log() { printf '[%s] %s\n' "$TEST_NAME" "$*"; }
 fail() {
   log "FAIL: $*"
@@ -251,16 +255,30 @@ answer_error_box() {
   [ "$EXIT_STATUS" = 255 ] || fail "exit status $EXIT_STATUS after the error box, not 255"
 }
 
+# motif_hints <window> <what>: its Motif hints' flags, functions and
+# decorations in MOTIF_FLAGS, MOTIF_FUNCTIONS and MOTIF_DECORATIONS; a
+# window without all five fields fails.
+motif_hints() {
+  local motif
+  motif=$(xprop -id "$1" _MOTIF_WM_HINTS)
+  local n='(0x[0-9a-f]+|[0-9]+)'
+  [[ $motif =~ ^_MOTIF_WM_HINTS\([A-Z_]+\)\ =\ $n,\ $n,\ $n,\ $n,\ $n$ ]] ||
+    fail "$2: no Motif hints: $motif"
+  MOTIF_FLAGS=$((BASH_REMATCH[1]))
+  MOTIF_FUNCTIONS=$((BASH_REMATCH[2]))
+  MOTIF_DECORATIONS=$((BASH_REMATCH[3]))
+  MOTIF_TEXT=$motif
+}
+
 # no_maximise <window> <what>: its Motif hints offer neither maximising nor
 # resizing, and the window manager does not allow either.
 no_maximise() {
-  local motif flags functions decorations actions
-  motif=$(xprop -id "$1" _MOTIF_WM_HINTS)
-  read -r flags functions decorations < <(sed 's/.*= //; s/,/ /g' <<<"$motif")
-  [ $((flags & 3)) = 3 ] || fail "$2: Motif hints without functions and decorations: $motif"
+  local actions
+  motif_hints "$1" "$2"
+  [ $((MOTIF_FLAGS & 3)) = 3 ] || fail "$2: Motif hints without functions and decorations: $MOTIF_TEXT"
   # functions: all 1, resize 2, maximise 16; decorations: all 1, resize 4, maximise 64.
-  [ $((functions & 19)) = 0 ] || fail "$2: Motif functions offer resizing or maximising: $motif"
-  [ $((decorations & 69)) = 0 ] || fail "$2: Motif decorations offer resizing or maximising: $motif"
+  [ $((MOTIF_FUNCTIONS & 19)) = 0 ] || fail "$2: Motif functions offer resizing or maximising: $MOTIF_TEXT"
+  [ $((MOTIF_DECORATIONS & 69)) = 0 ] || fail "$2: Motif decorations offer resizing or maximising: $MOTIF_TEXT"
   actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
   ! grep -Eq 'MAXIMIZE|_RESIZE' <<<"$actions" || fail "$2: the window manager allows: $actions"
 }

@@ -4,7 +4,7 @@
 # warning icon, the text and the game's buttons. Escape answers Cancel and
 # the game goes on, untouched by a click made on it meanwhile; Enter answers
 # OK and the program ends with status 0, also with the pointer left over
-# Abbrechen. The box offers no maximise button.
+# Abbrechen. The box offers no maximise or minimise button.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
@@ -16,7 +16,11 @@ wait_box
 box=$(box_id)
 xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$WINDOW")" ||
   fail "the box is not transient for the game's window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-[ "$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')" = "$(printf '0x%x' $((box)))" ] || fail "the box has no focus"
+# wine gives the box the keyboard within the game's process and asks the
+# window manager for nothing, so the X focus stays on the game's window;
+# the keys below show the box has it.
+on_wine || [ "$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')" = "$(printf '0x%x' $((box)))" ] ||
+  fail "the box has no focus"
 read -r gx gy gw gh <<<"$(box_geometry "$WINDOW")"
 read -r bx by bw bh <<<"$(box_geometry "$box")"
 dx=$((2 * bx + bw - 2 * gx - gw))
@@ -26,7 +30,8 @@ hints=$(xprop -id "$box" WM_NORMAL_HINTS)
 grep -q "minimum size: $bw by $bh" <<<"$hints" && grep -q "maximum size: $bw by $bh" <<<"$hints" ||
   fail "the box can be resized: $hints"
 no_maximise "$box" "the box"
-log "a box ${bw}x$bh, focused, transient for the game's window and centred over it, no maximise"
+[ $((MOTIF_FUNCTIONS & 8)) = 0 ] && [ $((MOTIF_DECORATIONS & 32)) = 0 ] || fail "the box offers minimising: $MOTIF_TEXT"
+log "a box ${bw}x$bh, focused, transient for the game's window and centred over it, no maximise or minimise"
 
 file=$(box_shot confirm_box)
 # The warning icon at 20,20 (32 px): amber triangle, dark "!".
@@ -68,6 +73,9 @@ click_at 360 255                 # "Ende"
 wait_box
 box=$(box_id)
 read -ra row <<<"$(dark_columns "$(box_shot confirm_box_again)" $((top + 6)))"
+# Under wine the first motion into a box just shown draws no hover, the next
+# one does: a player's pointer crosses the box on its way to a button.
+on_wine && xdotool mousemove --window "$box" 40 40 && sleep 0.2
 xdotool mousemove --window "$box" $(((row[6] + row[7]) / 2)) $((top + 16))
 sleep 0.3
 file=$(box_shot confirm_box_hover)

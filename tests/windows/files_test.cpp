@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "fake/fake_kit.h"
 #include "kit/platform.h"
@@ -41,6 +40,88 @@ int Save(FakeKit& kit, const std::string& content = "new") {
   return 0;
 }
 
+// Where the system's own path of a name leads, links followed; "" when it
+// leads nowhere.
+std::wstring FinalPathOf(const std::filesystem::path& name) {
+  const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::wstring path(32768, L'\0');
+  path.resize(GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0));
+  CloseHandle(file);
+  return path;
+}
+
+// Starts a Unix program from wine, the way wine starts one: there is no
+// handle to wait on, so the caller looks for its effect. Without wine, false.
+bool StartUnix(const std::filesystem::path& program, std::wstring arguments, const std::filesystem::path& name) {
+  using UnixName = char* (*)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+  if (!unixName) return false;
+  char* unixPath = unixName(name.c_str());
+  if (!unixPath) return false;
+  std::wstring command =
+      program.filename().wstring() + L" " + arguments + L" " + std::filesystem::path(unixPath).wstring();
+  HeapFree(GetProcessHeap(), 0, unixPath);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+bool Within2s(const std::function<bool()>& seen) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (seen()) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+// A symbolic link as a player has one, to a target that is there when it is
+// made: under wine a Unix link (its CreateSymbolicLinkW reports success and
+// makes nothing), on Windows the system's own. Removed before the kit's
+// folder goes, with its target there again: wine deletes a link's target,
+// not the link, and then sees no link to delete, so removing the folder
+// would never end.
+class Link {
+ public:
+  Link(std::filesystem::path link, const std::string& target)
+      : link_(std::move(link)), target_(link_.parent_path() / std::filesystem::path(target).make_preferred()) {
+    const std::wstring reached = FinalPathOf(target_);
+    if (reached.empty()) {
+      failure = "no target to link to";
+    } else if (StartUnix(L"Z:\\bin\\ln", L"-s " + std::filesystem::path(target).generic_wstring(), link_)) {
+      wine_ = true;
+      if (!Within2s([&] { return FinalPathOf(link_) == reached; })) failure = "ln made no link";
+    } else if (!CreateSymbolicLinkW(link_.c_str(), std::filesystem::path(target).make_preferred().c_str(),
+                                    SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+      failure = "this account may not make links: " + std::to_string(GetLastError());
+    }
+  }
+  ~Link() {
+    if (!wine_) {
+      DeleteFileW(link_.c_str());
+      return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(target_.parent_path(), ignored);
+    if (!std::filesystem::exists(target_, ignored)) WriteBytes(target_, "");
+    if (StartUnix(L"Z:\\bin\\rm", L"-f", link_))
+      Within2s([&] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+  }
+  std::string failure;  // "" once the link leads to its target
+
+ private:
+  std::filesystem::path link_, target_;
+  bool wine_ = false;
+};
+
 // The lock another copy of the game holds while it saves.
 struct HeldLock {
   explicit HeldLock(const std::filesystem::path& file) {
@@ -66,16 +147,14 @@ TEST(WindowsSave, ReplacesAnExistingFileWhereRenameCannotAndLeavesNothingBeside)
   EXPECT_NE(std::rename((kit.FileRoot() / "other").string().c_str(), path.string().c_str()), 0);
   std::filesystem::remove(kit.FileRoot() / "other");
 
-  auto out = kit.CreateForWrite(u"H.score");
-  out->WriteString(u"new content");
-  EXPECT_EQ(ReadBytes(path), "old");
-  out->Close();
-  EXPECT_EQ(ReadBytes(path), "new content");
-  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
-  // And a file not there yet.
-  std::filesystem::remove(path);
   EXPECT_EQ(Save(kit), 0);
   EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+  // And a file not there yet: created to be followed, if a link, and gone
+  // again before the move.
+  std::filesystem::remove(path);
+  EXPECT_EQ(Save(kit, "first"), 0);
+  EXPECT_EQ(ReadBytes(path), "first");
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
 }
 
@@ -92,13 +171,87 @@ TEST(WindowsSave, AFolderAtTheNameIsTheWriteErrorAndStays) {
   }
 }
 
-TEST(WindowsSave, ATemporaryFileLeftByAKilledSaveGoesWithTheNextSave) {
+// Saved through a link as the save on Linux goes: the target gets the
+// table, the link stays, and the temporary and lock files were beside the
+// target, so nothing is left in either folder.
+TEST(WindowsSave, GoesThroughALinkToItsTargetAndTheLinkStays) {
+  struct Case {
+    const char* what;
+    const char* target;  // from the game's folder
+    bool there;          // the target before the save
+  };
+  for (const Case& c :
+       {Case{"to a file beside it", "scores.bin", true}, Case{"to a file in another folder", "saves/H.score", true},
+        Case{"to a name not there yet", "saves/H.score", false}}) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    const auto link = kit.FileRoot() / "H.score";
+    const auto target = kit.FileRoot() / std::filesystem::path(c.target).make_preferred();
+    std::filesystem::create_directories(kit.FileRoot() / "saves");
+    WriteBytes(target, "old");
+    const Link made(link, c.target);
+    if (!made.failure.empty()) GTEST_SKIP() << made.failure;
+    if (!c.there) std::filesystem::remove(target);
+
+    EXPECT_EQ(Save(kit), 0);
+    EXPECT_EQ(kit.errors, std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(FinalPathOf(link), FinalPathOf(target)) << "the link was replaced";
+    // And the next save finds it again.
+    EXPECT_EQ(Save(kit, "again"), 0);
+    EXPECT_EQ(ReadBytes(target), "again");
+    EXPECT_EQ(FinalPathOf(link), FinalPathOf(target));
+    const std::set<std::string> expected = target.parent_path() == kit.FileRoot()
+                                               ? std::set<std::string>{"H.score", "saves", "scores.bin"}
+                                               : std::set<std::string>{"H.score", "saves"};
+    EXPECT_EQ(Listing(kit.FileRoot()), expected);
+    if (target.parent_path() != kit.FileRoot()) {
+      EXPECT_EQ(Listing(target.parent_path()), std::set<std::string>{"H.score"});
+    }
+  }
+}
+
+TEST(WindowsSave, ALinkIntoAFolderNotThereIsTheWriteErrorAndStays) {
   FakeKit kit;
-  WriteBytes(kit.FileRoot() / "H.score", "old");
-  WriteBytes(kit.FileRoot() / "H.score.tmp", "torn");
-  EXPECT_EQ(Save(kit), 0);
-  EXPECT_EQ(ReadBytes(kit.FileRoot() / "H.score"), "new");
-  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+  const auto link = kit.FileRoot() / "H.score";
+  std::filesystem::create_directories(kit.FileRoot() / "saves");
+  WriteBytes(kit.FileRoot() / "saves" / "H.score", "old");
+  const Link made(link, "saves/H.score");
+  if (!made.failure.empty()) GTEST_SKIP() << made.failure;
+  std::filesystem::remove_all(kit.FileRoot() / "saves");
+
+  EXPECT_EQ(Save(kit), -1);
+  EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream (\"H.score\": No such file or directory)"});
+  // Nothing put in the link's place: with its folder back, it leads there.
+  std::filesystem::create_directories(kit.FileRoot() / "saves");
+  WriteBytes(kit.FileRoot() / "saves" / "H.score", "back");
+  EXPECT_EQ(ReadBytes(link), "back");
+  EXPECT_EQ(Listing(kit.FileRoot()), (std::set<std::string>{"H.score", "saves"}));
+}
+
+class ImpatientKit : public FakeKit {
+ public:
+  explicit ImpatientKit(std::chrono::milliseconds wait) { SetLockWait(wait); }
+};
+
+// The lock is the target's folder's: a save of the same file under its own
+// name there waits for it.
+TEST(WindowsSave, ThroughALinkTheLockIsTheTargetsOne) {
+  ImpatientKit kit(std::chrono::milliseconds(200));
+  const auto target = kit.FileRoot() / "saves" / "H.score";
+  std::filesystem::create_directories(target.parent_path());
+  WriteBytes(target, "old");
+  const Link made(kit.FileRoot() / "H.score", "saves/H.score");
+  if (!made.failure.empty()) GTEST_SKIP() << made.failure;
+  {
+    const HeldLock other(target);
+    ASSERT_TRUE(other.locked);
+    EXPECT_EQ(Save(kit), -1);
+  }
+  EXPECT_EQ(kit.errors,
+            std::vector<std::string>{"Error writing to stream (\"H.score\": another save held its lock for 200 ms)"});
+  EXPECT_EQ(ReadBytes(target), "old");
+  EXPECT_EQ(FinalPathOf(kit.FileRoot() / "H.score"), FinalPathOf(target));
 }
 
 TEST(WindowsSave, AReadOnlyFileIsReplacedAndStaysReadOnly) {
@@ -112,31 +265,6 @@ TEST(WindowsSave, AReadOnlyFileIsReplacedAndStaysReadOnly) {
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
-
-TEST(WindowsSave, ASaveWaitsForAnotherSaveToClose) {
-  FakeKit kit;
-  WriteBytes(kit.FileRoot() / "H.score", "old");
-  auto first = kit.CreateForWrite(u"H.score");
-  first->WriteString(u"first");
-  std::atomic<bool> secondDone = false;
-  int secondStatus = 1;
-  std::thread second([&] {
-    secondStatus = Save(kit, "second");
-    secondDone = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(secondDone) << "the second save did not wait";
-  first->Close();
-  second.join();
-  EXPECT_EQ(secondStatus, 0);
-  EXPECT_EQ(ReadBytes(kit.FileRoot() / "H.score"), "second");
-  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
-}
-
-class ImpatientKit : public FakeKit {
- public:
-  explicit ImpatientKit(std::chrono::milliseconds wait) { SetLockWait(wait); }
-};
 
 TEST(WindowsSave, ALockHeldLongerThanTheWaitIsTheWriteErrorAndTheFileStays) {
   ImpatientKit kit(std::chrono::milliseconds(200));

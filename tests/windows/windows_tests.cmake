@@ -41,15 +41,15 @@ add_test(NAME windows.unit_tests COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/win
 set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
   RESOURCE_LOCK wine)
 
-# The Linux real-window tests that hold on Windows as they are, on the exe
-# under wine: the window, its pixels, a whole game and its H.score byte for
-# byte, the boxes, the keypad, the font's path, a damaged H.score, the close
-# button. Left out: what is X11's or POSIX's (signals, a lost X server, X
-# errors, no display, file-size limits, closed descriptors), the 60-second
-# clock run out (70 s under wine), and two that differ under wine (a box's
-# focus without a window manager, the box's WM_TRANSIENT_FOR).
+# The Linux real-window tests that hold on Windows, on the exe under wine:
+# the window, its pixels, a whole game and its H.score byte for byte, the
+# boxes, the keypad, the font's path, a damaged H.score, the close button,
+# the 60-second clock run out (a minute of real time). Where wine's X11
+# driver differs (the X focus of a box, the first motion into it) the tests
+# say so. Left out: what is X11's or POSIX's (signals, a lost X server, X
+# errors, no display, file-size limits, closed descriptors).
 set(SEVENDOWN_WINDOWS_WINDOW_TESTS window_opens whole_game truncated_scores close_button_gives_up
-  message_boxes box_is_modal keypad font_files swear_word_ends)
+  message_boxes box_is_modal keypad font_files swear_word_ends quit_box box_without_window_manager time_out)
 foreach(name ${SEVENDOWN_WINDOWS_WINDOW_TESTS})
   add_test(NAME windows.test_${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
     ${CMAKE_CURRENT_SOURCE_DIR}/window/test_${name}.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
@@ -65,4 +65,14 @@ add_test(NAME windows.test_session_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN
   ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_session_end.sh
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
 set_tests_properties(windows.test_session_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_LOCK wine)
+
+# Ctrl+C on the console the game was started from, pressed by a helper that
+# starts the game on a console of its own.
+add_executable(console_end windows/console_end.cpp)
+target_link_options(console_end PRIVATE -static -municode)
+add_test(NAME windows.test_console_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_CONSOLE_END=$<TARGET_FILE:console_end>
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_console_end.sh
+  $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
+set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
   RESOURCE_LOCK wine)

@@ -2,7 +2,8 @@
 # C:\windows\Fonts\arial.ttf (wine ships no Arial), so the game finds its
 # font the way it does on Windows; a wineserver started here and stopped by
 # its process id, never by name.
-#   wine_prefix <prefix>   exports WINEPREFIX and WINEDEBUG; WINESERVER_PID
+#   wine_prefix_ready <prefix>   exports WINEPREFIX and WINEDEBUG, the prefix made
+#   wine_prefix <prefix>         and a server started: WINESERVER_PID
 #   wine_stop
 WINESERVER_PID=
 # Otherwise wine's stderr varies from run to run.
@@ -26,7 +27,9 @@ wine_server_start() {
   WINESERVER_PID=$!
 }
 
-wine_prefix() {
+# wine_prefix_ready <prefix>: exports WINEPREFIX, the prefix made once; no
+# server left running (one no client ever used would not end by itself).
+wine_prefix_ready() {
   export WINEPREFIX=$1
   mkdir -p "$(dirname "$WINEPREFIX")"
   exec 9>"$WINEPREFIX.lock"
@@ -45,6 +48,10 @@ wine_prefix() {
     touch "$WINEPREFIX/.ready"
   fi
   flock -u 9
+}
+
+wine_prefix() {
+  wine_prefix_ready "$1"
   wine_server_start
 }
 

@@ -8,8 +8,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_lib.sh"
 prefix=${1:?usage: $0 <prefix> --prepare | <program.exe> [arguments...]}
 shift
+[ "${1:-}" = --prepare ] && { wine_prefix_ready "$prefix"; exit 0; }
 wine_prefix "$prefix"
-[ "${1:-}" = --prepare ] && { wine_stop; exit 0; }
 status=0
 wine "$@" || status=$?
 wine_stop

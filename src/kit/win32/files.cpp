@@ -78,6 +78,8 @@ Handle Open(const std::filesystem::path& path, DWORD access, DWORD disposition, 
   return Handle(CreateFileW(path.c_str(), access, shareAll, nullptr, disposition, flags, nullptr));
 }
 
+bool Absent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
 // What is at a path, without opening it for reading: a device (CON, a pipe)
 // is never touched.
 enum class Kind { none, file, folder, other };
@@ -92,12 +94,11 @@ Kind KindOf(const std::filesystem::path& path, DWORD& error) {
   const Handle looked = Open(path, 0, OPEN_EXISTING);
   if (!looked) {
     error = GetLastError();
-    return Kind::other;
+    // A link to nothing: no name yet, as wine shows one all along.
+    return Absent(error) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? Kind::none : Kind::other;
   }
   return GetFileType(looked.Get()) == FILE_TYPE_DISK ? Kind::file : Kind::other;
 }
-
-bool Absent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // 0 or the error of the failed write.
 DWORD WriteAll(HANDLE file, const std::string& bytes) {
@@ -115,16 +116,8 @@ class WindowsReplacement final : public FileReplacement {
  public:
   WindowsReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait,
                      std::function<void(const std::string&)> note)
-      : target_(std::move(path)), lockWait_(lockWait), note_(std::move(note)) {
-    DWORD error = 0;
-    switch (KindOf(target_, error)) {
-      case Kind::none:
-        if (!Absent(error)) failure_ = SystemReason(error);
-        break;
-      case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); break;
-      case Kind::other: failure_ = notRegularFile; break;
-      case Kind::file: break;
-    }
+      : path_(std::move(path)), lockWait_(lockWait), note_(std::move(note)) {
+    Resolve();
     if (failure_.empty()) Lock();
   }
 
@@ -135,6 +128,66 @@ class WindowsReplacement final : public FileReplacement {
   }
 
  private:
+  // Finds the file the save replaces: the path as the system follows a link.
+  void Resolve() {
+    DWORD error = 0;
+    switch (KindOf(path_, error)) {
+      case Kind::none:
+        if (Absent(error)) {
+          FollowToNew();
+        } else {
+          failure_ = SystemReason(error);
+        }
+        return;
+      case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); return;
+      case Kind::other: failure_ = notRegularFile; return;
+      case Kind::file: break;
+    }
+    const Handle found = Open(path_, 0, OPEN_EXISTING);
+    if (!found) {
+      failure_ = SystemReason(GetLastError());
+      return;
+    }
+    target_ = FinalPath(found.Get()).value_or(path_);
+  }
+
+  // Wine shows a link to nothing yet as no name at all, so any name not
+  // there may be one: creating the file lets the system follow it. Only the
+  // name is wanted; the content comes whole with the move, so the empty file
+  // goes again at once.
+  void FollowToNew() {
+    const Handle created = Open(path_, GENERIC_READ | DELETE, OPEN_ALWAYS);
+    if (!created) {
+      failure_ = SystemReason(GetLastError());
+      return;
+    }
+    if (GetFileType(created.Get()) != FILE_TYPE_DISK) {
+      failure_ = notRegularFile;
+      return;
+    }
+    target_ = FinalPath(created.Get()).value_or(path_);
+    FILE_STANDARD_INFO info{};
+    if (GetFileInformationByHandleEx(created.Get(), FileStandardInfo, &info, sizeof info) &&
+        info.EndOfFile.QuadPart == 0 && !info.Directory) {
+      FILE_DISPOSITION_INFO gone{TRUE};
+      SetFileInformationByHandle(created.Get(), FileDispositionInfo, &gone, sizeof gone);
+    }
+  }
+
+  // The path the system reached when it opened the file, links followed.
+  static std::optional<std::filesystem::path> FinalPath(HANDLE file) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+      if (length == 0) return std::nullopt;
+      if (length < path.size()) {
+        path.resize(length);
+        return path;
+      }
+      path.resize(length);
+    }
+  }
+
   // A lock file beside the target that deletes itself when its last handle
   // closes, also when a save is killed: no file stays behind. Another save
   // that has it open keeps it until it is done, so there is never a second
@@ -232,9 +285,10 @@ class WindowsReplacement final : public FileReplacement {
     return error ? SystemReason(error) : std::string();
   }
 
-  std::filesystem::path target_;
+  std::filesystem::path path_;
   std::chrono::milliseconds lockWait_;
   std::function<void(const std::string&)> note_;
+  std::filesystem::path target_;  // the file itself, links followed
   Handle lock_;
   bool locked_ = false;
   std::string failure_;

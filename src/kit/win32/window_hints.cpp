@@ -1,9 +1,63 @@
 // On Windows a window SDL makes without SDL_WINDOW_RESIZABLE already has no
-// maximise button and no sizing border: nothing to add.
+// maximise button and no sizing border. A box is owned by the game's window,
+// as a dialog is, so that it goes with it (minimised, brought back, above
+// it); SDL 2.26 gives it a hidden owner of its own instead, and cannot make
+// it modal for the game's.
 #include "kit/x11/window_hints.h"
 
-namespace kit::sdl {
+#include <SDL_syswm.h>
+#include <windows.h>
 
-void SetFrameHints(SDL_Window* /*window*/, FrameKind /*kind*/) {}
+#include "kit/win32/game_window.h"
+
+namespace kit::sdl {
+namespace {
+
+HWND HandleOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS ? info.info.win.window
+                                                                                             : nullptr;
+}
+
+// The box's own procedure before ours.
+WNDPROC boxProcedure = nullptr;
+
+// A box shown disables its owner, as a modal dialog does, so that bringing
+// the game's window back (its task bar button, Alt+Tab) brings the box to
+// the front with the keyboard. The owner comes back before the box is
+// hidden: only then does Windows hand it the keyboard again.
+LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND owner = GetWindow(box, GW_OWNER);
+  if (owner && message == WM_SHOWWINDOW) EnableWindow(owner, !wParam);
+  if (owner && message == WM_DESTROY) EnableWindow(owner, TRUE);
+  return CallWindowProcW(boxProcedure, box, message, wParam, lParam);
+}
+
+}  // namespace
+
+void SetFrameHints(SDL_Window* window, FrameKind kind) {
+  const HWND box = HandleOf(window);
+  if (kind != FrameKind::dialog || !box) return;
+  // Moved and closed only, as on Linux; SDL gives every framed window a
+  // minimise button.
+  SetWindowLongPtrW(box, GWL_STYLE, GetWindowLongPtrW(box, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_MINIMIZEBOX));
+  SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SDL_Window* game = GameWindow();
+  const HWND owner = HandleOf(game);
+  if (!owner) return;
+  SetWindowLongPtrW(box, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  const auto previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProcedure)));
+  if (previous != &BoxProcedure) boxProcedure = previous;
+  // Centred client area on client area. SDL puts a window's client area, not
+  // its frame, where it is asked to: the frame's allowance made for X11
+  // window managers would put the box a title bar too high.
+  int x = 0, y = 0, width = 0, height = 0, boxWidth = 0, boxHeight = 0;
+  SDL_GetWindowPosition(game, &x, &y);
+  SDL_GetWindowSize(game, &width, &height);
+  SDL_GetWindowSize(window, &boxWidth, &boxHeight);
+  SDL_SetWindowPosition(window, x + (width - boxWidth) / 2, y + (height - boxHeight) / 2);
+}
 
 }  // namespace kit::sdl
