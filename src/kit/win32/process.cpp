@@ -16,17 +16,22 @@ namespace {
 
 std::atomic<bool> endRequested{false};
 
-// Runs on a thread of its own: only notes the request; the game thread ends
-// the program in order where it waits or polls. TRUE keeps the system from
-// ending the process at once (for a console being closed it still does after
-// a few seconds, by which time the frame wait has seen the note).
+// Runs on a thread of its own and notes the request; the game thread ends
+// the program in order where it waits or polls. For Ctrl+C and Ctrl+Break,
+// TRUE lets the process go on to do so. For a closed console, logoff and
+// shutdown the system ends the process as soon as the handler returns, so it
+// does not: the game thread's exit ends this thread too, and the system's own
+// time limit (about 5 s for a closed console) still holds.
 BOOL WINAPI NoteControlEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
+    case CTRL_BREAK_EVENT: endRequested = true; return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: endRequested = true; return TRUE;
+    case CTRL_SHUTDOWN_EVENT:
+      endRequested = true;
+      Sleep(INFINITE);
+      return TRUE;
     default: return FALSE;
   }
 }
@@ -47,6 +52,8 @@ std::uint64_t MonotonicNs() {
   const auto perSecond = static_cast<std::uint64_t>(frequency);
   return ticks / perSecond * 1000000000u + ticks % perSecond * 1000000000u / perSecond;
 }
+
+BOOL WINAPI OnConsoleControl(DWORD event) { return NoteControlEvent(event); }
 
 void InstallEndSignals() { SetConsoleCtrlHandler(NoteControlEvent, TRUE); }
 
