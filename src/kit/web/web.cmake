@@ -12,16 +12,26 @@ add_library(PkgConfig::FREETYPE INTERFACE IMPORTED)
 target_include_directories(PkgConfig::FREETYPE INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/include/freetype2)
 target_link_libraries(PkgConfig::FREETYPE INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/lib/libfreetype.a)
 
-function(sevendown_web_page target)
+# The page's program around the game, all but ASYNCIFY (which the
+# benchmark of its cost leaves out once). The font is the kit's "system"
+# font at /fonts.
+function(sevendown_web_program target)
   set(here ${CMAKE_SOURCE_DIR}/src/kit/web)
-  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SEVENDOWN_WEB_OUT})
-  # The game's loop and its boxes block: ASYNCIFY lets the frame wait give
-  # the tab back. The font is the kit's "system" font at /fonts.
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
-    -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
     "SHELL:--pre-js ${here}/storage.js"
     "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/storage.js ${SEVENDOWN_WEB_FONT})
+endfunction()
+
+function(sevendown_web_page target)
+  set(here ${CMAKE_SOURCE_DIR}/src/kit/web)
+  sevendown_web_program(${target})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SEVENDOWN_WEB_OUT})
+  # The game's loop and its boxes block: ASYNCIFY lets the frame wait give
+  # the tab back.
+  target_link_options(${target} PRIVATE -sASYNCIFY)
   configure_file(${here}/index.html ${SEVENDOWN_WEB_OUT}/index.html COPYONLY)
   configure_file(${SEVENDOWN_WEB_FONT_LICENCE} ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt COPYONLY)
 endfunction()
