@@ -279,6 +279,43 @@ const cases = {
     assert.equal(await page.evaluate(() => document.activeElement.id), "canvas");
   },
 
+  // The game gives the tab back once a frame, in its frame wait, and not in
+  // SDL's present as well: a zero timer there would wait out the browser's
+  // 4 ms clamp in the middle of every frame put on the canvas.
+  async "the tab handed back once a frame"(page) {
+    await page.evaluate(() => {
+      window.sevenDownTimers = 0;
+      window.sevenDownPresents = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+        ++window.sevenDownPresents;
+        return put.apply(this, args);
+      };
+      const set = window.setTimeout;
+      window.setTimeout = function(callback, ms, ...rest) {
+        ++window.sevenDownTimers;
+        // A focus lost and gained is taken as lost pixels: every frame is
+        // drawn whole and put on the canvas.
+        const frame = function() {
+          window.dispatchEvent(new FocusEvent("blur"));
+          window.dispatchEvent(new FocusEvent("focus"));
+          return callback.apply(this, arguments);
+        };
+        return set.call(window, frame, ms, ...rest);
+      };
+    });
+    const counts = () => page.evaluate(() => [Module.sevenDownFrames, window.sevenDownTimers, window.sevenDownPresents]);
+    const [framesBefore, timersBefore, presentsBefore] = await counts();
+    await frames(60);
+    const [framesAfter, timersAfter, presentsAfter] = await counts();
+    const shown = framesAfter - framesBefore;
+    const timers = timersAfter - timersBefore;
+    const presents = presentsAfter - presentsBefore;
+    assert.ok(shown >= 30, `only ${shown} frames in a second`);
+    assert.ok(presents >= shown - 2, `only ${presents} of ${shown} frames put on the canvas`);
+    assert.ok(timers <= shown + 2, `${timers} timers for ${shown} frames`);
+  },
+
   // A score file put into the page's storage is read at the next visit:
   // the score list shows its rows as the desktop does.
   async "scores from IndexedDB after a reload"(page) {

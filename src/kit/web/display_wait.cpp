@@ -24,8 +24,14 @@ EM_ASYNC_JS(void, SleepUnlessWoken, (unsigned ms), {
 
 }  // namespace
 
-// No display connection here: the fields stay empty.
-DisplayWait::DisplayWait(SDL_Window*) { static_cast<void>(display_), static_cast<void>(connection_); }
+// No display connection here: the fields stay empty. SDL would also hand
+// the tab back at every present, a zero timer the browser clamps to 4 ms in
+// the middle of each frame; this wait is the one place the game gives the
+// tab back.
+DisplayWait::DisplayWait(SDL_Window*) {
+  static_cast<void>(display_), static_cast<void>(connection_);
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+}
 
 bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
   // A frame may wait in several sleeps, all to its deadline: a new deadline
