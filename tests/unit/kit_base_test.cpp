@@ -18,6 +18,7 @@
 #include "fake/fake_kit.h"
 #include "kit/text.h"
 #include "other_user.h"
+#include "saves.h"
 #include "special_files.h"
 
 namespace {
@@ -25,9 +26,11 @@ namespace {
 using namespace std::string_literals;
 using fake::EndStatus;
 using fake::FakeKit;
+using fake::Listing;
 using fake::MakeSpecial;
 using fake::ProgramEnded;
 using fake::ReadBytes;
+using fake::Save;
 using fake::WriteBytes;
 
 TEST(Streams, WhatIsThereButCannotBeOpenedReadsAsTheReadErrorWithTheReason) {
@@ -60,12 +63,6 @@ TEST(Streams, WhatIsThereButCannotBeOpenedReadsAsTheReadErrorWithTheReason) {
   EXPECT_EQ(*seen, "0 -1 Error reading from stream (\"locked\": Permission denied)");
 }
 
-std::set<std::string> Listing(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
 TEST(Streams, WhatIsNotThereOrNoFileDoesNotOpenAndNothingBlocks) {
   for (const std::string kind : {"missing", "dangling link", "fifo", "socket", "link to /dev/null", "link to a fifo"}) {
     SCOPED_TRACE(kind);
@@ -85,18 +82,6 @@ TEST(Streams, WhatIsNotThereOrNoFileDoesNotOpenAndNothingBlocks) {
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
-}
-
-// Saves "new" to H.score through the kit; the status, 0 when it did not end.
-int Save(FakeKit& kit, const std::string& content = "new") {
-  try {
-    auto out = kit.CreateForWrite(u"H.score");
-    out->WriteString(kit::FromUtf8(content));
-    out->Close();
-  } catch (const ProgramEnded& end) {
-    return end.status;
-  }
-  return 0;
 }
 
 TEST(ReplacingWrite, NothingButARegularFileIsReplacedAndNothingBlocks) {

@@ -13,14 +13,17 @@
 #include "end_status.h"
 #include "fake/fake_kit.h"
 #include "kit/text.h"
+#include "saves.h"
 
 namespace {
 
 using namespace std::string_literals;
 using fake::EndStatus;
 using fake::FakeKit;
+using fake::Listing;
 using fake::ProgramEnded;
 using fake::ReadBytes;
+using fake::Save;
 using fake::WriteBytes;
 
 TEST(Streams, IntsAreLittleEndianAndSignedAndStringsOneBytePerCharacter) {
@@ -100,24 +103,6 @@ TEST(Streams, PathKinds) {
   EXPECT_EQ(kit.PathKind(u"file"), kit::pathKind::file);
   EXPECT_EQ(kit.PathKind(u"dir"), kit::pathKind::directory);
   EXPECT_EQ(kit.PathKind(u"missing"), kit::pathKind::none);
-}
-
-std::set<std::string> Listing(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-// Saves content to H.score through the kit; the status, 0 when it did not end.
-int Save(FakeKit& kit, const std::string& content = "new") {
-  try {
-    auto out = kit.CreateForWrite(u"H.score");
-    out->WriteString(kit::FromUtf8(content));
-    out->Close();
-  } catch (const ProgramEnded& end) {
-    return end.status;
-  }
-  return 0;
 }
 
 TEST(ReplacingWrite, TheFileChangesOnlyWhenTheStreamIsClosed) {

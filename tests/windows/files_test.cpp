@@ -13,32 +13,17 @@
 #include "kit/platform.h"
 #include "kit/text.h"
 #include "unit/end_status.h"
+#include "unit/saves.h"
 
 namespace {
 
 using namespace std::string_literals;
 using fake::FakeKit;
+using fake::Listing;
 using fake::ProgramEnded;
 using fake::ReadBytes;
+using fake::Save;
 using fake::WriteBytes;
-
-std::set<std::string> Listing(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-// Saves content to H.score through the kit; the status, 0 when it did not end.
-int Save(FakeKit& kit, const std::string& content = "new") {
-  try {
-    auto out = kit.CreateForWrite(u"H.score");
-    out->WriteString(kit::FromUtf8(content));
-    out->Close();
-  } catch (const ProgramEnded& end) {
-    return end.status;
-  }
-  return 0;
-}
 
 // Where the system's own path of a name leads, links followed; "" when it
 // leads nowhere.
