@@ -5,6 +5,7 @@
 # console, starts the game on it and presses Ctrl+C once told to.
 #   test_console_end.sh <wine_game.sh> <output-dir>   (SEVENDOWN_CONSOLE_END: the helper exe)
 source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/orderly_end.sh"
 window_test "$@"
 start_display
 helper=${SEVENDOWN_CONSOLE_END:?the console_end helper exe}
@@ -29,31 +30,8 @@ start_on_console() {
   sleep 0.3
 }
 
-# ctrl_c_ends <where>: "H.score" rows of the run in $rows.
-ctrl_c_ends() {
-  touch "$WORK/go"
-  wait_gone "Ctrl+C $1"
-  [ "$EXIT_STATUS" = 0 ] || fail "Ctrl+C $1: exit status $EXIT_STATUS: $(cat "$OUT/helper.stderr")"
-  [ -f "$WORK/run/H.score" ] || fail "Ctrl+C $1: no H.score written"
-  rows=$("$(dirname "$0")/../window/scores.py" "$WORK/run/H.score")
-}
+# press_ctrl_c <where>: the helper presses Ctrl+C on its console.
+press_ctrl_c() { touch "$WORK/go"; }
 
-rm -f "$WORK/run/H.score"
-low_scores
-start_on_console
-focus_game
-game_to_level_4 Strg
-ctrl_c_ends "on the menu"
-grep -qx $'Strg\t4' <<<"$rows" || fail "Ctrl+C on the menu: no row Strg at level 4: $rows"
-[ "$(grep -c $'^Kelvo\t' <<<"$rows")" = 9 ] || fail "Ctrl+C on the menu: not nine default rows: $rows"
-log "Ctrl+C on the menu: status 0, the name of the run in H.score"
-
-rm -f "$WORK/run/H.score"
-start_on_console
-focus_game
-click_at 360 85
-type_text 7
-keys Down
-ctrl_c_ends "during play"
-[ "$(grep -c $'^Kelvo\t' <<<"$rows")" = 10 ] || fail "Ctrl+C during play: not the ten default rows: $rows"
-log "Ctrl+C during play: status 0, ten default rows in H.score"
+END_LOG=$OUT/helper.stderr
+ends_in_order Ctrl+C Strg start_on_console press_ctrl_c
