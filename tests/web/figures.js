@@ -12,6 +12,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const puppeteer = require("puppeteer-core");
+const { countFrames } = require("./frame_probe");
 
 const webDir = path.resolve(process.argv[2]);
 const frameBench = process.argv[3];
@@ -32,40 +33,6 @@ async function busy(session) {
   const value = (name) => metrics.find((m) => m.name === name).value;
   return { script: value("ScriptDuration"), task: value("TaskDuration") };
 }
-
-// The game counts its frames (Module.sevenDownFrames); the page counts
-// those put on the canvas. With sevenDownWhole set, the window loses and
-// gains the focus before each timer the game waits on (SDL drops a gain
-// without a loss before it), which the kit takes as the window's pixels
-// lost, as after an expose: every frame is drawn whole and put on the
-// canvas, as frame_bench's repaint/level5 draws it.
-const countFrames = () => {
-  window.sevenDownWhole = false;
-  window.sevenDownPresents = 0;
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
-    ++window.sevenDownPresents;
-    return put.apply(this, args);
-  };
-  const set = window.setTimeout;
-  // The main thread's time in the game: from a timer it waits on firing to
-  // its next wait (ASYNCIFY runs it on from the timer, to the next sleep).
-  window.sevenDownBusyMs = 0;
-  let started = null;
-  window.setTimeout = function(callback, ms, ...rest) {
-    if (started !== null) window.sevenDownBusyMs += performance.now() - started;
-    started = null;
-    const frame = function() {
-      started = performance.now();
-      if (window.sevenDownWhole) {
-        window.dispatchEvent(new FocusEvent("blur"));
-        window.dispatchEvent(new FocusEvent("focus"));
-      }
-      return callback.apply(this, arguments);
-    };
-    return set.call(window, frame, ms, ...rest);
-  };
-};
 
 async function key(page, ...keys) {
   for (const k of keys) {

@@ -8,6 +8,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { countFrames } = require("./frame_probe");
 
 const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
@@ -283,26 +284,10 @@ const cases = {
   // SDL's present as well: a zero timer there would wait out the browser's
   // 4 ms clamp in the middle of every frame put on the canvas.
   async "the tab handed back once a frame"(page) {
+    await page.evaluate(countFrames);
+    // Every frame drawn whole and put on the canvas.
     await page.evaluate(() => {
-      window.sevenDownTimers = 0;
-      window.sevenDownPresents = 0;
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function(...args) {
-        ++window.sevenDownPresents;
-        return put.apply(this, args);
-      };
-      const set = window.setTimeout;
-      window.setTimeout = function(callback, ms, ...rest) {
-        ++window.sevenDownTimers;
-        // A focus lost and gained is taken as lost pixels: every frame is
-        // drawn whole and put on the canvas.
-        const frame = function() {
-          window.dispatchEvent(new FocusEvent("blur"));
-          window.dispatchEvent(new FocusEvent("focus"));
-          return callback.apply(this, arguments);
-        };
-        return set.call(window, frame, ms, ...rest);
-      };
+      window.sevenDownWhole = true;
     });
     const counts = () => page.evaluate(() => [Module.sevenDownFrames, window.sevenDownTimers, window.sevenDownPresents]);
     const [framesBefore, timersBefore, presentsBefore] = await counts();
