@@ -8,7 +8,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontcon
 # tools that build and check the Debian package and its AppStream entry; Python
 # for the scripts that read score files; clang for libFuzzer; clang-format for
 # the format check.
-TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream clang libclang-rt-14-dev clang-format)
+TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format)
 # The Windows build (scripts/build-windows.sh): the cross compiler, dpkg-dev
 # to unpack Debian's source packages, and wine with a font for its tests.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)

@@ -10,15 +10,15 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The launcher finds the game as ../../bin/7down from libexec/7down.
+# The launcher finds the game as ../../games/7down from libexec/7down.
 install_root=$work/usr
-mkdir -p "$install_root/libexec/7down" "$install_root/bin"
+mkdir -p "$install_root/libexec/7down" "$install_root/games"
 install -m 755 "$launcher" "$install_root/libexec/7down/7down-launch"
-cat >"$install_root/bin/7down" <<GAME
+cat >"$install_root/games/7down" <<GAME
 #!/bin/sh
 { pwd; for arg in "\$@"; do printf '%s\n' "\$arg"; done; } >"$work/game"
 GAME
-chmod +x "$install_root/bin/7down"
+chmod +x "$install_root/games/7down"
 
 # Only the tools the launcher needs, so that no real notifier is found.
 tools=$work/tools

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package: built with cpack from this build tree, unpacked into a
-# scratch root, checked for its files and dependencies, and the installed game
-# started once from its desktop launcher under Xvfb.
+# scratch root, checked for its files and dependencies and by lintian, and the
+# installed game started once from its desktop launcher under Xvfb.
 #   test_package.sh <build-dir> <output-dir>
 BUILD_DIR=${1:?}
 source "$(dirname "$0")/../window/lib.sh"
@@ -18,10 +18,18 @@ for needed in libsdl2 libfreetype libfontconfig fonts-liberation2; do
 done
 log "depends on: $depends"
 
+# Debian's own checker: no error and no warning (its notes are allowed).
+lintian_status=0
+lintian --fail-on error,warning "$deb" >"$OUT/lintian.log" 2>&1 || lintian_status=$?
+tags=$(grep -E '^[EW]: ' "$OUT/lintian.log" || true)
+[ "$lintian_status" -eq 0 ] && [ -z "$tags" ] || fail "lintian (status $lintian_status): ${tags:-$(cat "$OUT/lintian.log")}"
+log "lintian: no error, no warning"
+
 root="$WORK/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/7down usr/libexec/7down/7down-launch usr/share/applications/7down.desktop \
-  usr/share/icons/hicolor/scalable/apps/7down.svg usr/share/metainfo/7down.metainfo.xml; do
+for file in usr/games/7down usr/libexec/7down/7down-launch usr/share/applications/7down.desktop \
+  usr/share/icons/hicolor/scalable/apps/7down.svg usr/share/metainfo/7down.metainfo.xml \
+  usr/share/doc/7down/copyright usr/share/doc/7down/changelog.gz usr/share/man/man6/7down.6.gz; do
   [ -e "$root/$file" ] || fail "the package lacks /$file"
 done
 entry="$root/usr/share/applications/7down.desktop"
@@ -29,7 +37,8 @@ desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 grep -qx 'Name=7Down' "$entry" && grep -qx 'Categories=Game;LogicGame;' "$entry" && grep -q '^Comment\[de\]=' "$entry" ||
   fail "the desktop entry lacks its name, category or German comment"
 grep -qx 'Exec=/usr/libexec/7down/7down-launch' "$entry" || fail "Exec is not the launcher: $(grep Exec "$entry")"
-log "files, desktop entry and icon in place"
+grep -q '^License: MIT$' "$root/usr/share/doc/7down/copyright" || fail "the copyright file names no MIT licence"
+log "files, desktop entry, icon, copyright, changelog and manual page in place"
 
 # What software centres list: valid AppStream, naming the entry the package
 # installs, with both summaries and the pictures of docs/.
@@ -53,8 +62,8 @@ if not (summaries.get("en") and summaries.get("de")):
     problems.append(f"summaries: {summaries}")
 if not [p for p in component.findall("description/p") if lang(p) is None and (p.text or "").strip()]:
     problems.append("no description")
-if component.findtext("metadata_license") is None:
-    problems.append("no metadata licence")
+if (component.findtext("metadata_license"), component.findtext("project_license")) != ("CC0-1.0", "MIT"):
+    problems.append(f"licences: metadata {component.findtext('metadata_license')}, project {component.findtext('project_license')}")
 shown = [urllib.parse.urlparse(i.text.strip()) for i in component.findall("screenshots/screenshot/image")]
 pictures = sorted(f for f in os.listdir(docs) if f.endswith(".png"))
 if sorted(os.path.basename(u.path) for u in shown) != pictures or any(u.scheme != "https" for u in shown):
