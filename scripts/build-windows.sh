@@ -84,13 +84,14 @@ cd "$root"
 cmake --preset windows "$@" >/dev/null
 cmake --build --preset windows -j "$jobs"
 
-# What a player gets: the exe (stripped), a German read-me, and the licences
-# of what is linked in.
+# What a player gets: the exe (stripped), a German read-me, the game's
+# licence and the licences of what is linked in.
 stage=$root/build/windows/dist/7down
 rm -rf "$stage" && mkdir -p "$stage/Lizenzen" "$root/dist"
 "$mingw-strip" -o "$stage/7down.exe" "$root/build/windows/src/7down.exe"
 # Windows' editors want CRLF.
 sed 's/$/\r/' "$root/packaging/windows/LIESMICH.txt" >"$stage/LIESMICH.txt"
+sed 's/$/\r/' "$root/LICENSE" >"$stage/Lizenzen/7Down.txt"
 cp "$deps/src/libsdl2/LICENSE.txt" "$stage/Lizenzen/SDL2.txt"
 cp "$deps/src/freetype/docs/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/Lizenzen/MinGW-w64.txt"
