@@ -1,4 +1,4 @@
-// Figures of the page for the README, printed, never checked: the sizes of
+// Figures of the page for docs/web.md, printed, never checked: the sizes of
 // what is served, raw and gzipped, the first frame after navigation, the
 // time a frame of level 5 takes in the page (as the game draws it, and
 // drawn whole) beside the native frame_bench's whole repaint in the same
