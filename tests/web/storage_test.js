@@ -120,6 +120,26 @@ const cases = {
     assert.deepEqual(rows.slice(2).map((row) => row.level), Array(8).fill(0));
   },
 
+  // A save waits while another tab has the site's turn to save, and reads
+  // the table as that tab left it: its row and the other tab's are kept.
+  async "a save waits for another tab's turn"(page) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await shortGame(page, "Anna");
+    await page.evaluate(() => {
+      navigator.locks.request("7down:save", () => new Promise((resolve) => (window.endTurn = resolve)));
+    });
+    await untilChanged(page, () => clickAt(page, 360, 255));  // "Ende"
+    await press(page, "Enter");
+    await frames(20);
+    assert.equal(await ended(page), false, "the save did not wait");
+    await putScores(page, scoreFile([{ name: "Bert", level: 1 }, ...oldRows.slice(0, 9)]));
+    await page.evaluate(() => window.endTurn());
+    await waitForEnded(page);
+    const rows = scoreRecords((await storedTable(page)).contents);
+    assert.deepEqual(rows.slice(0, 2), [{ name: "Anna", level: 1 }, { name: "Bert", level: 1 }]);
+  },
+
   async "no IndexedDB"(page) {
     await playsWithoutStorage(page);
   },

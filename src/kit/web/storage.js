@@ -15,6 +15,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // by an earlier version is read: {timestamp, mode, contents} by path.
   var databaseName = folder, databaseVersion = 21, storeName = "FILE_DATA";
   var regularFile = 0x81b6;  // S_IFREG | 0666
+  // A save is on disk when it is done, not only in the browser's memory.
+  var strict = {durability: "strict"};
   var database = null;       // null: this browser keeps nothing
   var fromCopy = {};         // paths whose bytes at start-up were localStorage's
   var unreadable = null;     // the file the game could not read, if one
@@ -178,7 +180,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
   addEventListener("pagehide", goingAway);
   addEventListener("visibilitychange", function() {
     if (document.visibilityState == "hidden") goingAway();
+    else leaving = false;
   });
+  addEventListener("pageshow", function() { leaving = false; });
   function copyNow(path) {
     var local = storage(), copy = local && readCopy(local, path);
     if (copy) place(path, {contents: copy.bytes});
@@ -247,6 +251,15 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (endTurn) endTurn();
     endTurn = null;
   };
+  // A program that ends in the middle of a save must not keep the other
+  // tabs waiting: the ended page stays.
+  ["onExit", "onAbort"].forEach(function(name) {
+    var then = Module[name];
+    Module[name] = function(what) {
+      Module["sevenDownEndSave"]();
+      if (then) then(what);
+    };
+  });
 
   // 0 once the bytes are in IndexedDB, or when this browser keeps nothing
   // (the page said so at start); 1 for the save's write error.
@@ -262,7 +275,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     }
     var transaction;
     try {
-      transaction = database.transaction(storeName, "readwrite");
+      transaction = database.transaction(storeName, "readwrite", strict);
       transaction.objectStore(storeName).put({timestamp: new Date(time), mode: regularFile, contents: bytes}, path);
     } catch (e) {
       return Promise.resolve(1);
@@ -291,7 +304,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var path = unreadable, local = storage();
     if (!database || !path) return Promise.resolve();
     var stamp = new Date().toISOString().replace(/[:.]/g, "-");
-    var transaction = database.transaction(storeName, "readwrite"), store = transaction.objectStore(storeName);
+    var transaction = database.transaction(storeName, "readwrite", strict), store = transaction.objectStore(storeName);
     var request = store.get(path);
     request.onsuccess = function() {
       var kept = request.result;
