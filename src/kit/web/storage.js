@@ -63,19 +63,21 @@ var Module = typeof Module !== "undefined" ? Module : {};
     return copy.time > synced ? copy.bytes : null;
   }
 
-  // The file in memory as stored: null for none. A record that is not what
-  // a save writes is a file with nothing in it, which the game cannot read:
-  // its read error, and the ended page offers to set it aside.
+  // Makes the file in memory what its record holds; no record, no file. A
+  // record that is not what a save writes is a file with nothing in it,
+  // which the game cannot read: its read error, and the ended page offers
+  // to set the record aside.
   function place(path, record) {
     try {
-      if (record === undefined || record === null) return FS.unlink(path);
-      var contents = typeof record === "object" ? record.contents : undefined;
-      if (typeof record === "object" && typeof record.mode === "number" && FS.isDir(record.mode)) return;
+      if (record === undefined) return FS.unlink(path);
+      var contents = record && typeof record === "object" ? record.contents : undefined;
+      if (record && typeof record.mode === "number" && FS.isDir(record.mode)) return;
       var bytes = ArrayBuffer.isView(contents) ? new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)
                 : contents instanceof ArrayBuffer ? new Uint8Array(contents) : new Uint8Array(0);
       FS.writeFile(path, bytes);
     } catch (e) {
-      // No such file to remove.
+      // No file to remove; or a name the folder cannot hold, which no save
+      // of the game's writes.
     }
   }
 
@@ -115,12 +117,13 @@ var Module = typeof Module !== "undefined" ? Module : {};
       return null;
     });
   }
+  // Every record, as [path, value].
   function readAll() {
-    var records = {}, transaction = database.transaction(storeName, "readonly");
+    var records = [], transaction = database.transaction(storeName, "readonly");
     var cursor = transaction.objectStore(storeName).openCursor();
     cursor.onsuccess = function() {
       if (!cursor.result) return;
-      records[cursor.result.key] = cursor.result.value;
+      records.push([cursor.result.key, cursor.result.value]);
       cursor.result.continue();
     };
     return finished(transaction).then(function() { return records; });
@@ -134,16 +137,17 @@ var Module = typeof Module !== "undefined" ? Module : {};
     openDatabase()
         .then(function(opened) {
           database = opened;
-          return database ? readAll() : {};
+          return database ? readAll() : [];
         })
         .then(function(records) {
-          for (var path in records)
-            if (inFolder(path)) place(path, records[path]);
+          records.forEach(function(record) {
+            if (inFolder(record[0])) place(record[0], record[1]);
+          });
           var local = storage();
           for (var i = 0; local && i < local.length; ++i) {
             var key = local.key(i);
             if (key.indexOf(prefix + "copy:") !== 0) continue;
-            path = key.substring((prefix + "copy:").length);
+            var path = key.substring((prefix + "copy:").length);
             var bytes = inFolder(path) && newerCopy(local, path);
             if (!bytes) continue;
             place(path, {contents: bytes});
@@ -303,22 +307,19 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module["sevenDownSetAside"] = function() {
     var path = unreadable, local = storage();
     if (!database || !path) return Promise.resolve();
-    var stamp = new Date().toISOString().replace(/[:.]/g, "-");
-    var transaction = database.transaction(storeName, "readwrite", strict), store = transaction.objectStore(storeName);
-    var request = store.get(path);
-    request.onsuccess = function() {
-      var kept = request.result;
-      // What the game read came from the copy: those are the bytes to keep.
-      if (fromCopy[path]) {
-        try {
-          kept = {timestamp: new Date(), mode: regularFile, contents: FS.readFile(path)};
-        } catch (e) {
-        }
-      }
-      if (kept !== undefined) store.put(kept, path + ".damaged-" + stamp);
-      store.delete(path);
-    };
-    return finished(transaction).then(function() {
+    return Promise.resolve().then(function() {
+      var stamp = new Date().toISOString().replace(/[:.]/g, "-");
+      var transaction = database.transaction(storeName, "readwrite", strict), store = transaction.objectStore(storeName);
+      var request = store.get(path);
+      request.onsuccess = function() {
+        var kept = request.result;
+        // What the game read came from the copy: those are the bytes to keep.
+        if (fromCopy[path]) kept = {timestamp: new Date(), mode: regularFile, contents: FS.readFile(path)};
+        if (kept !== undefined) store.put(kept, path + ".damaged-" + stamp);
+        store.delete(path);
+      };
+      return finished(transaction);
+    }).then(function() {
       if (local) forgetCopy(local, path);
     });
   };
