@@ -140,6 +140,21 @@ const cases = {
     assert.deepEqual(rows.slice(0, 2), [{ name: "Anna", level: 1 }, { name: "Bert", level: 1 }]);
   },
 
+  // A tab closed while another has the turn cannot wait for it: its save
+  // goes to localStorage at once, and the next visit has its row.
+  async "a tab closed while another has the turn"(first, { openWindow }) {
+    await putScores(first, oldTable);
+    await reloadQuietly(first);
+    await shortGame(first, "Anna");
+    const other = await openWindow();
+    await other.evaluate(() => {
+      navigator.locks.request("7down:save", () => new Promise(() => {}));
+    });
+    await first.close({ runBeforeUnload: false });
+    const again = await openWindow();
+    assert.deepEqual(scoreRecords(await savedScores(again))[0], { name: "Anna", level: 1 });
+  },
+
   async "no IndexedDB"(page) {
     await playsWithoutStorage(page);
   },
