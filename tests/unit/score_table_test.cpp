@@ -108,7 +108,8 @@ TEST(ScoreOrder, SortPutsTheHighestFirstAndKeepsTheOrderOfEqualLevels) {
   } cases[] = {
       // As in a hand-edited file, where a wrapping comparison is no ordering
       // at all.
-      {"levels far apart", {-5, INT32_MAX, 3, INT32_MIN, -5, INT32_MAX, 0, 3, -2000000000, 2000000000, 3},
+      {"levels far apart",
+       {-5, INT32_MAX, 3, INT32_MIN, -5, INT32_MAX, 0, 3, -2000000000, 2000000000, 3},
        u"bfjchkgaeid"},
       // The table after seven games in one run: more rows than a sort that
       // only happens to keep ties at small sizes keeps them for.
