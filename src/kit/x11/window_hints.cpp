@@ -1,6 +1,9 @@
 #include "kit/x11/window_hints.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <vector>
 
 namespace kit::sdl {
 
@@ -35,6 +38,34 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&hints), 5);
+  XFlush(display);
+}
+
+void SetWindowIcon(SDL_Window* window, const std::array<IconImage, 4>& images) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info)) return;
+  if (info.subsystem != SDL_SYSWM_X11) {
+    // One size is all SDL hands on.
+    const IconImage& largest = images.back();
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(largest.pixels), largest.size, largest.size, 32,
+                                           largest.size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return;
+  }
+  // _NET_WM_ICON: width, height and the pixels of each, one after the
+  // other, each value a long to Xlib whatever its width.
+  std::vector<unsigned long> data;
+  for (const IconImage& image : images) {
+    data.push_back(static_cast<unsigned long>(image.size));
+    data.push_back(static_cast<unsigned long>(image.size));
+    data.insert(data.end(), image.pixels, image.pixels + image.size * image.size);
+  }
+  Display* display = info.info.x11.display;
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
   XFlush(display);
 }
 
