@@ -38,6 +38,15 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&hints), 5);
+  if (kind == FrameKind::dialog) {
+    // SDL calls every window a normal one, and openbox then offers to
+    // minimise a box, which hides the game with it and leaves nothing in
+    // the task bar to bring either back. A dialog it does not minimise.
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const unsigned long dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, info.info.x11.window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialog), 1);
+  }
   XFlush(display);
 }
 
