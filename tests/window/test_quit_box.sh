@@ -16,9 +16,11 @@ wait_box
 box=$(box_id)
 xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$WINDOW")" ||
   fail "the box is not transient for the game's window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-# A dialog, so that window managers treat it as one.
+# A dialog, so that window managers treat it as one. wine calls only owned
+# pop-ups dialogs, not a captioned window such as the box: on Windows it is
+# an owned window, Windows' own kind of dialog.
 type=$(xprop -id "$box" _NET_WM_WINDOW_TYPE)
-[[ $type =~ \ =\ _NET_WM_WINDOW_TYPE_DIALOG(,|$) ]] || fail "the box is no dialog: $type"
+on_wine || [[ $type =~ \ =\ _NET_WM_WINDOW_TYPE_DIALOG(,|$) ]] || fail "the box is no dialog: $type"
 # wine gives the box the keyboard within the game's process and asks the
 # window manager for nothing, so the X focus stays on the game's window;
 # the keys below show the box has it.

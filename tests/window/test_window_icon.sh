@@ -2,7 +2,8 @@
 # The game's window carries the game's icon for the task bar and the window
 # switcher: _NET_WM_ICON holds the 16, 32, 48 and 64 px images of
 # packaging/windows/7down.ico, pixel for pixel as ImageMagick reads them
-# from it.
+# from it. Under wine, the exe's own icon: wine hands on Windows' two sizes,
+# the 32 px image as it is and a 16 px one of its own making.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 icon="$(dirname "$0")/../../packaging/windows/7down.ico"
@@ -41,9 +42,15 @@ for index, size in ((0, 16), (2, 32), (3, 48), (4, 64)):
 PY
 ) || fail "cannot read _NET_WM_ICON: $report"
 log "$report"
-grep -qx 'sizes 16x16 32x32 48x48 64x64' <<<"$report" || fail "not the four sizes: $report"
-for size in 16 32 48 64; do
+sizes=(16 32 48 64)
+on_wine && sizes=(32)
+if on_wine; then
+  grep -qx 'sizes 16x16 32x32' <<<"$report" || fail "not Windows' two sizes: $report"
+else
+  grep -qx 'sizes 16x16 32x32 48x48 64x64' <<<"$report" || fail "not the four sizes: $report"
+fi
+for size in "${sizes[@]}"; do
   grep -Eq "^$size px: 0 of $((size * size)) pixels differ, [1-9][0-9]* opaque$" <<<"$report" ||
     fail "the $size px image is not the icon's: $(grep "^$size px" <<<"$report")"
 done
-log "the window's icon is 7down.ico's in 16, 32, 48 and 64 px"
+log "the window's icon is 7down.ico's in ${sizes[*]} px"
