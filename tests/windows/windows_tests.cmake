@@ -46,8 +46,9 @@ set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FI
 # boxes, the keypad, the font's path, a damaged H.score, the close button,
 # the 60-second clock run out (a minute of real time), the window's icon.
 # Where wine's X11 driver differs (the X focus of a box, the first motion
-# into it, the type of the box's window, the icon's sizes) the tests say so. Left out: what is X11's or POSIX's (signals, a lost X server, X
-# errors, no display, file-size limits, closed descriptors).
+# into it, the type of the box's window, the icon's sizes) the tests say so.
+# Left out: what is X11's or POSIX's (signals, a lost X server, X errors, no
+# display, file-size limits, closed descriptors).
 set(SEVENDOWN_WINDOWS_WINDOW_TESTS window_opens whole_game truncated_scores close_button_gives_up
   message_boxes box_is_modal keypad font_files swear_word_ends quit_box box_without_window_manager time_out
   window_icon)
