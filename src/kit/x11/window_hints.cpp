@@ -39,9 +39,9 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   XChangeProperty(display, info.info.x11.window, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&hints), 5);
   if (kind == FrameKind::dialog) {
-    // SDL calls every window a normal one, and openbox then offers to
-    // minimise a box, which hides the game with it and leaves nothing in
-    // the task bar to bring either back. A dialog it does not minimise.
+    // SDL calls every window a normal one; window managers place, stack
+    // and decorate a dialog as one. (openbox 3.6 still offers to minimise
+    // it: the game's window goes with it, and comes back with it.)
     const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     const unsigned long dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(display, info.info.x11.window, type, XA_ATOM, 32, PropModeReplace,
@@ -53,19 +53,10 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
 void SetWindowIcon(SDL_Window* window, const std::array<IconImage, 4>& images) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info)) return;
-  if (info.subsystem != SDL_SYSWM_X11) {
-    // One size is all SDL hands on.
-    const IconImage& largest = images.back();
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(largest.pixels), largest.size, largest.size, 32,
-                                           largest.size * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (icon) SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-    return;
-  }
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   // _NET_WM_ICON: width, height and the pixels of each, one after the
-  // other, each value a long to Xlib whatever its width.
+  // other, each value a long to Xlib whatever its width. SDL_SetWindowIcon
+  // would hand on one size, for the window manager to scale.
   std::vector<unsigned long> data;
   for (const IconImage& image : images) {
     data.push_back(static_cast<unsigned long>(image.size));

@@ -1,6 +1,6 @@
 // What the window manager is to offer on the frame of a window whose size
-// is fixed: no maximise button, no resizing. Where SDL's video driver is not
-// X11 this does nothing.
+// is fixed: no maximise button, no resizing; and the icon it shows for the
+// game. Where SDL's video driver is not X11 this does nothing.
 #pragma once
 
 #include <SDL.h>
