@@ -299,8 +299,9 @@ PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale sc
 int BuiltinFont::LineHeight() const { return builtinCellHeight; }
 
 std::optional<Glyph> BuiltinFont::Rasterise(char32_t code) {
-  if (code < builtinFirstChar || code > builtinLastChar) return std::nullopt;
-  const BuiltinGlyph& rows = builtinFontRows[code - builtinFirstChar];
+  const BuiltinGlyph* cell = BuiltinGlyphOf(code);
+  if (!cell) return std::nullopt;
+  const BuiltinGlyph& rows = *cell;
   Glyph glyph;
   glyph.advance = builtinCellWidth;
   if (std::all_of(rows.begin(), rows.end(), [](std::uint8_t row) { return row == 0; })) return glyph;

@@ -17,6 +17,7 @@
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/presenter.h"
+#include "kit/sdl/window_icon.h"
 #include "kit/text.h"
 #include "kit/x11/display_wait.h"
 #include "kit/x11/window_hints.h"
@@ -210,6 +211,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   if (!window_) GiveUp("cannot open the window");
   WatchXWindow(window_);
   SetFrameHints(window_, FrameKind::game);
+  SetWindowIcon(window_, windowIcon);
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
