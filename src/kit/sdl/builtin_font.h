@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "kit/sdl/glyph_font.h"
 
 namespace kit::sdl {
 
@@ -15,5 +18,15 @@ inline constexpr int builtinCellHeight = 16;
 // One byte per row, top row first, the leftmost pixel in the top bit.
 using BuiltinGlyph = std::array<std::uint8_t, builtinCellHeight>;
 extern const std::array<BuiltinGlyph, builtinCharCount> builtinFontRows;
+
+// Characters 32-127 in 8 x 16 cells.
+class BuiltinFont final : public GlyphFont {
+ public:
+  BuiltinFont() : GlyphFont(false) {}
+  int LineHeight() const override;
+
+ protected:
+  std::optional<Glyph> Rasterise(char32_t code) override;
+};
 
 }  // namespace kit::sdl

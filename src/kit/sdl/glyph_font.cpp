@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
-#include "kit/sdl/builtin_font.h"
+#include "kit/text.h"
 
 namespace kit::sdl {
 namespace {
-
-// Code unit for code unit. memcmp: the library compares char16_t strings a
-// unit at a time, which a long line makes felt.
-bool SameUnits(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
 
 // The game's strings are UTF-16; a surrogate pair is one character. The
 // visit returns whether to go on.
@@ -294,93 +287,6 @@ PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale sc
     extent = extent.Union({left, top, left + PixelOf(target.w), top + PixelOf(target.h)});
   });
   return extent;
-}
-
-int BuiltinFont::LineHeight() const { return builtinCellHeight; }
-
-std::optional<Glyph> BuiltinFont::Rasterise(char32_t code) {
-  if (code < builtinFirstChar || code > builtinLastChar) return std::nullopt;
-  const BuiltinGlyph& rows = builtinFontRows[code - builtinFirstChar];
-  Glyph glyph;
-  glyph.advance = builtinCellWidth;
-  if (std::all_of(rows.begin(), rows.end(), [](std::uint8_t row) { return row == 0; })) return glyph;
-  glyph.width = builtinCellWidth;
-  glyph.height = builtinCellHeight;
-  glyph.coverage.reserve(builtinCellWidth * builtinCellHeight);
-  for (std::uint8_t row : rows) {
-    for (int column = 0; column < builtinCellWidth; ++column) {
-      glyph.coverage.push_back((row << column) & 0x80 ? 255 : 0);
-    }
-  }
-  return glyph;
-}
-
-std::unique_ptr<TrueTypeFont> TrueTypeFont::Load(FT_Library library, const std::string& requested, int pixelSize,
-                                                 bool smooth) {
-  std::unique_ptr<TrueTypeFont> font;
-  const auto serves = [&](const std::string& file) {
-    font = Open(library, ReadFontFile(file), pixelSize, smooth);
-    return font && font->Renders(gameCharacters);
-  };
-  if (FindFontFile(requested, FontLookup{serves, SystemFontMatch}).empty()) return nullptr;
-  return font;
-}
-
-std::unique_ptr<TrueTypeFont> TrueTypeFont::Open(FT_Library library, std::shared_ptr<const FontBytes> bytes,
-                                                 int pixelSize, bool smooth) {
-  FT_Face face = nullptr;
-  if (!library || !bytes ||
-      FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
-    return nullptr;
-  // Bitmap fonts offer only some sizes.
-  int size = pixelSize;
-  while (size > 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) --size;
-  if (size <= 0) {
-    FT_Done_Face(face);
-    return nullptr;
-  }
-  return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(bytes), face, smooth));
-}
-
-TrueTypeFont::TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth)
-    : GlyphFont(smooth),
-      bytes_(std::move(bytes)),
-      face_(face),
-      ascender_(static_cast<int>(face->size->metrics.ascender >> 6)),
-      lineHeight_(static_cast<int>(face->size->metrics.height >> 6)) {}
-
-// The bytes go after the face, as members do after the body.
-TrueTypeFont::~TrueTypeFont() { FT_Done_Face(face_); }
-
-std::optional<Glyph> TrueTypeFont::Rasterise(char32_t code) {
-  const FT_UInt index = FT_Get_Char_Index(face_, code);
-  if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return std::nullopt;
-  FT_GlyphSlot slot = face_->glyph;
-  Glyph glyph;
-  // Hinted, so already whole pixels.
-  glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
-  const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays > 1;
-  if ((!gray && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) || bitmap.width == 0 || bitmap.rows == 0) return glyph;
-  glyph.left = slot->bitmap_left;
-  glyph.top = ascender_ - slot->bitmap_top;
-  glyph.width = static_cast<int>(bitmap.width);
-  glyph.height = static_cast<int>(bitmap.rows);
-  glyph.coverage.reserve(static_cast<std::size_t>(glyph.width) * glyph.height);
-  const int stride = std::abs(bitmap.pitch);
-  for (int row = 0; row < glyph.height; ++row) {
-    // A negative pitch stores the rows bottom up.
-    const unsigned char* line = bitmap.buffer + (bitmap.pitch >= 0 ? row : glyph.height - 1 - row) * stride;
-    for (int column = 0; column < glyph.width; ++column) {
-      if (gray) {
-        glyph.coverage.push_back(static_cast<std::uint8_t>(line[column] * 255 / (bitmap.num_grays - 1)));
-      } else {
-        glyph.coverage.push_back((line[column / 8] << (column % 8)) & 0x80 ? 255 : 0);
-      }
-    }
-  }
-  return glyph;
 }
 
 }  // namespace kit::sdl

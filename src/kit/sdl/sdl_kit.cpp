@@ -11,12 +11,13 @@
 #include <utility>
 
 #include "kit/platform.h"
+#include "kit/sdl/builtin_font.h"
 #include "kit/sdl/canvas.h"
 #include "kit/sdl/font_lookup.h"
-#include "kit/sdl/glyph_font.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/presenter.h"
+#include "kit/sdl/true_type_font.h"
 #include "kit/text.h"
 #include "kit/x11/display_wait.h"
 #include "kit/x11/window_hints.h"
