@@ -19,14 +19,18 @@ inline constexpr int builtinCellHeight = 16;
 using BuiltinGlyph = std::array<std::uint8_t, builtinCellHeight>;
 extern const std::array<BuiltinGlyph, builtinCharCount> builtinFontRows;
 
-// Characters 32-127 in 8 x 16 cells.
+// The rows' characters in 8 x 16 cells; at a whole factor, each of the
+// cells' pixels a square of factor x factor.
 class BuiltinFont final : public GlyphFont {
  public:
-  BuiltinFont() : GlyphFont(false) {}
+  explicit BuiltinFont(int factor = 1) : GlyphFont(false), factor_(factor < 1 ? 1 : factor) {}
   int LineHeight() const override;
 
  protected:
   std::optional<Glyph> Rasterise(char32_t code) override;
+
+ private:
+  int factor_;
 };
 
 }  // namespace kit::sdl

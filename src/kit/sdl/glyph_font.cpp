@@ -192,9 +192,18 @@ const ScaledCoverage* GlyphFont::ScaledTo(Glyph& glyph, int width, int height) {
 
 template <class Visit>
 void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect* within,
-                    Visit visit) {
+                    PixelScale at, Visit visit) {
   const bool cull = within && degrees == 0;
-  const auto reachBack = static_cast<double>(LineHeight());
+  const int factor = std::max(at.factor, 1);
+  GlyphFont& images = at.images ? *at.images : *this;
+  // How much larger than its own an image is drawn: the layout font's own
+  // stretched where there are none of the size.
+  const int stretch = at.images ? 1 : factor;
+  // The line box's corner in the target's pixels; exact for any whole
+  // scale of the game's coordinates.
+  const double left = static_cast<double>(x) * factor;
+  const float top = y * static_cast<float>(factor);
+  const auto reachBack = static_cast<double>(std::max(LineHeight() * factor, images.LineHeight() * stretch));
   // A line of a few hundred million characters goes past 32 bits, and a
   // line centred on the window then starts far beyond the 2^24 pixels where
   // single precision still tells pixels apart. For the game's scales (1, 2)
@@ -203,23 +212,25 @@ void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, flo
   ForEachCode(text, [&](char32_t code) {
     if (cull) {
       // The nearest any glyph from here on can start (see Learn).
-      const double nearest = x + (static_cast<double>(pen) - reachBack) * scale.x;
+      const double nearest = left + (static_cast<double>(pen * factor) - reachBack) * scale.x;
       if (scale.x > 0 ? nearest >= static_cast<double>(within->right) + 1
                       : scale.x < 0 && nearest <= static_cast<double>(within->left) - 1)
         return false;
     }
     Glyph* glyph = Find(code);
     if (!glyph) return true;
-    if (glyph->width > 0 && glyph->height > 0) {
+    Glyph* image = &images == this ? glyph : images.Find(code);
+    if (image && image->width > 0 && image->height > 0) {
       // The image's corners about (x, y), scaled; a negative scale mirrors.
-      const double x0 = static_cast<double>(pen + glyph->left) * scale.x;
-      const double x1 = static_cast<double>(pen + glyph->left + glyph->width) * scale.x;
-      const float y0 = static_cast<float>(glyph->top) * scale.y;
-      const float y1 = static_cast<float>(glyph->top + glyph->height) * scale.y;
-      const SDL_FRect target{static_cast<float>(x + std::min(x0, x1)), y + std::min(y0, y1),
+      const std::int64_t start = pen * factor + static_cast<std::int64_t>(image->left) * stretch;
+      const double x0 = static_cast<double>(start) * scale.x;
+      const double x1 = static_cast<double>(start + static_cast<std::int64_t>(image->width) * stretch) * scale.x;
+      const float y0 = static_cast<float>(image->top * stretch) * scale.y;
+      const float y1 = static_cast<float>((image->top + image->height) * stretch) * scale.y;
+      const SDL_FRect target{static_cast<float>(left + std::min(x0, x1)), top + std::min(y0, y1),
                              static_cast<float>(std::abs(x1 - x0)), std::abs(y1 - y0)};
       const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
-      if (!cull || Touches(target, *within)) visit(*glyph, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
+      if (!cull || Touches(target, *within)) visit(*image, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
     }
     pen += glyph->advance;
     return true;
@@ -240,17 +251,22 @@ void GlyphFont::Copy(SDL_Renderer* renderer, Glyph& glyph, const SDL_FRect& targ
 }
 
 void GlyphFont::Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
-                     SDL_Color color) {
-  Lay(text, x, y, scale, degrees, nullptr, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
-    Copy(renderer, glyph, target, turned, {x, y}, degrees, color);
+                     SDL_Color color, PixelScale at) {
+  GlyphFont& images = at.images ? *at.images : *this;
+  const auto factor = static_cast<float>(std::max(at.factor, 1));
+  Lay(text, x, y, scale, degrees, nullptr, at, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+    images.Copy(renderer, glyph, target, turned, {x * factor, y * factor}, degrees, color);
   });
 }
 
 void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees,
-                     SDL_Color color) {
+                     SDL_Color color, GlyphFont* images) {
   // Nothing is drawn outside the clip: a glyph there would only cost time.
   const PixelRect clip = canvas.Clip();
-  Lay(text, x, y, scale, degrees, &clip, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+  const PixelScale at{canvas.Scale(), canvas.Scale() > 1 ? images : nullptr};
+  GlyphFont& drawn = at.images ? *at.images : *this;
+  const auto factor = static_cast<float>(at.factor);
+  Lay(text, x, y, scale, degrees, &clip, at, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
     if (turned == 0) {
       // SDL's software renderer truncates the target to whole pixels.
       const int left = static_cast<int>(target.x);
@@ -262,24 +278,27 @@ void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y,
         return;
       }
       if (const ScaledCoverage* scaled =
-              smooth_ && width > 0 && height > 0 ? ScaledTo(glyph, width, height) : nullptr) {
+              drawn.smooth_ && width > 0 && height > 0 ? drawn.ScaledTo(glyph, width, height) : nullptr) {
         canvas.Coverage(scaled->alpha.data(), width, height, left, top, color);
         return;
       }
     }
-    Copy(canvas.Renderer(), glyph, target, turned, {x, y}, degrees, color);
+    drawn.Copy(canvas.Renderer(), glyph, target, turned, {x * factor, y * factor}, degrees, color);
   });
 }
 
 PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale scale, float degrees,
-                            const PixelRect& within) {
+                            const PixelRect& within, PixelScale at) {
   PixelRect extent;
-  Lay(text, x, y, scale, degrees, &within, [&](Glyph&, const SDL_FRect& target, int turned) {
+  const auto factor = static_cast<float>(std::max(at.factor, 1));
+  const float pivotX = x * factor;
+  const float pivotY = y * factor;
+  Lay(text, x, y, scale, degrees, &within, at, [&](Glyph&, const SDL_FRect& target, int turned) {
     if (turned != 0) {
       // Turned about (x, y), the image stays within its diagonal of there.
-      const float reach = std::abs(target.x - x) + std::abs(target.y - y) + target.w + target.h + 2;
-      extent = extent.Union({PixelOf(std::floor(x - reach)), PixelOf(std::floor(y - reach)),
-                             PixelOf(std::ceil(x + reach)), PixelOf(std::ceil(y + reach))});
+      const float reach = std::abs(target.x - pivotX) + std::abs(target.y - pivotY) + target.w + target.h + 2;
+      extent = extent.Union({PixelOf(std::floor(pivotX - reach)), PixelOf(std::floor(pivotY - reach)),
+                             PixelOf(std::ceil(pivotX + reach)), PixelOf(std::ceil(pivotY + reach))});
       return;
     }
     const int left = PixelOf(target.x);

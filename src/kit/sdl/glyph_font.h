@@ -39,6 +39,18 @@ struct Glyph {
   SDL_Texture* texture = nullptr;      // made when SDL first draws the glyph
 };
 
+class GlyphFont;
+
+// Where a text laid out in a font's own pixels is drawn on a target factor
+// times the game's size: at factor times each glyph's pen and the line's
+// top, each glyph's image from images, the same face rasterised at factor
+// times the size with its tops measured from factor times the ascent (none:
+// the layout font's own images, stretched).
+struct PixelScale {
+  int factor = 1;
+  GlyphFont* images = nullptr;
+};
+
 // Its textures belong to the renderer it draws with: destroy the font first.
 class GlyphFont {
  public:
@@ -58,18 +70,22 @@ class GlyphFont {
   // Whether each character has a glyph that leaves ink (a space: that it has
   // a glyph); a font cut short loads, and then draws nothing.
   bool Renders(std::u16string_view characters);
-  // (x, y) is the top-left corner of the line box; scale and rotation act
-  // about it.
+  // (x, y) is the top-left corner of the line box, in the game's pixels;
+  // scale and rotation act about it.
   void Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
-            SDL_Color color);
+            SDL_Color color, PixelScale at = {});
   // The same drawing on a canvas, pixel for pixel, in a fraction of the time
-  // where the text is neither turned nor mirrored.
-  void Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees, SDL_Color color);
-  // Where Draw may set pixels inside within; never smaller than what it sets
-  // there.
-  PixelRect Extent(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect& within);
+  // where the text is neither turned nor mirrored; at the canvas's scale,
+  // with the images given (or this font's own).
+  void Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees, SDL_Color color,
+            GlyphFont* images = nullptr);
+  // Where Draw may set pixels inside within (both in the target's pixels);
+  // never smaller than what it sets there.
+  PixelRect Extent(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect& within,
+                   PixelScale at = {});
 
  protected:
+  bool Smooth() const { return smooth_; }
   // nullopt: the font has no glyph for the code.
   virtual std::optional<Glyph> Rasterise(char32_t code) = 0;
 
@@ -86,7 +102,7 @@ class GlyphFont {
   // with within, only the upright ones that can set a pixel there.
   template <class Visit>
   void Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect* within,
-           Visit visit);
+           PixelScale at, Visit visit);
 
   struct Known {
     Glyph* glyph = nullptr;

@@ -29,13 +29,30 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::Open(FT_Library library, std::shared
     FT_Done_Face(face);
     return nullptr;
   }
-  return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(bytes), face, smooth));
+  return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(bytes), face, size, smooth));
 }
 
-TrueTypeFont::TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth)
+std::unique_ptr<TrueTypeFont> TrueTypeFont::AtScale(FT_Library library, int factor) const {
+  FT_Face face = nullptr;
+  if (!library || FT_New_Memory_Face(library, bytes_->data(), static_cast<FT_Long>(bytes_->size()), 0, &face) != 0)
+    return nullptr;
+  // Bitmap fonts have no such size: the caller stretches this one's glyphs.
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size_ * factor)) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  std::unique_ptr<TrueTypeFont> font(new TrueTypeFont(bytes_, face, size_ * factor, Smooth()));
+  // The large size's hinting puts its own ascent a pixel or so off the
+  // scaled one: the line is this font's.
+  font->ascender_ = ascender_ * factor;
+  return font;
+}
+
+TrueTypeFont::TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, int size, bool smooth)
     : GlyphFont(smooth),
       bytes_(std::move(bytes)),
       face_(face),
+      size_(size),
       ascender_(static_cast<int>(face->size->metrics.ascender >> 6)),
       lineHeight_(static_cast<int>(face->size->metrics.height >> 6)) {}
 

@@ -31,6 +31,12 @@ class TrueTypeFont final : public GlyphFont {
   // set.
   static std::unique_ptr<TrueTypeFont> Open(FT_Library library, std::shared_ptr<const FontBytes> bytes, int pixelSize,
                                             bool smooth);
+  // The same face from the same bytes at factor times this one's size, for
+  // drawing this font's text on a target factor times the game's size: its
+  // glyphs' tops measured from factor times this font's ascent, so that
+  // they sit on the line as this font's do. nullptr when the size cannot
+  // be set.
+  std::unique_ptr<TrueTypeFont> AtScale(FT_Library library, int factor) const;
   ~TrueTypeFont() override;
   int LineHeight() const override { return lineHeight_; }
   int Ascender() const { return ascender_; }
@@ -40,10 +46,11 @@ class TrueTypeFont final : public GlyphFont {
   std::optional<Glyph> Rasterise(char32_t code) override;
 
  private:
-  TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth);
+  TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, int size, bool smooth);
 
   std::shared_ptr<const FontBytes> bytes_;
   FT_Face face_;
+  int size_ = 0;  // the pixel size set
   int ascender_ = 0;
   int lineHeight_ = 0;
 };
