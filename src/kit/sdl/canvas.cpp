@@ -137,6 +137,7 @@ void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
       return;
     }
     const PixelRect square = PixelRect{x * cell, y * cell, (x + 1) * cell, (y + 1) * cell}.Intersect(clip_);
+    if (square.Empty()) return;
     for (int row = square.top; row < square.bottom; ++row)
       std::fill(Row(row) + square.left, Row(row) + square.right, pixel);
   };

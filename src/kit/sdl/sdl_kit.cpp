@@ -472,13 +472,22 @@ BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool 
   }
   // The game's font in a copy of its own: glyph textures belong to one
   // renderer, and the box has its own.
-  std::unique_ptr<GlyphFont> font;
+  std::unique_ptr<TrueTypeFont> trueType;
   if (Loaded(State().font)) {
     const auto& [file, pixelSize] = fontSources_[static_cast<std::size_t>(State().font) - 1];
-    font = TrueTypeFont::Open(freetype_, file, pixelSize, false);
+    trueType = TrueTypeFont::Open(freetype_, file, pixelSize, false);
   }
+  std::unique_ptr<GlyphFont> images;
+  if (scale_ > 1) {
+    if (trueType) {
+      images = trueType->AtScale(freetype_, scale_);
+    } else {
+      images = std::make_unique<BuiltinFont>(scale_);
+    }
+  }
+  std::unique_ptr<GlyphFont> font = std::move(trueType);
   if (!font) font = std::make_unique<BuiltinFont>();
-  auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font));
+  auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font), scale_, std::move(images));
   if (!box) {
     if (tell) std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
     return BoxAnswer::cancel;
