@@ -19,17 +19,15 @@
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/true_type_font.h"
 #include "kit/sdl/window_scale.h"
+#include "kit/sdl/window_system.h"
 #include "kit/text.h"
-#include "kit/x11/display_wait.h"
-#include "kit/x11/window_hints.h"
-#include "kit/x11/x_handlers.h"
 
 namespace kit::sdl {
 namespace {
 
 constexpr std::size_t typedLimit = 256;
 
-// The kit whose end handlers run when the X server is lost.
+// The kit whose end handlers run when the window system is lost.
 SdlKit* displayOwner = nullptr;
 
 // The game's numbering: 1 left, 2 right, 3 middle.
@@ -61,14 +59,14 @@ bool AsksForRepaint(Uint8 windowEvent) {
 class FrameTimer final : public Timer {
  public:
   FrameTimer(SdlKit& kit, Uint64 periodMs)
-      : kit_(kit), display_(kit.Window()), period_(periodMs * 1000000u), nextTick_(MonotonicNs() + period_) {}
+      : kit_(kit), wait_(kit.Window()), period_(periodMs * 1000000u), nextTick_(MonotonicNs() + period_) {}
 
   void Wait() override {
     std::uint64_t now = MonotonicNs();
     bool quiet = false;
     while (now < nextTick_) {
       if (EndSignalReceived()) kit_.TerminateProgram();
-      quiet = !display_.Sleep(nextTick_);
+      quiet = !wait_.Sleep(nextTick_);
       if (!quiet) kit_.HandleEvents();
       now = MonotonicNs();
     }
@@ -83,7 +81,7 @@ class FrameTimer final : public Timer {
 
  private:
   SdlKit& kit_;
-  DisplayWait display_;
+  FrameWait wait_;
   std::uint64_t period_;  // ns
   std::uint64_t nextTick_;
 };
@@ -126,12 +124,10 @@ SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
     Shutdown();
     std::exit(1);
   }
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    displayOwner = this;
-    InstallXHandlers([] {
-      if (displayOwner) displayOwner->LoseDisplay();
-    });
-  }
+  displayOwner = this;
+  WatchWindowSystem([] {
+    if (displayOwner) displayOwner->LoseDisplay();
+  });
   // Without FreeType every font request gives the built-in font.
   if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
 }
@@ -152,7 +148,7 @@ void SdlKit::Shutdown() {
   images_.clear();
   fonts_.clear();
   builtinFont_.reset();
-  if (window_ && WatchedXWindowGone()) {
+  if (window_ && GameWindowGone()) {
     // Destroyed by another client: SDL would wait for it to be unmapped
     // forever. The process is ending, and the server frees the rest.
     (void)presenter_.release();
@@ -160,7 +156,7 @@ void SdlKit::Shutdown() {
     freetype_ = nullptr;
     return;
   }
-  WatchXWindow(nullptr);
+  RegisterGameWindow(nullptr);
   presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -231,7 +227,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
                              height * scale_, SDL_WINDOW_HIDDEN);
   if (!window_) GiveUp("cannot open the window");
-  WatchXWindow(window_);
+  RegisterGameWindow(window_);
   SetFrameHints(window_, FrameKind::game);
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
