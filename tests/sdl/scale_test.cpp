@@ -411,7 +411,9 @@ TEST(Scaled, TheBoxIsItsPicture) {
     const Picture box = GiveUpBox(scaled);
     ASSERT_FALSE(box.pixels.empty()) << "no box opened";
     if (write) {
-      if (shot.scale > 1) EXPECT_TRUE(WritePng(std::string(write) + "/giveup-box@2x.png", box));
+      if (shot.scale > 1) {
+        EXPECT_TRUE(WritePng(std::string(write) + "/giveup-box@2x.png", box));
+      }
       continue;
     }
     const Picture expected = ReadPng(shot.picture);
