@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/sdl/glyph_font.h"
+#include "kit/sdl/true_type_font.h"
 #include "kit/text.h"
 #include "sdl_test_support.h"
 
@@ -39,6 +39,10 @@ class GameFont {
   explicit GameFont(bool smooth = true) {
     if (FT_Init_FreeType(&library_) != 0) return;
     font = kit::sdl::TrueTypeFont::Load(library_, "\\fonts\\Arial.ttf", 18, smooth);
+  }
+  // The same face for a target factor times the game's size.
+  std::unique_ptr<kit::sdl::TrueTypeFont> AtScale(int factor) const {
+    return font ? font->AtScale(library_, factor) : nullptr;
   }
   ~GameFont() {
     font.reset();
