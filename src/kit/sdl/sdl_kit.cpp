@@ -173,18 +173,13 @@ void SdlKit::LoseDisplay() {
 }
 
 void SdlKit::EndProcess(int status) {
-  if (displayLost_) {
-    // SDL would talk to the dead server on its way down; and the game did
-    // not end by anyone's request, so its status says so.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    std::_Exit(status == -1 ? 255 : 1);
-  }
-  Shutdown();
+  // SDL would talk to the dead server on its way down; and the game did not
+  // end by anyone's request, so its status says so.
+  if (!displayLost_) Shutdown();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  if (displayLost_) std::_Exit(status == -1 ? 255 : 1);
   std::exit(status == -1 ? 255 : status);
 }
 
