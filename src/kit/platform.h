@@ -23,7 +23,9 @@
 //   sevendown_window_system:
 //   the window system, under  kit/x11/display_wait.h,   kit/x11/
 //   SDL: the frame wait, its  kit/x11/x_handlers.h,
-//   errors, frame hints       kit/x11/window_hints.h
+//   errors, frame hints,      kit/x11/window_hints.h,
+//   boxes, what is shown      kit/sdl/box_host.h,
+//                             kit/sdl/window_pixels.h
 #pragma once
 
 #include <chrono>

@@ -65,20 +65,22 @@ async function level5FrameMs(browser, url, whole) {
   await pause(200);
   await key(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight", "b", "a");
   await pause(500);
-  // SDL's copy of the window's pixels into the canvas, timed on its own: the
-  // page's present, which the dummy driver of frame_bench does not have.
+  // The present of the window's pixels into the canvas, timed on its own
+  // (the page's, and SDL's where a box shows): what the dummy driver of
+  // frame_bench does not have.
   await page.evaluate((w) => {
     window.sevenDownWhole = w;
     window.sevenDownCopyMs = 0;
-    for (const [code, body] of Object.entries(ASM_CONSTS)) {
-      if (!String(body).includes("SDL2.ctx.putImageData(SDL2.image")) continue;
-      ASM_CONSTS[code] = function(...args) {
+    const timed = (body) =>
+      function(...args) {
         const started = performance.now();
         const result = body.apply(this, args);
         window.sevenDownCopyMs += performance.now() - started;
         return result;
       };
-    }
+    for (const [code, body] of Object.entries(ASM_CONSTS))
+      if (String(body).includes("SDL2.ctx.putImageData(SDL2.image")) ASM_CONSTS[code] = timed(body);
+    if (Module.sevenDownPut) Module.sevenDownPut = timed(Module.sevenDownPut);
   }, whole);
   const session = await metered(page);
   const counts = () =>
@@ -146,7 +148,7 @@ async function mainThreadShare(browser, url) {
   const own = await level5FrameMs(browser, url, false);
   const whole = await level5FrameMs(browser, url, true);
   const shown = (f) =>
-    `${(f.busyMs * 1000).toFixed(0)} us of the main thread (of it ${(f.copyMs * 1000).toFixed(0)} us SDL's copy into the canvas), ` +
+    `${(f.busyMs * 1000).toFixed(0)} us of the main thread (of it ${(f.copyMs * 1000).toFixed(0)} us the present into the canvas), ` +
     `${(f.ms * 1000).toFixed(0)} us of script (ScriptDuration), ${(f.taskMs * 1000).toFixed(0)} us of tasks (TaskDuration); ${(f.presented * 100).toFixed(0)} % of ${f.perSecond.toFixed(0)} frames a second put on the canvas`;
   console.log(`level 5 in the page, as the game draws it: ${shown(own)}`);
   console.log(`level 5 in the page, drawn whole: ${shown(whole)}`);

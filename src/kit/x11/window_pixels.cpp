@@ -1,0 +1,13 @@
+#include "kit/sdl/window_pixels.h"
+
+namespace kit::sdl {
+
+void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool whole) {
+  if (whole) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+  }
+}
+
+}  // namespace kit::sdl
