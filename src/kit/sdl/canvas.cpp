@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "kit/sdl/window_pixels.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {

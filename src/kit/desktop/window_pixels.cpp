@@ -1,4 +1,4 @@
-#include "kit/sdl/window_pixels.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 
