@@ -17,6 +17,7 @@
 #include "kit/sdl/builtin_font.h"
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/sdl_kit.h"
+#include "kit/sdl/window_scale.h"
 #include "kit/text.h"
 #include "png_file.h"
 #include "scores/score_table.h"
@@ -131,6 +132,68 @@ TEST(Scaled, FramesAreThePicturesOfDocs) {
     ASSERT_FALSE(expected.pixels.empty()) << "cannot read docs/" << shot.picture;
     EXPECT_EQ(Difference(expected, frame), "");
   }
+}
+
+// The window moved to a screen of another density: from the next frame on,
+// drawn whole at the new scale, its pointer in the game's pixels still.
+TEST(Scaled, TheScaleChangesWhileTheGameRuns) {
+  ScaledGame scaled(1);
+  scaled.MoveTo(360, 85);
+  scaled.Frame();
+  const struct {
+    int scale;
+    const char* picture;
+    SDL_Point pointer;
+  } steps[] = {{2, "menu@2x.png", {720, 170}}, {1, "menu.png", {360, 85}}, {2, "menu@2x.png", {721, 171}}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.picture);
+    scaled.kit->SetDeviceScale(step.scale);
+    scaled.MoveTo(step.pointer.x, step.pointer.y);
+    const Picture frame = scaled.Frame();
+    EXPECT_EQ(Difference(ReadPng(std::string(SEVENDOWN_DOCS) + "/" + step.picture), frame), "");
+    EXPECT_EQ(scaled.kit->MousePosX(), 360);
+  }
+}
+
+// Only what changed is drawn again, in device pixels: the pointer leaving
+// "Spielen" redraws the button's outlines, and the frame is then the one
+// drawn whole.
+TEST(Scaled, AChangeRedrawsItsDevicePixels) {
+  Picture whole;
+  {
+    ScaledGame fresh(2);
+    fresh.MoveTo(0, 0);
+    whole = fresh.Frame();
+  }
+  ScaledGame scaled(2);
+  scaled.MoveTo(720, 170);
+  scaled.Frame();
+  scaled.MoveTo(0, 0);
+  EXPECT_EQ(Difference(whole, scaled.Frame()), "");
+}
+
+TEST(Scaled, IsAskedOrTheDesktopsAsFarAsTheWindowFits) {
+  const auto fitsUpTo = [](int largest) { return [largest](int scale) { return scale <= largest; }; };
+  const struct {
+    const char* asked;
+    int desktop;
+    int fits;  // the largest scale the screen takes
+    int scale;
+  } cases[] = {
+      {nullptr, 1, 3, 1}, {nullptr, 2, 3, 2}, {nullptr, 3, 3, 3}, {nullptr, 3, 2, 2}, {nullptr, 2, 1, 1},
+      {nullptr, 7, 3, 3}, {nullptr, 0, 3, 1}, {"1", 2, 3, 1},     {"2", 1, 3, 2},     {"3", 1, 1, 3},
+      {"0", 2, 3, 2},     {"4", 2, 3, 2},     {"2x", 1, 3, 1},    {"", 2, 3, 2},      {"22", 1, 3, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kit::sdl::ChooseScale(c.asked, c.desktop, fitsUpTo(c.fits)), c.scale)
+        << "asked " << (c.asked ? c.asked : "nothing") << ", desktop " << c.desktop << ", fits " << c.fits;
+  }
+  const struct {
+    double dpi;
+    int scale;
+  } densities[] = {{96, 1},  {120, 1}, {143, 1}, {144, 2}, {192, 2}, {239, 2},
+                   {240, 3}, {288, 3}, {480, 3}, {0, 1},   {-5, 1}};
+  for (const auto& d : densities) EXPECT_EQ(kit::sdl::ScaleOfDpi(d.dpi), d.scale) << d.dpi << " dpi";
 }
 
 // --- Lines ---------------------------------------------------------------------

@@ -202,10 +202,10 @@ constexpr int frameAllowanceX = 16;
 constexpr int frameAllowanceY = 48;
 
 // Whether a window of width x height at this scale, with its frame, fits
-// the usable area of the first screen (one that cannot be asked: fits).
-bool FitsScreen(int width, int height, int scale) {
+// the usable area of the screen (one that cannot be asked: fits).
+bool FitsScreen(int display, int width, int height, int scale) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return true;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return true;
   return width * scale + frameAllowanceX <= usable.w && height * scale + frameAllowanceY <= usable.h;
 }
 
@@ -221,14 +221,19 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
-  scale_ = ChooseScale(SDL_getenv("SEVENDOWN_SCALE"), 1, [&](int scale) { return FitsScreen(width, height, scale); });
-  // Not resizable: the client area is exactly width x height. Shown once
-  // the window manager can read that it offers no maximise button.
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
-                             height * scale_, SDL_WINDOW_HIDDEN);
+  // Not resizable: the client area is exactly width x height times the
+  // scale. Shown once the window manager can read that it offers no
+  // maximise button, and at the size the desktop's scale makes it.
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_HIDDEN);
   if (!window_) GiveUp("cannot open the window");
   RegisterGameWindow(window_);
   SetFrameHints(window_, FrameKind::game);
+  scale_ = WindowScale();
+  if (scale_ != 1) {
+    SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
@@ -239,6 +244,12 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
       std::move(canvas), [this](Font font) -> GlyphFont& { return FontOf(font); },
       [this](Font font, int factor) { return ImagesOf(font, factor); });
   SDL_StartTextInput();
+}
+
+int SdlKit::WindowScale() const {
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  return ChooseScale(SDL_getenv("SEVENDOWN_SCALE"), DesktopScale(window_),
+                     [&](int scale) { return FitsScreen(display, gameWidth_, gameHeight_, scale); });
 }
 
 void SdlKit::SetDeviceScale(int factor) {
@@ -361,6 +372,10 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      // On a screen of another density the game is drawn at its scale.
+      if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && window_ &&
+          event.window.windowID == SDL_GetWindowID(window_))
+        SetDeviceScale(WindowScale());
       // Keys held or typed for another program are not the game's.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ForgetKeys();

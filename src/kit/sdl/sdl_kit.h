@@ -95,6 +95,9 @@ class SdlKit final : public KitBase {
   [[noreturn]] void GiveUp(const char* what);
   // The window system is gone: the end handlers run, and nothing touches it again.
   [[noreturn]] void LoseDisplay();
+  // As the player asked (SEVENDOWN_SCALE), else the desktop's, as far as
+  // the window fits its screen.
+  int WindowScale() const;
   // What a font id draws with: one not loaded is the built-in font.
   GlyphFont& FontOf(Font font);
   // Its glyphs at factor times its size; nullptr where the face has no such
