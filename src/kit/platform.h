@@ -31,8 +31,8 @@
 //   frame hints               SetFrameHints             kit/x11/motif_hints.cpp
 //   where a box is drawn      OpenBoxHost               kit/desktop/box_host.cpp
 //                                                       (Windows' too)
-//   the window's pixels on    ShowWindowPixels          kit/desktop/window_pixels.cpp
-//   screen                                              (Windows' too)
+//   the window's pixels on    ShowWindowPixels,         kit/desktop/window_pixels.cpp
+//   screen, where it fits     UsableScreenArea          (Windows' too)
 #pragma once
 
 #include <chrono>

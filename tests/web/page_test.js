@@ -56,7 +56,7 @@ async function pngPixels(page, file) {
   }, bytes);
 }
 
-async function open(context, url, failures) {
+async function open(context, url, failures, ratio = 1) {
   const page = await context.newPage();
   page.setDefaultTimeout(stepMs);
   page.on("dialog", async (dialog) => {
@@ -65,21 +65,31 @@ async function open(context, url, failures) {
   });
   // exit() ends the program by throwing ExitStatus: no fault.
   page.on("pageerror", (error) => error.message === "ExitStatus" || failures.push(`page error: ${error.message}`));
-  await page.setViewport({ width: 900, height: 500 });
+  // The driver's viewport sets the device pixel ratio, whatever Chromium's flag.
+  await page.setViewport({ width: 900, height: 500, deviceScaleFactor: ratio });
   await page.goto(url);
-  await waitForMenu(page);
+  await waitForMenu(page, ratio);
   return page;
 }
 
-// The menu's first button outline is black once the first frame is drawn.
-async function waitForMenu(page) {
-  await page.waitForFunction(() => {
+// The menu's first button outline is black once the first frame is drawn,
+// at the scale's size.
+async function waitForMenu(page, scale = 1) {
+  await page.waitForFunction((s) => {
     const canvas = document.getElementById("canvas");
-    if (!canvas || canvas.width !== 720) return false;
-    const pixel = canvas.getContext("2d").getImageData(232, 85, 1, 1).data;
+    if (!canvas || canvas.width !== 720 * s) return false;
+    const pixel = canvas.getContext("2d").getImageData(232 * s, 85 * s, 1, 1).data;
     return pixel[0] === 0 && pixel[3] === 255;
-  });
+  }, {}, scale);
 }
+
+// The canvas's backing store and its box on the page (CSS pixels).
+const canvasSize = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    return [canvas.width, canvas.height, box.width, box.height];
+  });
 
 async function pointAt(page, x, y) {
   const box = await (await page.$("#canvas")).boundingBox();
@@ -411,39 +421,88 @@ const cases = {
   },
 };
 
+// At a device pixel ratio of 2 (Chromium's flag and the driver's viewport):
+// the canvas's backing store at the scale, its box the game's size.
+const scaledCases = {
+  async "the menu at twice the pixels"(page) {
+    assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
+    await pointAt(page, 360, 85);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu@2x.png"));
+    // A click on the button's last device pixel row is a click on it.
+    await untilChanged(page, () => clickAt(page, 360, 85 + 15.5));
+    assert.equal((await canvasPixels(page)).length, 1440 * 680);
+  },
+
+  async "?scale=1 at twice the ratio"(page, url) {
+    await page.goto(url + "?scale=1");
+    await waitForMenu(page, 1);
+    assert.deepEqual(await canvasSize(page), [720, 340, 720, 340]);
+    await pointAt(page, 360, 85);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu.png"));
+  },
+
+  // Zoom or another screen (the ratio), and the page's own answer, each at once.
+  async "a change of scale takes effect at once"(page) {
+    await page.setViewport({ width: 901, height: 500, deviceScaleFactor: 1 });
+    await waitForMenu(page, 1);
+    await pointAt(page, 360, 85);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu.png"));
+    await page.evaluate(() => {
+      window.sevendownShownScale = () => 2;
+      window.dispatchEvent(new Event("sevendown-scale"));
+    });
+    await waitForMenu(page, 2);
+    assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu@2x.png"));
+  },
+};
+
 (async () => {
   const { server, url } = await serve();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "7down-web-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: "new",
-    userDataDir: profile,
-    args: ["--no-sandbox", "--force-device-scale-factor=1", "--font-render-hinting=none"],
-  });
   let failed = 0;
+  // WEB_CASES (a pattern) runs only the cases it matches.
+  const only = new RegExp(process.env.WEB_CASES || "");
   try {
-    // WEB_CASES (a pattern) runs only the cases it matches.
-    const only = new RegExp(process.env.WEB_CASES || "");
-    for (const [name, run] of Object.entries(cases)) {
-      if (!only.test(name)) continue;
-      const failures = [];
-      const started = Date.now();
-      // Each case has storage of its own, empty at its start.
-      const context = await browser.createIncognitoBrowserContext();
+    for (const [table, ratio] of [
+      [cases, 1],
+      [scaledCases, 2],
+    ]) {
+      if (!Object.keys(table).some((name) => only.test(name))) continue;
+      const browser = await puppeteer.launch({
+        executablePath: chromium,
+        headless: "new",
+        userDataDir: path.join(profile, String(ratio)),
+        args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`, "--font-render-hinting=none"],
+      });
       try {
-        const page = await open(context, url, failures);
-        await run(page);
-        assert.deepEqual(failures, []);
-        console.log(`ok   ${name} (${Date.now() - started} ms)`);
-      } catch (error) {
-        ++failed;
-        console.log(`FAIL ${name}: ${error.message}${failures.length ? " [" + failures.join("; ") + "]" : ""}`);
+        for (const [name, run] of Object.entries(table)) {
+          if (!only.test(name)) continue;
+          const failures = [];
+          const started = Date.now();
+          // Each case has storage of its own, empty at its start.
+          const context = await browser.createIncognitoBrowserContext();
+          try {
+            const page = await open(context, url, failures, ratio);
+            await run(page, url);
+            assert.deepEqual(failures, []);
+            console.log(`ok   ${name} (${Date.now() - started} ms)`);
+          } catch (error) {
+            ++failed;
+            console.log(`FAIL ${name}: ${error.message}${failures.length ? " [" + failures.join("; ") + "]" : ""}`);
+          } finally {
+            await context.close().catch(() => {});
+          }
+        }
       } finally {
-        await context.close().catch(() => {});
+        await browser.close();
       }
     }
   } finally {
-    await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }

@@ -10,4 +10,6 @@ void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool whole) {
   }
 }
 
+bool UsableScreenArea(int display, SDL_Rect& area) { return SDL_GetDisplayUsableBounds(display, &area) == 0; }
+
 }  // namespace kit::sdl

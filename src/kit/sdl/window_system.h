@@ -62,6 +62,11 @@ bool GameWindowGone();
 // a platform whose scale changes otherwise can push.
 int DesktopScale(SDL_Window* window);
 
+// The area of the display a window can take, in device pixels, for the
+// largest scale that fits; false where the scale has no such limit (in the
+// browser the canvas keeps the game's CSS size at every scale).
+bool UsableScreenArea(int display, SDL_Rect& area);
+
 // --- Frame hints ---------------------------------------------------------------
 // What the window manager is to offer on the frame of a window whose size
 // is fixed: no maximise button, no resizing.

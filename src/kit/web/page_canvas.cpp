@@ -1,4 +1,4 @@
-// The page's canvas: the game's frames put on it (present.js), and its
+// The page's canvas: the game's frames put on it (present.js), its size, and its
 // scale's changes (a zoom, another screen, the page's layout) told to the
 // kit, which asks the scale again when its window moves to another display.
 #include <emscripten.h>
@@ -22,6 +22,10 @@ void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool) {
   if (SDL_Surface* surface = SDL_GetWindowSurface(window))
     PutArea(surface->pixels, surface->w, surface->h, area.x, area.y, area.w, area.h);
 }
+
+// SDL's display is the screen in CSS pixels, which the canvas's CSS size
+// never outgrows.
+bool UsableScreenArea(int, SDL_Rect&) { return false; }
 
 }  // namespace kit::sdl
 

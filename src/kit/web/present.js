@@ -29,7 +29,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
 
   // The scale may have changed: the device pixel ratio (a zoom, another
   // screen), or the page's layout, which says so with 'sevendown-scale'.
+  // A zoom also resizes the window, and the resolution's media query does
+  // not fire for every change (not for DevTools' emulated ratio).
+  var ratio = window.devicePixelRatio;
   function changed() {
+    ratio = window.devicePixelRatio;
     if (Module["calledRun"] && Module["_SevenDownScaleChanged"]) Module["_SevenDownScaleChanged"]();
   }
   function watchRatio() {
@@ -37,10 +41,13 @@ var Module = typeof Module !== "undefined" ? Module : {};
     query.addEventListener("change", function once() {
       query.removeEventListener("change", once);
       watchRatio();
-      changed();
+      if (window.devicePixelRatio !== ratio) changed();
     });
   }
   if (window.matchMedia) watchRatio();
+  window.addEventListener("resize", function() {
+    if (window.devicePixelRatio !== ratio) changed();
+  });
   window.addEventListener("sevendown-scale", changed);
 
   var shown = null;  // the ImageData over the surface put last time, and where
