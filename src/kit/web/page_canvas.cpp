@@ -11,9 +11,8 @@ namespace {
 SDL_Window* shownWindow = nullptr;  // the game's: the one window presented
 
 // present.js puts the area from the heap, with no copy on the way.
-EM_JS(void, PutArea, (const void* pixels, int width, int height, int x, int y, int w, int h), {
-  Module["sevenDownPut"](pixels, width, height, x, y, w, h);
-});
+EM_JS(void, PutArea, (const void* pixels, int width, int height, int x, int y, int w, int h),
+      { Module["sevenDownPut"](pixels, width, height, x, y, w, h); });
 
 }  // namespace
 
