@@ -73,11 +73,12 @@ async function open(context, url, failures, ratio = 1) {
 }
 
 // The menu's first button outline is black once the first frame is drawn,
-// at the scale's size.
-async function waitForMenu(page, scale = 1) {
-  await page.waitForFunction((s) => {
+// at the scale's size (by default the one the canvas has).
+async function waitForMenu(page, scale) {
+  await page.waitForFunction((asked) => {
     const canvas = document.getElementById("canvas");
-    if (!canvas || canvas.width !== 720 * s) return false;
+    const s = asked || canvas.width / 720;
+    if (!canvas || canvas.width !== 720 * s || ![1, 2, 3].includes(s)) return false;
     const pixel = canvas.getContext("2d").getImageData(232 * s, 85 * s, 1, 1).data;
     return pixel[0] === 0 && pixel[3] === 255;
   }, {}, scale);
@@ -140,11 +141,12 @@ async function sameBox(page, png, behind) {
   const expected = await pngPixels(page, png);
   const canvas = await canvasPixels(page);
   await keepShot(page, "canvas-" + path.basename(png));
-  const left = Math.floor((720 - expected.width) / 2);
-  const top = Math.floor((340 - expected.height) / 2);
+  const [width, height] = await canvasSize(page);
+  const left = Math.floor((width - expected.width) / 2);
+  const top = Math.floor((height - expected.height) / 2);
   const actual = [];
   for (let y = 0; y < expected.height; ++y)
-    actual.push(...canvas.slice((top + y) * 720 + left, (top + y) * 720 + left + expected.width));
+    actual.push(...canvas.slice((top + y) * width + left, (top + y) * width + left + expected.width));
   const { count, first } = differences(actual, expected.pixels, expected.width);
   assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
   if (!behind) return;
@@ -441,6 +443,22 @@ const scaledCases = {
     await pointAt(page, 360, 85);
     await frames(4);
     await sameFrame(page, path.join(docsDir, "menu.png"));
+  },
+
+  async "the score list at twice the pixels"(page) {
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+    await reloadQuietly(page);
+    await clickAt(page, 360, 170);
+    await frames(6);
+    await sameFrame(page, path.join(docsDir, "scores@2x.png"));
+  },
+
+  async "the give-up box at twice the pixels"(page) {
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen": level 1
+    await pointAt(page, 700, 20);
+    await frames(3);
+    await untilChanged(page, () => press(page, "Escape"));
+    await sameBox(page, path.join(docsDir, "giveup-box@2x.png"));
   },
 
   // Zoom or another screen (the ratio), and the page's own answer, each at once.
