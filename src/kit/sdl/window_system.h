@@ -1,8 +1,9 @@
 // What the SDL back end asks of the window system beyond what SDL does the
 // same way everywhere: the frame wait, watching the window system, the
-// game's window, the frames' hints, where a box is drawn and how the
-// window's pixels reach the screen. Declared once
-// here; each platform implements it in its own folder (kit/platform.h).
+// game's window, the desktop's scale and the room for it, the frames'
+// hints, where a box is drawn and how the window's pixels reach the screen.
+// Declared once here; each platform implements it in its own folder
+// (kit/platform.h).
 #pragma once
 
 #include <SDL.h>
