@@ -7,7 +7,8 @@
 // of that the game's part (less SDL's copy into the canvas); then the
 // ratios of like to like. With frame_bench given, the native
 // repaint/level5 beside them.
-//   node web_frame_bench.js <build/emscripten/bench-web> [runs] [frame_bench]
+//   [WEB_SCALE=2] node web_frame_bench.js <build/emscripten/bench-web> [runs] [frame_bench]
+//   (WEB_SCALE: the game drawn at that scale, ?scale= in the page's address)
 //   (scripts/bench-web-asyncify.sh builds it all)
 "use strict";
 const { spawn, execFileSync } = require("node:child_process");
@@ -24,6 +25,10 @@ const variants = [
   { name: "plain_per_timer", path: "plain/?per_timer=1" },
 ];
 const stepMs = 120000;
+// The scale joins each variant's address.
+if (process.env.WEB_SCALE) {
+  for (const v of variants) v.path += `${v.path.includes("?") ? "&" : "?"}scale=${process.env.WEB_SCALE}`;
+}
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -105,7 +110,7 @@ async function runOnce(browser, url) {
   for (const { name } of variants) {
     console.log(
       `  ${name}: wall ${figure(name, "wall")}, main thread ${figure(name, "busy")}, ` +
-        `game ${figure(name, "game")}, SDL's copy ${figure(name, "copy")}, yields a frame ${median(pick(name, "yields")).toFixed(2)}`,
+        `game ${figure(name, "game")}, the present into the canvas ${figure(name, "copy")}, yields a frame ${median(pick(name, "yields")).toFixed(2)}`,
     );
   }
   const ratio = (name, base, key) => {

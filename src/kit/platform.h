@@ -32,6 +32,8 @@
 //                             SetWindowIcon
 //   where a box is drawn      OpenBoxHost               kit/desktop/box_host.cpp
 //                                                       (Windows' too)
+//   the window's pixels on    ShowWindowPixels,         kit/desktop/window_pixels.cpp
+//   screen, where it fits     UsableScreenArea          (Windows' too)
 #pragma once
 
 #include <chrono>

@@ -39,6 +39,7 @@ struct Scene {
   Rgb ink = inkBlack;
   Rgb barInk = inkBlack;
   bool slantedLine = false;
+  float wordRotation = 0;
 };
 
 // Frames recorded as the kit records them: a long text shared with the
@@ -50,7 +51,7 @@ class Recorder {
     kit::Record& frame = *now_;
     frame.Clear(scene.paper);
     Text(scene.big, scene.bigX, 150, {2, 2}, inkGrey);
-    Text(scene.word, 320, 58, {2, 2}, scene.ink);
+    Text(scene.word, 320, 58, {2, 2}, scene.ink, scene.wordRotation);
     Text(u"{s ϵ C| Re(s) = 1/2} liegen.", 250, 279, {1, 1}, inkGrey);
     // A button's outline, and when hovered the two inner ones.
     for (int inset : scene.hovered ? std::vector<int>{0, 1, 4} : std::vector<int>{0}) {
@@ -67,12 +68,13 @@ class Recorder {
   }
 
  private:
-  void Text(kit::TextView text, float x, float y, kit::Scale scale, Rgb ink) {
+  void Text(kit::TextView text, float x, float y, kit::Scale scale, Rgb ink, float rotation = 0) {
     kit::draw::TextLine placement;
     placement.x = x;
     placement.y = y;
     placement.scale = scale;
     placement.ink = ink;
+    placement.rotation = rotation;
     now_->Add(placement, text, before_);
   }
   void Line(float x1, float y1, float x2, float y2, float width = 1, bool blend = false, Rgb ink = inkBlack) {
@@ -320,11 +322,12 @@ TEST_F(Presenting, ALongSharedTextIsTheSameByItsIdentity) {
   EXPECT_EQ(Show(frame(changed)), Outcome::partial);
 }
 
-// A surface of another pixel layout is drawn as a 32-bit copy, turned into
-// its layout where presented: the same picture in its colours.
+// A surface of another pixel layout shows the same picture in its colours:
+// the browser's (BGR888) drawn straight, the others as a 32-bit copy turned
+// into their layout where presented.
 TEST_F(Presenting, ASurfaceOfAnotherLayoutShowsTheSamePicture) {
   Scene scene;
-  scene.slantedLine = true;  // drawn by SDL's renderer, on the copy
+  scene.slantedLine = true;  // drawn by SDL's renderer
   scene.big = u"Nur ein Weiser Mann... WWW";
   const std::vector<std::uint32_t> expected = Expected(scene);
   for (const Uint32 format : {SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_ARGB8888}) {
@@ -353,6 +356,37 @@ TEST_F(Presenting, ASurfaceOfAnotherLayoutShowsTheSamePicture) {
     SDL_FreeSurface(got);
     SDL_FreeSurface(want);
   }
+}
+
+// The browser shows the padding byte of its layout as opacity: 0xFF in every
+// pixel, also where SDL's renderer drew a turned text or a slanted line,
+// and in what a partial frame draws.
+TEST_F(Presenting, InTheBrowsersLayoutEveryPixelIsOpaque) {
+  Target page(SDL_PIXELFORMAT_BGR888);
+  ASSERT_TRUE(page.surface) << SDL_GetError();
+  Presenter shown(Canvas(page.surface, [](const PixelRect&) {}), FontOf());
+  Scene scene;
+  scene.slantedLine = true;
+  scene.wordRotation = 30;
+  Recorder frames;
+  const auto transparent = [&] {
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(page.surface->pixels) +
+                                                               y * page.surface->pitch);
+      for (int x = 0; x < width; ++x) count += (row[x] >> 24) != 0xFF ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::whole);
+  EXPECT_EQ(transparent(), 0);
+  scene.wordRotation = 45;
+  scene.paper = {250, 250, 250};  // grey, not all bytes alike with the padding
+  EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::partial);
+  EXPECT_EQ(transparent(), 0);
+  scene.wordRotation = 50;
+  EXPECT_EQ(shown.Present(frames.Record(scene)), Outcome::partial);
+  EXPECT_EQ(transparent(), 0);
 }
 
 // --- The kit's window (dummy driver): each present saved as a picture ---------------

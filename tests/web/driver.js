@@ -22,21 +22,21 @@ function serve(webDir) {
 
 // A new tab of context on url, its menu drawn. before runs in the tab
 // ahead of the page's scripts (evaluateOnNewDocument), on every visit.
-async function open(context, url, failures, before) {
-  return visit(await context.newPage(), url, failures, before);
+async function open(context, url, failures, before, ratio = 1) {
+  return visit(await context.newPage(), url, failures, before, ratio);
 }
 
 // The same in a window of its own: a tab opened beside another hides that
 // one, and a hidden page ends its game, as when the player leaves it.
-async function openWindow(context, url, failures, before) {
+async function openWindow(context, url, failures, before, ratio = 1) {
   const session = await context.browser().target().createCDPSession();
   const { targetId } = await session.send("Target.createTarget", { url: "about:blank", newWindow: true, browserContextId: context.id });
   await session.detach();
   const target = await context.waitForTarget((t) => t._targetId === targetId);
-  return visit(await target.page(), url, failures, before);
+  return visit(await target.page(), url, failures, before, ratio);
 }
 
-async function visit(page, url, failures, before) {
+async function visit(page, url, failures, before, ratio) {
   page.setDefaultTimeout(stepMs);
   page.on("dialog", async (dialog) => {
     failures.push(`a browser dialog: ${dialog.message()}`);
@@ -45,21 +45,36 @@ async function visit(page, url, failures, before) {
   // exit() ends the program by throwing ExitStatus: no fault.
   page.on("pageerror", (error) => error.message === "ExitStatus" || failures.push(`page error: ${error.message}`));
   if (before) await page.evaluateOnNewDocument(before);
-  await page.setViewport({ width: 900, height: 500 });
+  // The driver's viewport sets the device pixel ratio, whatever Chromium's flag.
+  await page.setViewport({ width: 900, height: 500, deviceScaleFactor: ratio });
   await page.goto(url);
-  await waitForMenu(page);
+  await waitForMenu(page, ratio);
   return page;
 }
 
-// The menu's first button outline is black once the first frame is drawn.
-async function waitForMenu(page) {
-  await page.waitForFunction(() => {
-    const canvas = document.getElementById("canvas");
-    if (!canvas || canvas.width !== 720) return false;
-    const pixel = canvas.getContext("2d").getImageData(232, 85, 1, 1).data;
-    return pixel[0] === 0 && pixel[3] === 255;
-  });
+// The menu's first button outline is black once the first frame is drawn,
+// at the scale's size (by default the one the canvas has).
+async function waitForMenu(page, scale) {
+  await page.waitForFunction(
+    (asked) => {
+      const canvas = document.getElementById("canvas");
+      const s = asked || canvas.width / 720;
+      if (!canvas || canvas.width !== 720 * s || ![1, 2, 3].includes(s)) return false;
+      const pixel = canvas.getContext("2d").getImageData(232 * s, 85 * s, 1, 1).data;
+      return pixel[0] === 0 && pixel[3] === 255;
+    },
+    {},
+    scale,
+  );
 }
+
+// The canvas's backing store and its box on the page (CSS pixels).
+const canvasSize = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    return [canvas.width, canvas.height, box.width, box.height];
+  });
 
 async function pointAt(page, x, y) {
   const box = await (await page.$("#canvas")).boundingBox();
@@ -229,55 +244,66 @@ function scoreFile(rows) {
 // Runs the cases, each in a browser context of its own (storage of its
 // own, empty at its start) whose first tab has reached the menu; a case's
 // `before` (a function, or an object of them by case) runs in its tabs
-// ahead of the page. Ends the process, with status 1 if one failed.
+// ahead of the page. Each table of cases has a browser of its own at its
+// device pixel ratio. Ends the process, with status 1 if one failed.
 // WEB_CASES (a pattern) runs only the cases it matches.
-async function runCases(webDir, cases, { totalMs = 150000, query = {}, before = {} } = {}) {
+async function runTables(webDir, tables, { totalMs = 150000 } = {}) {
   setTimeout(() => {
     console.error(`FAIL: the whole run took longer than ${totalMs / 1000} s`);
     process.exit(1);
   }, totalMs).unref();
   const { server, url } = await serve(webDir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "7down-web-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: "new",
-    userDataDir: profile,
-    args: ["--no-sandbox", "--force-device-scale-factor=1", "--font-render-hinting=none"],
-  });
+  const only = new RegExp(process.env.WEB_CASES || "");
   let failed = 0;
   try {
-    const only = new RegExp(process.env.WEB_CASES || "");
-    for (const [name, run] of Object.entries(cases)) {
-      if (!only.test(name)) continue;
-      const failures = [];
-      const started = Date.now();
-      const context = await browser.createIncognitoBrowserContext();
+    for (const [index, { cases, ratio = 1, query = {}, before = {} }] of tables.entries()) {
+      if (!Object.keys(cases).some((name) => only.test(name))) continue;
+      const browser = await puppeteer.launch({
+        executablePath: chromium,
+        headless: "new",
+        userDataDir: path.join(profile, String(index)),
+        args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`, "--font-render-hinting=none"],
+      });
       try {
-        const address = url + (query[name] || "");
-        const page = await open(context, address, failures, before[name]);
-        await run(page, { url: address, failures, openWindow: () => openWindow(context, address, failures, before[name]) });
-        assert.deepEqual(failures, []);
-        console.log(`ok   ${name} (${Date.now() - started} ms)`);
-      } catch (error) {
-        ++failed;
-        console.log(`FAIL ${name}: ${error.message}${failures.length ? " [" + failures.join("; ") + "]" : ""}`);
+        for (const [name, run] of Object.entries(cases)) {
+          if (!only.test(name)) continue;
+          const failures = [];
+          const started = Date.now();
+          const context = await browser.createIncognitoBrowserContext();
+          try {
+            const address = url + (query[name] || "");
+            const page = await open(context, address, failures, before[name], ratio);
+            await run(page, { url: address, failures, openWindow: () => openWindow(context, address, failures, before[name], ratio) });
+            assert.deepEqual(failures, []);
+            console.log(`ok   ${name} (${Date.now() - started} ms)`);
+          } catch (error) {
+            ++failed;
+            console.log(`FAIL ${name}: ${error.message}${failures.length ? " [" + failures.join("; ") + "]" : ""}`);
+          } finally {
+            await context.close().catch(() => {});
+          }
+        }
       } finally {
-        await context.close().catch(() => {});
+        await browser.close();
       }
     }
   } finally {
-    await browser.close();
     server.kill();
     fs.rmSync(profile, { recursive: true, force: true });
   }
   process.exit(failed ? 1 : 0);
 }
 
+// One table at a ratio of 1; options as runTables' tables and totalMs.
+const runCases = (webDir, cases, { totalMs, ...table } = {}) => runTables(webDir, [{ cases, ...table }], { totalMs });
+
 module.exports = {
   stepMs,
   open,
   openWindow,
   waitForMenu,
+  canvasSize,
   pointAt,
   clickAt,
   frames,
@@ -296,4 +322,5 @@ module.exports = {
   scoreRecords,
   scoreFile,
   runCases,
+  runTables,
 };

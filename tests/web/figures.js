@@ -4,8 +4,9 @@
 // drawn whole) beside the native frame_bench's whole repaint in the same
 // run, and the main thread's time of an idle menu beside a page that runs
 // only an empty 16 ms timer.
-//   node figures.js <build/web> [build/bench/bench/frame_bench]
-//   (tests/web/run.sh installs the driver)
+//   [WEB_RATIO=2] node figures.js <build/web> [build/bench/bench/frame_bench]
+//   (tests/web/run.sh installs the driver; WEB_RATIO is the device pixel
+//   ratio, 1 by default)
 "use strict";
 const { spawn, execFileSync } = require("node:child_process");
 const fs = require("node:fs");
@@ -17,6 +18,8 @@ const { countFrames } = require("./frame_probe");
 const webDir = path.resolve(process.argv[2]);
 const frameBench = process.argv[3];
 const runs = 10;
+const ratio = Number(process.env.WEB_RATIO || 1);
+const viewport = { width: 900, height: 500, deviceScaleFactor: ratio };
 const sampleMs = 5000;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -47,7 +50,7 @@ async function level5FrameMs(browser, url, whole) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await context.newPage();
   await page.evaluateOnNewDocument(countFrames);
-  await page.setViewport({ width: 900, height: 500 });
+  await page.setViewport(viewport);
   await page.goto(url);
   await pause(1000);
   const box = await (await page.$("#canvas")).boundingBox();
@@ -65,21 +68,24 @@ async function level5FrameMs(browser, url, whole) {
   await pause(200);
   await key(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight", "b", "a");
   await pause(500);
-  // SDL's copy of the window's pixels into the canvas, timed on its own: the
-  // page's present, which the dummy driver of frame_bench does not have.
+  // The present of the window's pixels into the canvas, timed on its own
+  // (the page's, and SDL's where a box shows): what the dummy driver of
+  // frame_bench does not have.
   await page.evaluate((w) => {
     window.sevenDownWhole = w;
     window.sevenDownCopyMs = 0;
-    for (const [code, body] of Object.entries(ASM_CONSTS)) {
-      if (!String(body).includes("SDL2.ctx.putImageData(SDL2.image")) continue;
-      ASM_CONSTS[code] = function(...args) {
+    const timed = (body) =>
+      function(...args) {
         const started = performance.now();
         const result = body.apply(this, args);
         window.sevenDownCopyMs += performance.now() - started;
         return result;
       };
-    }
+    for (const [code, body] of Object.entries(ASM_CONSTS))
+      if (String(body).includes("SDL2.ctx.putImageData(SDL2.image")) ASM_CONSTS[code] = timed(body);
+    if (Module.sevenDownPut) Module.sevenDownPut = timed(Module.sevenDownPut);
   }, whole);
+  const canvas = await page.evaluate(() => `${document.getElementById("canvas").width} x ${document.getElementById("canvas").height}`);
   const session = await metered(page);
   const counts = () =>
     page.evaluate(() => [window.sevenDownFrames, window.sevenDownPresents, window.sevenDownCopyMs, window.sevenDownBusyMs]);
@@ -90,6 +96,7 @@ async function level5FrameMs(browser, url, whole) {
   await context.close();
   const frames = framesAfter - framesBefore;
   return {
+    canvas,
     ms: ((after.script - before.script) * 1000) / frames,
     taskMs: ((after.task - before.task) * 1000) / frames,
     perSecond: frames / (sampleMs / 1000),
@@ -102,6 +109,7 @@ async function level5FrameMs(browser, url, whole) {
 async function mainThreadShare(browser, url) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await context.newPage();
+  await page.setViewport(viewport);
   await page.goto(url);
   await pause(1000);
   const session = await metered(page);
@@ -119,23 +127,26 @@ async function mainThreadShare(browser, url) {
   }
   const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
   const url = await new Promise((resolve) => server.stdout.once("data", (line) => resolve(line.toString().trim())));
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args: ["--no-sandbox"] });
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`] });
   const times = [];
   for (let i = 0; i < runs; ++i) {
     const context = await browser.createIncognitoBrowserContext();
     const page = await context.newPage();
+    await page.setViewport(viewport);
     await page.goto(url);
     // The first frame: the menu's first outline is drawn.
     const ms = await page.evaluate(
-      () =>
+      (s) =>
         new Promise((resolve) => {
           const poll = () => {
-            const pixel = document.getElementById("canvas").getContext("2d").getImageData(232, 85, 1, 1).data;
+            const canvas = document.getElementById("canvas");
+            const pixel = canvas.getContext("2d").getImageData(232 * s, 85 * s, 1, 1).data;
             if (pixel[0] === 0 && pixel[3] === 255) resolve(performance.now());
             else requestAnimationFrame(poll);
           };
           poll();
         }),
+      Math.round(ratio),
     );
     times.push(ms);
     await context.close();
@@ -146,8 +157,9 @@ async function mainThreadShare(browser, url) {
   const own = await level5FrameMs(browser, url, false);
   const whole = await level5FrameMs(browser, url, true);
   const shown = (f) =>
-    `${(f.busyMs * 1000).toFixed(0)} us of the main thread (of it ${(f.copyMs * 1000).toFixed(0)} us SDL's copy into the canvas), ` +
+    `${(f.busyMs * 1000).toFixed(0)} us of the main thread (of it ${(f.copyMs * 1000).toFixed(0)} us the present into the canvas), ` +
     `${(f.ms * 1000).toFixed(0)} us of script (ScriptDuration), ${(f.taskMs * 1000).toFixed(0)} us of tasks (TaskDuration); ${(f.presented * 100).toFixed(0)} % of ${f.perSecond.toFixed(0)} frames a second put on the canvas`;
+  console.log(`device pixel ratio ${ratio}, canvas ${own.canvas} pixels`);
   console.log(`level 5 in the page, as the game draws it: ${shown(own)}`);
   console.log(`level 5 in the page, drawn whole: ${shown(whole)}`);
   if (frameBench) {

@@ -21,7 +21,8 @@ const {
   savedScores,
   putScores,
   reloadQuietly,
-  runCases,
+  canvasSize,
+  runTables,
 } = require("./driver");
 
 const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -91,11 +92,12 @@ async function sameBox(page, png, behind) {
   const expected = await pngPixels(page, png);
   const canvas = await canvasPixels(page);
   await keepShot(page, "canvas-" + path.basename(png));
-  const left = Math.floor((720 - expected.width) / 2);
-  const top = Math.floor((340 - expected.height) / 2);
+  const [width, height] = await canvasSize(page);
+  const left = Math.floor((width - expected.width) / 2);
+  const top = Math.floor((height - expected.height) / 2);
   const actual = [];
   for (let y = 0; y < expected.height; ++y)
-    actual.push(...canvas.slice((top + y) * 720 + left, (top + y) * 720 + left + expected.width));
+    actual.push(...canvas.slice((top + y) * width + left, (top + y) * width + left + expected.width));
   const { count, first } = differences(actual, expected.pixels, expected.width);
   assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
   if (!behind) return;
@@ -305,7 +307,66 @@ const cases = {
   },
 };
 
-runCases(webDir, cases).catch((error) => {
+// At a device pixel ratio of 2 (Chromium's flag and the driver's viewport):
+// the canvas's backing store at the scale, its box the game's size.
+const scaledCases = {
+  async "the menu at twice the pixels"(page) {
+    assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
+    await pointAt(page, 360, 85);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu@2x.png"));
+    // A click on the button's last device pixel row is a click on it.
+    await untilChanged(page, () => clickAt(page, 360, 85 + 15.5));
+    assert.equal((await canvasPixels(page)).length, 1440 * 680);
+  },
+
+  async "?scale=1 at twice the ratio"(page, { url }) {
+    await page.goto(url + "?scale=1");
+    await waitForMenu(page, 1);
+    assert.deepEqual(await canvasSize(page), [720, 340, 720, 340]);
+    await pointAt(page, 360, 85);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu.png"));
+  },
+
+  async "the score list at twice the pixels"(page) {
+    await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+    await reloadQuietly(page);
+    await clickAt(page, 360, 170);
+    await frames(6);
+    await sameFrame(page, path.join(docsDir, "scores@2x.png"));
+  },
+
+  async "the give-up box at twice the pixels"(page) {
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen": level 1
+    await pointAt(page, 700, 20);
+    await frames(3);
+    await untilChanged(page, () => press(page, "Escape"));
+    await sameBox(page, path.join(docsDir, "giveup-box@2x.png"));
+  },
+
+  // Zoom or another screen (the ratio), and the page's own answer, each at once.
+  async "a change of scale takes effect at once"(page) {
+    await page.setViewport({ width: 901, height: 500, deviceScaleFactor: 1 });
+    await waitForMenu(page, 1);
+    await pointAt(page, 360, 85);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu.png"));
+    await page.evaluate(() => {
+      window.sevendownShownScale = () => 2;
+      window.dispatchEvent(new Event("sevendown-scale"));
+    });
+    await waitForMenu(page, 2);
+    assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
+    await frames(4);
+    await sameFrame(page, path.join(docsDir, "menu@2x.png"));
+  },
+};
+
+runTables(webDir, [
+  { cases, ratio: 1 },
+  { cases: scaledCases, ratio: 2 },
+]).catch((error) => {
   console.error(error);
   process.exit(1);
 });

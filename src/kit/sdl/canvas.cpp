@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "kit/sdl/window_system.h"
+
 namespace kit::sdl {
 namespace {
 
@@ -31,18 +33,26 @@ inline std::uint32_t BlendWhiteChannel(std::uint32_t alpha, std::uint32_t dst) {
 bool IsWhite(SDL_Color color) { return color.r == 255 && color.g == 255 && color.b == 255; }
 
 // Coverage 1-254 of color over the pixel dst; the padding byte stays.
-std::uint32_t Blend(std::uint32_t alpha, std::uint32_t dst, SDL_Color color) {
+std::uint32_t Blend(std::uint32_t alpha, std::uint32_t dst, SDL_Color color, const SDL_PixelFormat& format) {
   const auto channel = [&](std::uint32_t ink, int shift) {
     const std::uint32_t under = (dst >> shift) & 0xFF;
     return (IsWhite(color) ? BlendWhiteChannel(alpha, under) : BlendChannel(ink, alpha, under)) << shift;
   };
-  return channel(color.r, 16) | channel(color.g, 8) | channel(color.b, 0) | (dst & 0xFF000000u);
+  return channel(color.r, format.Rshift) | channel(color.g, format.Gshift) | channel(color.b, format.Bshift) |
+         (dst & 0xFF000000u);
 }
 
-// The layout the arithmetic here is written for: red, green and blue in
-// bytes 2, 1, 0 of 32 bits.
+// The layouts the arithmetic here is written for: red, green and blue in
+// three bytes of 32 bits, the fourth byte padding. In blue, green, red
+// order it is the browser's image data, which shows the padding as
+// opacity: there it is always 0xFF.
 bool Drawable(const SDL_Surface* surface) {
-  return surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface);
+  const Uint32 format = surface->format->format;
+  return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888) && !SDL_MUSTLOCK(surface);
+}
+
+std::uint32_t OpaquePaddingOf(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_BGR888 ? 0xFF000000u : 0u;
 }
 
 }  // namespace
@@ -85,18 +95,29 @@ bool Canvas::Begin(const PixelRect& clip) {
   // back: frames drawn here alone would pile them up, one a frame.
   SDL_RenderFlush(renderer_.get());
   format_ = surface->format;
+  opaque_ = OpaquePaddingOf(surface);
   pixels_ = static_cast<std::uint8_t*>(surface->pixels);
   pitch_ = surface->pitch;
   return true;
 }
 
 void Canvas::Flush() {
-  if (queued_) SDL_RenderFlush(renderer_.get());
+  if (!queued_) return;
+  SDL_RenderFlush(renderer_.get());
   queued_ = false;
+  // SDL's renderer leaves the padding byte as it likes.
+  const PixelRect area = rendered_.Intersect(clip_);
+  rendered_ = {};
+  if (opaque_ == 0 || area.Empty()) return;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (std::uint32_t* pixel = Row(y) + area.left; pixel != Row(y) + area.right; ++pixel) *pixel |= opaque_;
 }
 
-SDL_Renderer* Canvas::Renderer() {
+SDL_Renderer* Canvas::Renderer() { return RendererFor(clip_); }
+
+SDL_Renderer* Canvas::RendererFor(const PixelRect& area) {
   queued_ = true;
+  rendered_ = rendered_.Union(area);
   return renderer_.get();
 }
 
@@ -109,10 +130,10 @@ std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
   if (area.Empty()) return paper_;
   Flush();
   // Opaque: blended or not, the pixel takes the colour.
-  std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
-  if (color.r == color.g && color.g == color.b) {
-    // Grey (the paper): the padding byte alike too, and memset is several
-    // times faster than a loop of 32-bit stores.
+  std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255) | opaque_;
+  if (color.r == color.g && color.g == color.b && (opaque_ == 0 || color.r == 255)) {
+    // Grey (the paper): the padding byte alike too, where it is free or
+    // white, and memset is several times faster than a loop of 32-bit stores.
     pixel = 0x01010101u * color.r;
     const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 4;
     if (area.left == 0 && area.Width() * 4 == pitch_) {
@@ -129,7 +150,7 @@ std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
 void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
   const auto [fromX, fromY, toX, toY, drawLastPixel, lineCell] = line;
   const int cell = lineCell;  // a lambda may not take a structured binding
-  const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
+  const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255) | opaque_;
   Flush();
   // Each of the line's pixels a square of the target's.
   const auto set = [&](int x, int y) {
@@ -169,12 +190,13 @@ void Canvas::Quad(const shape::Quad& quad, SDL_Color color) {
   static constexpr int triangles[] = {0, 1, 2, 0, 2, 3};
   SDL_Vertex corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = {{quad.x[i], quad.y[i]}, color, {0, 0}};
-  SDL_SetRenderDrawBlendMode(Renderer(), quad.alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_RenderGeometry(renderer_.get(), nullptr, corners, 4, triangles, 6);
+  SDL_Renderer* renderer = RendererFor(kit::ExtentOf(LineShape(quad)));
+  SDL_SetRenderDrawBlendMode(renderer, quad.alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer, nullptr, corners, 4, triangles, 6);
 }
 
 const Canvas::InkOnPaper& Canvas::TableFor(SDL_Color color) {
-  const std::uint32_t ink = (static_cast<std::uint32_t>(color.r) << 16) | (color.g << 8) | color.b;
+  const std::uint32_t ink = SDL_MapRGB(format_, color.r, color.g, color.b);
   for (const InkOnPaper& table : tables_)
     if (table.valid && table.ink == ink && table.paper == paper_) return table;
   InkOnPaper& table = tables_[nextTable_];
@@ -183,7 +205,7 @@ const Canvas::InkOnPaper& Canvas::TableFor(SDL_Color color) {
   table.paper = paper_;
   table.valid = true;
   table.pixels[0] = paper_;
-  for (std::uint32_t alpha = 1; alpha < 255; ++alpha) table.pixels[alpha] = Blend(alpha, paper_, color);
+  for (std::uint32_t alpha = 1; alpha < 255; ++alpha) table.pixels[alpha] = Blend(alpha, paper_, color, *format_);
   table.pixels[255] = ink | (paper_ & 0xFF000000u);
   return table;
 }
@@ -206,7 +228,7 @@ void Canvas::Coverage(const std::uint8_t* alpha, int width, int height, int x, i
       } else if (a == 255) {
         *dst = onPaper.pixels[255];
       } else if (a != 0) {
-        *dst = Blend(a, under, color);
+        *dst = Blend(a, under, color, *format_);
       }
     }
   }
@@ -226,12 +248,7 @@ void Canvas::Present(const PixelRect& area) {
     if (present_) present_(shown);
     return;
   }
-  if (shown == bounds_) {
-    SDL_UpdateWindowSurface(window_);
-  } else {
-    const SDL_Rect rect = ToSdl(shown);
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
-  }
+  ShowWindowPixels(window_, ToSdl(shown), shown == bounds_);
 }
 
 }  // namespace kit::sdl

@@ -1,4 +1,5 @@
-// Where a frame is drawn: straight into 32-bit pixels, in the very
+// Where a frame is drawn: straight into 32-bit pixels (the desktop window's
+// layout, or the browser's image data's with red and blue swapped), in the very
 // arithmetic SDL's own blits use, so that the result is the one SDL would give
 // at a fraction of its cost. What only SDL draws (quads, turned or mirrored
 // images) goes through its software renderer on the same pixels, in order
@@ -51,6 +52,8 @@ class Canvas {
   // For drawing that only SDL's renderer can do: ready for it, and ordered
   // with what is drawn here. Its textures go before the canvas.
   SDL_Renderer* Renderer();
+  // The same, for drawing that stays inside area.
+  SDL_Renderer* RendererFor(const PixelRect& area);
   // Ends the frame: every drawing is in the target's pixels.
   void Finish();
   // Shows the part of the target on screen.
@@ -95,8 +98,10 @@ class Canvas {
   std::uint8_t* pixels_ = nullptr;
   int pitch_ = 0;
   SDL_PixelFormat* format_ = nullptr;
-  bool queued_ = false;      // the renderer holds drawing not yet in the pixels
-  std::uint32_t paper_ = 0;  // what the last clear left in every pixel
+  bool queued_ = false;       // the renderer holds drawing not yet in the pixels
+  PixelRect rendered_;        // where it may draw
+  std::uint32_t opaque_ = 0;  // the padding byte's bits, where the layout shows them
+  std::uint32_t paper_ = 0;   // what the last clear left in every pixel
   std::array<InkOnPaper, 4> tables_;
   std::size_t nextTable_ = 0;
 };

@@ -201,7 +201,7 @@ constexpr int frameAllowanceY = 48;
 // the usable area of the screen (one that cannot be asked: fits).
 bool FitsScreen(int display, int width, int height, int scale) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return true;
+  if (!UsableScreenArea(display, usable) || usable.w <= 0 || usable.h <= 0) return true;
   return width * scale + frameAllowanceX <= usable.w && height * scale + frameAllowanceY <= usable.h;
 }
 

@@ -1,7 +1,9 @@
 // What the SDL back end asks of the window system beyond what SDL does the
 // same way everywhere: the frame wait, watching the window system, the
-// game's window, the frames' hints, its icon and where a box is drawn. Declared once
-// here; each platform implements it in its own folder (kit/platform.h).
+// game's window, the desktop's scale and the room for it, the frames'
+// hints and its icon, where a box is drawn and how the window's pixels
+// reach the screen. Declared once here; each platform implements it in its
+// own folder (kit/platform.h).
 #pragma once
 
 #include <SDL.h>
@@ -64,6 +66,11 @@ bool GameWindowGone();
 // a platform whose scale changes otherwise can push.
 int DesktopScale(SDL_Window* window);
 
+// The area of the display a window can take, in device pixels, for the
+// largest scale that fits; false where the scale has no such limit (in the
+// browser the canvas keeps the game's CSS size at every scale).
+bool UsableScreenArea(int display, SDL_Rect& area);
+
 // --- Frame hints ---------------------------------------------------------------
 // What the window manager is to offer on the frame of a window whose size
 // is fixed: no maximise button, no resizing.
@@ -98,5 +105,13 @@ class BoxHost {
 // A width × height box centred over owner (or the desktop without one);
 // nullptr when none can be made, SDL_GetError says why.
 std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height);
+
+// --- The window's pixels on screen ---------------------------------------------
+// Puts part of the window's surface (SDL_GetWindowSurface) on screen; whole:
+// the area is all of it. On the desktop SDL's own update does it. In the
+// browser SDL would convert and copy the whole canvas at every present, so
+// the page puts only the area, straight from the surface, whose layout is
+// the page's image data's.
+void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool whole);
 
 }  // namespace kit::sdl
