@@ -1,8 +1,10 @@
 // Everything the kit asks of the system it runs on, in one list. Each seam
 // is declared here, or in the header named, and implemented once per
 // platform in a folder of its own, in the library named for its role on
-// every platform; src/CMakeLists.txt picks the folders. A new platform adds
-// its folders and changes nothing here.
+// every platform; each platform's src/kit/<platform>/platform.cmake picks
+// its folders. A new platform adds its folders and its platform.cmake,
+// best started from the web's (the simplest of each), and changes nothing
+// here.
 //
 //   Seam                      Declared                  On Linux
 //   sevendown_system:
@@ -16,14 +18,18 @@
 //   sevendown_text:
 //   lower case                LowerCaseOf               kit/lower_case/lower_case.cpp
 //                                                       (every platform's)
-//   UTF-8                     ToUtf8 and FromUtf8 in    kit/icu/unicode.cpp
-//                             kit/text.h
+//   UTF-8                     ToUtf8 and FromUtf8 in    kit/icu/utf8.cpp
+//                             kit/text.h                (<platform>/utf8.cpp)
 //   sevendown_font_match:
 //   the system's font         SystemFontMatch           kit/fontconfig/font_match.cpp
-//   sevendown_window_system:
-//   the window system, under  kit/x11/display_wait.h,   kit/x11/
-//   SDL: the frame wait, its  kit/x11/x_handlers.h,
-//   errors, frame hints       kit/x11/window_hints.h
+//   sevendown_window_system, in kit/sdl/window_system.h (the SDL back end's):
+//   the frame wait            FrameWait                 kit/x11/frame_wait.cpp
+//   watching the window       WatchWindowSystem         kit/x11/x_errors.cpp
+//   system, the game's window RegisterGameWindow,
+//                             GameWindowGone
+//   frame hints               SetFrameHints             kit/x11/motif_hints.cpp
+//   where a box is drawn      OpenBoxHost               kit/desktop/box_host.cpp
+//                                                       (Windows' too)
 #pragma once
 
 #include <chrono>

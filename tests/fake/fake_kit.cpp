@@ -1,13 +1,13 @@
 #include "fake_kit.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -16,10 +16,21 @@
 namespace fake {
 namespace {
 
+// A new folder of the user's own, as mkdtemp makes one, on every platform:
+// a name nobody has taken, made in one step that fails if it is there.
 std::filesystem::path MakeTemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "7down-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern;
+  static std::mt19937_64 chance(std::random_device{}());
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path folder = base / ("7down-test-" + std::to_string(chance()));
+    std::error_code error;
+    if (std::filesystem::create_directory(folder, error)) {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+      return folder;
+    }
+    if (error) throw std::runtime_error("cannot make a test folder in " + base.string() + ": " + error.message());
+  }
+  throw std::runtime_error("no free test folder name in " + base.string());
 }
 
 class FakeTimer final : public kit::Timer {

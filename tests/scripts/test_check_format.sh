@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # scripts/check_format.sh on a scratch tree with this clone's .clang-format:
 # it passes on formatted files, fails on one that is not and names it (and
-# only it), and passes again once that file is formatted.
+# only it), and passes again once that file is formatted; the same for JSON
+# that does not parse or is laid out otherwise, and for shell scripts (by
+# name or by their first line) that bash -n rejects. What lies in a build
+# tree or node_modules is not looked at.
 #   test_check_format.sh <source-dir>
 set -euo pipefail
 src=$(readlink -f "${1:?}")
@@ -28,5 +31,32 @@ fi
 clang-format -i --style=file "$work/tests/three.cpp"
 check || fail "after clang-format -i: $(cat "$work/out")"
 
-[ "$failures" -eq 0 ] && echo "the format check names what differs, and only that"
+# Good files beside the bad ones, which must not be named.
+printf '{\n  "a": [\n    1\n  ]\n}\n' >"$work/good.json"
+printf '#!/usr/bin/env bash\necho fine\n' >"$work/tests/good.sh"
+mkdir -p "$work/build/x" "$work/tests/node_modules/y"
+printf '{ broken' >"$work/build/x/ignored.json"
+printf 'if then\n' >"$work/tests/node_modules/y/ignored.sh"
+check || fail "good JSON and shell, bad ones only in build/ and node_modules: $(cat "$work/out")"
+
+# <file> <bad content> <good content>: named alone while bad, passes once good.
+while IFS='|' read -r file bad good; do
+  mkdir -p "$(dirname "$work/$file")"
+  printf "$bad" >"$work/$file"
+  if check; then
+    fail "passed with $file: $bad"
+  else
+    grep -qx "  $file" "$work/out" || fail "$file not named: $(cat "$work/out")"
+    [ "$(grep -c '^  ' "$work/out")" = 1 ] || fail "more than $file named: $(cat "$work/out")"
+  fi
+  printf "$good" >"$work/$file"
+  check || fail "$file once good: $(cat "$work/out")"
+done <<'CASES'
+tests/cut.json|{\n  "a": 1,\n|{\n  "a": 1\n}\n
+presets.json|{\n  "a": [\n    1\n    ]\n}\n|{\n  "a": [\n    1\n  ]\n}\n
+scripts/open_if.sh|if true; then\n  echo\n|if true; then\n  echo\nfi\n
+ci/run|#!/bin/sh\ncase x in\n|#!/bin/sh\ncase x in x) ;; esac\n
+CASES
+
+[ "$failures" -eq 0 ] && echo "the format check names what differs or is broken, and only that"
 exit $((failures > 0))

@@ -82,7 +82,7 @@ async function level5FrameMs(browser, url, whole) {
   }, whole);
   const session = await metered(page);
   const counts = () =>
-    page.evaluate(() => [Module.sevenDownFrames, window.sevenDownPresents, window.sevenDownCopyMs, window.sevenDownBusyMs]);
+    page.evaluate(() => [window.sevenDownFrames, window.sevenDownPresents, window.sevenDownCopyMs, window.sevenDownBusyMs]);
   const before = await busy(session), [framesBefore, presentsBefore, copyBefore, busyBefore] = await counts();
   await pause(sampleMs);
   const after = await busy(session), [framesAfter, presentsAfter, copyAfter, busyAfter] = await counts();

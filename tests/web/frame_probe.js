@@ -1,13 +1,20 @@
 // Run in the page (puppeteer serialises it), by the figures and the tests.
 "use strict";
 
-// The game counts its frames (Module.sevenDownFrames); the page counts its
-// timers and the frames put on the canvas. With sevenDownWhole set, the
+// The game's frames, told apart by the deadlines its frame wait hands this
+// probe (a frame may wait in several sleeps, all to its deadline); the
+// page's timers and the frames put on the canvas. With sevenDownWhole set, the
 // window loses and gains the focus before each timer the game waits on (SDL
 // drops a gain without a loss before it), which the kit takes as the
 // window's pixels lost, as after an expose: every frame is drawn whole and
 // put on the canvas, as frame_bench's repaint/level5 draws it.
 const countFrames = () => {
+  window.sevenDownFrames = 0;
+  let lastDeadline = null;
+  window.sevenDownWaitProbe = (deadlineMs) => {
+    if (deadlineMs !== lastDeadline) ++window.sevenDownFrames;
+    lastDeadline = deadlineMs;
+  };
   window.sevenDownTimers = 0;
   window.sevenDownWhole = false;
   window.sevenDownPresents = 0;

@@ -289,7 +289,7 @@ const cases = {
     await page.evaluate(() => {
       window.sevenDownWhole = true;
     });
-    const counts = () => page.evaluate(() => [Module.sevenDownFrames, window.sevenDownTimers, window.sevenDownPresents]);
+    const counts = () => page.evaluate(() => [window.sevenDownFrames, window.sevenDownTimers, window.sevenDownPresents]);
     const [framesBefore, timersBefore, presentsBefore] = await counts();
     await frames(60);
     const [framesAfter, timersAfter, presentsAfter] = await counts();

@@ -156,10 +156,21 @@ enter_name_and_end() {
 
 focus_game() { xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true; sleep 0.1; }
 
+# play_from_menu: the game's window in front and "Spielen" clicked: level 1
+# is on. start_playing [command...]: start_game with the command, then that.
+play_from_menu() {
+  focus_game
+  click_at 360 85                # "Spielen"
+}
+start_playing() {
+  start_game "$@"
+  play_from_menu
+}
+
 # game_to_level_4 <name>: from the menu, a game given up on level 4 whose
 # name goes into the table, and back on the menu.
 game_to_level_4() {
-  click_at 360 85                # "Spielen"
+  play_from_menu
   type_text 7
   keys Down                      # 1
   type_text 42                   # 2

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
 low_scores
-start_game
-focus_game
-click_at 360 85                  # "Spielen"
+start_playing
 type_text 7
 keys Down                        # level 1 solved: on level 2
 before=$(shot level2)

@@ -24,9 +24,7 @@ same_box() {
 start_display
 # The pointer away from where the boxes open: a hovered button looks otherwise.
 xdotool mousemove 0 0
-start_game
-focus_game
-click_at 360 85                   # "Spielen"
+start_playing
 xdotool mousemove --window "$WINDOW" 700 20
 sleep 0.2
 xdotool key Escape

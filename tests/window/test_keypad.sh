@@ -16,9 +16,7 @@ set_numlock() {
 }
 
 low_scores
-start_game
-focus_game
-click_at 360 85                  # "Spielen"
+start_playing
 
 set_numlock on
 type_text 7

@@ -37,7 +37,7 @@ log "X server killed on the menu: status 1, the name of the run in H.score"
 
 # During play, on level 2; the server killed outright.
 fresh_game
-click_at 360 85
+play_from_menu
 type_text 7
 keys Down
 lose_display KILL "during play"
@@ -46,7 +46,7 @@ log "X server killed during play: status 1, ten default rows in H.score"
 
 # While "Wirklich aufgeben?" is open.
 fresh_game
-click_at 360 85
+play_from_menu
 keys Escape
 wait_box
 lose_display TERM "with a box open"

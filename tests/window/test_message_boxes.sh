@@ -6,9 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
-start_game
-focus_game
-click_at 360 85                  # "Spielen"
+start_playing
 
 type_text nein                   # level 1's hint
 wait_box

@@ -39,7 +39,7 @@ stays_ignored() {
   kill -s "$signal" "$GAME_PID"
   sleep 1
   kill -0 "$GAME_PID" 2>/dev/null || { wait_exit; fail "SIG$signal ended a game started ignoring it ($*): status $EXIT_STATUS"; }
-  click_at 360 85
+  play_from_menu
   type_text 7
   keys Down
   ends_in_order "$ender" "after an ignored SIG$signal"
@@ -62,7 +62,7 @@ for signal in TERM HUP INT; do
 
   # During play, on level 2.
   fresh_game
-  click_at 360 85
+  play_from_menu
   type_text 7
   keys Down
   ends_in_order "$signal" "during play"
@@ -71,7 +71,7 @@ for signal in TERM HUP INT; do
 
   # While "Wirklich aufgeben?" is open.
   fresh_game
-  click_at 360 85
+  play_from_menu
   keys Escape
   wait_box
   ends_in_order "$signal" "with a box open"

@@ -4,9 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
-start_game
-focus_game
-click_at 360 85                  # "Spielen"
+start_playing
 type_text dumm
 answer_box Return                # "(ò.ó) ..."
 wait_exit

@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
 low_scores
-start_game
-focus_game
-click_at 360 85                  # "Spielen"
+start_playing
 started=$(date +%s)
 for _ in $(seq 700); do
   [ "$(boxes_open)" -ge 1 ] && break

@@ -18,7 +18,7 @@ for where in play menu; do
   rm -f "$WORK/run/H.score"
   start_game
   focus_game
-  [ "$where" = play ] && click_at 360 85   # "Spielen"
+  [ "$where" = play ] && play_from_menu
   xdotool windowclose "$WINDOW"
   WINDOW=   # nothing left to take a picture of
   sleep 1

@@ -29,8 +29,7 @@ ends_in_order() {
 
   rm -f "$WORK/run/H.score"
   "$start"
-  focus_game
-  click_at 360 85
+  play_from_menu
   type_text 7
   keys Down
   "$end" "$what during play"

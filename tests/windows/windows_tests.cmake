@@ -5,9 +5,8 @@
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-add_library(sevendown_fake_kit STATIC fake/fake_kit.cpp windows/posix_compat.cpp)
+add_library(sevendown_fake_kit STATIC fake/fake_kit.cpp)
 target_include_directories(sevendown_fake_kit PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_options(sevendown_fake_kit PRIVATE -include ${CMAKE_CURRENT_SOURCE_DIR}/windows/posix_compat.h)
 target_link_libraries(sevendown_fake_kit PUBLIC sevendown_kit_base gtest)
 
 # The unit tests that need no POSIX system calls of their own; the files and
@@ -35,9 +34,9 @@ add_test(NAME windows.prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_ru
 set_tests_properties(windows.prefix PROPERTIES LABELS windows TIMEOUT 120 FIXTURES_SETUP wine_prefix
   RESOURCE_LOCK wine)
 
-# The soak cases (a million frames) would take minutes under wine.
+# Without the soak cases (tests/CMakeLists.txt).
 add_test(NAME windows.unit_tests COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh ${SEVENDOWN_WINE_PREFIX}
-  $<TARGET_FILE:unit_tests> --gtest_filter=-InputStorm.*:Extremes.AHundredThousand*:Extremes.TheFakeKitsWidth*)
+  $<TARGET_FILE:unit_tests> --gtest_filter=-${SOAK_TESTS})
 set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
   RESOURCE_LOCK wine)
 

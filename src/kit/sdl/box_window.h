@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/sdl/box_host.h"
 #include "kit/sdl/icons.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 

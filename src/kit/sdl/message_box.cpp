@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "kit/x11/display_wait.h"
+#include "kit/platform.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {
@@ -84,7 +85,7 @@ BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop) {
   // The server can take that request after the box's destruction, sent over
   // the first one; Xlib then reports BadWindow at the next box and ends the
   // program.
-  DisplayWait display(box.Window());
+  FrameWait wait(box.Window());
   for (;;) {
     SDL_PumpEvents();
     SDL_Event event;
@@ -94,7 +95,7 @@ BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop) {
     if (loop.interrupted && loop.interrupted()) return BoxAnswer::interrupted;
     box.Present();
     if (loop.eachTurn) loop.eachTurn(box);
-    display.Sleep(MonotonicNs() + static_cast<std::uint64_t>(waitMs) * 1000000u);
+    wait.Sleep(MonotonicNs() + static_cast<std::uint64_t>(waitMs) * 1000000u);
   }
 }
 

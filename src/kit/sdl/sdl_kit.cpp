@@ -17,17 +17,15 @@
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/presenter.h"
+#include "kit/sdl/window_system.h"
 #include "kit/text.h"
-#include "kit/x11/display_wait.h"
-#include "kit/x11/window_hints.h"
-#include "kit/x11/x_handlers.h"
 
 namespace kit::sdl {
 namespace {
 
 constexpr std::size_t typedLimit = 256;
 
-// The kit whose end handlers run when the X server is lost.
+// The kit whose end handlers run when the window system is lost.
 SdlKit* displayOwner = nullptr;
 
 // The game's numbering: 1 left, 2 right, 3 middle.
@@ -59,14 +57,14 @@ bool AsksForRepaint(Uint8 windowEvent) {
 class FrameTimer final : public Timer {
  public:
   FrameTimer(SdlKit& kit, Uint64 periodMs)
-      : kit_(kit), display_(kit.Window()), period_(periodMs * 1000000u), nextTick_(MonotonicNs() + period_) {}
+      : kit_(kit), wait_(kit.Window()), period_(periodMs * 1000000u), nextTick_(MonotonicNs() + period_) {}
 
   void Wait() override {
     std::uint64_t now = MonotonicNs();
     bool quiet = false;
     while (now < nextTick_) {
       if (EndSignalReceived()) kit_.TerminateProgram();
-      quiet = !display_.Sleep(nextTick_);
+      quiet = !wait_.Sleep(nextTick_);
       if (!quiet) kit_.HandleEvents();
       now = MonotonicNs();
     }
@@ -81,7 +79,7 @@ class FrameTimer final : public Timer {
 
  private:
   SdlKit& kit_;
-  DisplayWait display_;
+  FrameWait wait_;
   std::uint64_t period_;  // ns
   std::uint64_t nextTick_;
 };
@@ -124,12 +122,10 @@ SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
     Shutdown();
     std::exit(1);
   }
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    displayOwner = this;
-    InstallXHandlers([] {
-      if (displayOwner) displayOwner->LoseDisplay();
-    });
-  }
+  displayOwner = this;
+  WatchWindowSystem([] {
+    if (displayOwner) displayOwner->LoseDisplay();
+  });
   // Without FreeType every font request gives the built-in font.
   if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
 }
@@ -149,7 +145,7 @@ void SdlKit::Shutdown() {
   // Glyph textures go before their renderer, faces before their library.
   fonts_.clear();
   builtinFont_.reset();
-  if (window_ && WatchedXWindowGone()) {
+  if (window_ && GameWindowGone()) {
     // Destroyed by another client: SDL would wait for it to be unmapped
     // forever. The process is ending, and the server frees the rest.
     (void)presenter_.release();
@@ -157,7 +153,7 @@ void SdlKit::Shutdown() {
     freetype_ = nullptr;
     return;
   }
-  WatchXWindow(nullptr);
+  RegisterGameWindow(nullptr);
   presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -173,18 +169,13 @@ void SdlKit::LoseDisplay() {
 }
 
 void SdlKit::EndProcess(int status) {
-  if (displayLost_) {
-    // SDL would talk to the dead server on its way down; and the game did
-    // not end by anyone's request, so its status says so.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    std::_Exit(status == -1 ? 255 : 1);
-  }
-  Shutdown();
+  // SDL would talk to the dead server on its way down; and the game did not
+  // end by anyone's request, so its status says so.
+  if (!displayLost_) Shutdown();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  if (displayLost_) std::_Exit(status == -1 ? 255 : 1);
   std::exit(status == -1 ? 255 : status);
 }
 
@@ -208,7 +199,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_HIDDEN);
   if (!window_) GiveUp("cannot open the window");
-  WatchXWindow(window_);
+  RegisterGameWindow(window_);
   SetFrameHints(window_, FrameKind::game);
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU

@@ -87,7 +87,7 @@ class SdlKit final : public KitBase {
 
  private:
   [[noreturn]] void GiveUp(const char* what);
-  // The X server is gone: the end handlers run, and nothing touches X again.
+  // The window system is gone: the end handlers run, and nothing touches it again.
   [[noreturn]] void LoseDisplay();
   // What a font id draws with: one not loaded is the built-in font.
   GlyphFont& FontOf(Font font);

@@ -1,3 +1,6 @@
+// The place to start a new platform from: the web's files are the simplest
+// implementation of every seam (kit/platform.h).
+//
 // Files in the page's memory; the folder the game saves in is kept in the
 // browser's IndexedDB (storage.js mounts and fills it before main). One tab
 // is one process: a save has no other save to wait for.

@@ -1,3 +1,6 @@
+// The place to start a new platform from: the web's files are the simplest
+// implementation of every seam (kit/platform.h).
+//
 // The process in a browser tab: its clock, and the page going away as the
 // signal that ends the program.
 #include <emscripten.h>

@@ -1,16 +1,9 @@
-# The browser build: SDL2 and FreeType from scripts/build-web.sh's cache
-# under the names the desktop build gives them, and the page around the game.
+# The browser build: where scripts/build-web.sh's cache of SDL2 and FreeType
+# is, and the page around the game.
 set(SEVENDOWN_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "SDL2 and FreeType built for the web")
 set(SEVENDOWN_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page goes")
 set(SEVENDOWN_WEB_FONT "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf" CACHE FILEPATH "The bundled font")
 set(SEVENDOWN_WEB_FONT_LICENCE "/usr/share/doc/fonts-liberation2/copyright" CACHE FILEPATH "Its licence")
-
-add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
-target_include_directories(PkgConfig::SDL2 INTERFACE ${SEVENDOWN_WEB_DEPS}/sdl2/include)
-target_link_libraries(PkgConfig::SDL2 INTERFACE ${SEVENDOWN_WEB_DEPS}/sdl2/lib/libSDL2.a)
-add_library(PkgConfig::FREETYPE INTERFACE IMPORTED)
-target_include_directories(PkgConfig::FREETYPE INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/include/freetype2)
-target_link_libraries(PkgConfig::FREETYPE INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/lib/libfreetype.a)
 
 # The page's program around the game, all but ASYNCIFY (which the
 # benchmark of its cost leaves out once). The font is the kit's "system"

@@ -1,5 +1,8 @@
-#include "kit/x11/x_handlers.h"
-
+// What X errors do to the game. Xlib's own handlers end the process: for an
+// error in one request, that ends a game which could have gone on; for a
+// lost connection, it ends it with nothing saved. Past the first few, errors
+// are counted and told in one line per ten seconds, and what is left at the
+// program's end then.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -7,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/sdl/window_system.h"
 #include "kit/x11/error_log.h"
 
 namespace kit::sdl {
@@ -51,7 +55,10 @@ int LoseConnection(Display* /*display*/) {
 
 }  // namespace
 
-void InstallXHandlers(void (*onLost)()) {
+void WatchWindowSystem(void (*onLost)()) {
+  // Over whatever SDL installed, and only where SDL talks to X.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
   lostHandler = onLost;
   XSetErrorHandler(TellError);
   XSetIOErrorHandler(LoseConnection);
@@ -60,7 +67,7 @@ void InstallXHandlers(void (*onLost)()) {
   (void)atEnd;
 }
 
-void WatchXWindow(SDL_Window* window) {
+void RegisterGameWindow(SDL_Window* window) {
   watchedDisplay = nullptr;
   watchedWindow = 0;
   watchedGone = false;
@@ -72,7 +79,7 @@ void WatchXWindow(SDL_Window* window) {
   }
 }
 
-bool WatchedXWindowGone() {
+bool GameWindowGone() {
   if (!watchedDisplay || watchedGone) return watchedGone;
   // A round trip: a window that is gone answers with BadWindow, which the
   // handler above notes.

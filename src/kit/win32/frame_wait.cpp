@@ -1,13 +1,11 @@
 // The frame wait on Windows: a high-resolution waitable timer (or, where the
 // system has none, a plain one with the scheduler at 1 ms) waited on
 // together with the thread's message queue, so input wakes the wait at once.
-// Sleeping, never spinning. Also where the end of the user's session is
-// heard, as the window procedure is called.
-#include "kit/x11/display_wait.h"
-
+// Sleeping, never spinning.
 #include <windows.h>
 
-#include "kit/win32/end_request.h"
+#include "kit/platform.h"
+#include "kit/sdl/window_system.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -15,16 +13,6 @@
 
 namespace kit::sdl {
 namespace {
-
-// Windows sends the session's end to the window procedure; SDL's message
-// hook sees only what is posted, so a hook on the thread's sent messages.
-LRESULT CALLBACK WatchSessionEnd(int code, WPARAM sent, LPARAM message) {
-  if (code == HC_ACTION) {
-    const auto* seen = reinterpret_cast<const CWPSTRUCT*>(message);
-    if (seen->message == WM_ENDSESSION ? seen->wParam != 0 : seen->message == WM_QUERYENDSESSION) NoteEndRequest();
-  }
-  return CallNextHookEx(nullptr, code, sent, message);
-}
 
 // One for the process: the waits never overlap, each sets it anew.
 HANDLE FrameTimer() {
@@ -41,17 +29,19 @@ HANDLE FrameTimer() {
 
 }  // namespace
 
-DisplayWait::DisplayWait(SDL_Window* /*window*/) : display_(FrameTimer()) {
-  // Once for the thread that owns the window.
-  static const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchSessionEnd, nullptr, GetCurrentThreadId());
-  static_cast<void>(hook);
-}
+struct FrameWait::State {
+  HANDLE timer = nullptr;
+};
 
-bool DisplayWait::Sleep(std::uint64_t deadlineNs) {
+FrameWait::FrameWait(SDL_Window* /*window*/) : state_(std::make_unique<State>(State{FrameTimer()})) {}
+
+FrameWait::~FrameWait() = default;
+
+bool FrameWait::Sleep(std::uint64_t deadlineNs) {
   if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
   const std::uint64_t now = MonotonicNs();
   if (now >= deadlineNs) return false;
-  const HANDLE timer = static_cast<HANDLE>(display_);
+  const HANDLE timer = state_->timer;
   // Negative: relative, in 100 ns.
   LARGE_INTEGER due{};
   due.QuadPart = -static_cast<LONGLONG>((deadlineNs - now + 99) / 100);

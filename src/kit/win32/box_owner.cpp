@@ -1,13 +1,13 @@
-// On Windows a window SDL makes without SDL_WINDOW_RESIZABLE already has no
-// maximise button and no sizing border. A box is owned by the game's window,
+// The frames' hints on Windows, where a window SDL makes without
+// SDL_WINDOW_RESIZABLE already has no maximise button and no sizing border:
+// what is left is the box's owner. A box is owned by the game's window,
 // as a dialog is, so that it goes with it (minimised, brought back, above
 // it); SDL 2.26 gives it a hidden owner of its own instead, and cannot make
 // it modal for the game's.
-#include "kit/x11/window_hints.h"
-
 #include <SDL_syswm.h>
 #include <windows.h>
 
+#include "kit/sdl/window_system.h"
 #include "kit/win32/game_window.h"
 
 namespace kit::sdl {

@@ -1,6 +1,8 @@
-#include "kit/x11/window_hints.h"
-
+// The frame's hints on X11: the Motif hints, for windows SDL makes with a
+// frame. Where SDL's video driver is not X11 this does nothing.
 #include <SDL_syswm.h>
+
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 

@@ -1,7 +1,6 @@
-// A box as a window of its own, transient for the game's.
-#include "kit/sdl/box_host.h"
-
-#include "kit/x11/window_hints.h"
+// A box as a window of its own, transient for the game's: on a desktop
+// (X11, Windows), where SDL makes windows beside the game's.
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {

@@ -1,0 +1,86 @@
+// What the SDL back end asks of the window system beyond what SDL does the
+// same way everywhere: the frame wait, watching the window system, the
+// game's window, the frames' hints and where a box is drawn. Declared once
+// here; each platform implements it in its own folder (kit/platform.h).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kit::sdl {
+
+// --- The frame wait ------------------------------------------------------------
+// Sleeping until a deadline or until the window system has something for
+// the window, whichever comes first, to a fraction of a millisecond.
+//
+// SDL waits in whole milliseconds: woken a little after each deadline, the
+// frames come 16.3, 16.3, 16.3, 15.3 ms apart instead of 16.0, and its wait
+// pumps the event queue once more each frame. The clock is MonotonicNs
+// (kit/platform.h).
+class FrameWait {
+ public:
+  explicit FrameWait(SDL_Window* window);
+  ~FrameWait();
+  FrameWait(const FrameWait&) = delete;
+  FrameWait& operator=(const FrameWait&) = delete;
+
+  // Returns at the deadline, or before it when events may have come (then
+  // true: pump and handle them, and sleep again). A signal also ends the
+  // sleep.
+  bool Sleep(std::uint64_t deadlineNs);
+
+ private:
+  struct State;  // the platform's own
+  std::unique_ptr<State> state_;
+};
+
+// --- Watching the window system ------------------------------------------------
+// Process-wide, once SDL's video is up. An error the window system reports
+// in one request is told on standard error and the game goes on. When the
+// window system is gone (its connection lost), onLost runs; it must not
+// return and must not touch the window system again. Where the window system
+// ends the session, that is noted as an end signal (kit/platform.h).
+void WatchWindowSystem(void (*onLost)());
+
+// The game's window, once made; nullptr forgets it. Another client can
+// destroy it behind SDL's back, and SDL would then wait forever for it to
+// be unmapped when it destroys it.
+void RegisterGameWindow(SDL_Window* window);
+// Whether the registered window no longer exists; may ask the window system.
+bool GameWindowGone();
+
+// --- Frame hints ---------------------------------------------------------------
+// What the window manager is to offer on the frame of a window whose size
+// is fixed: no maximise button, no resizing.
+enum class FrameKind {
+  game,    // move, minimise, close
+  dialog,  // move, close
+};
+
+// Before the window is shown: window managers read the hints when they
+// take a window on.
+void SetFrameHints(SDL_Window* window, FrameKind kind);
+
+// --- Where a box is drawn ------------------------------------------------------
+class BoxHost {
+ public:
+  virtual ~BoxHost() = default;
+  // The window whose events are the box's, and what the box draws with.
+  virtual SDL_Window* Window() const = 0;
+  virtual SDL_Renderer* Renderer() const = 0;
+  // The box's top-left corner in the window's pixels: pointer events come
+  // in those.
+  virtual SDL_Point Origin() const = 0;
+  // Shown, raised and with the input focus, once the box can be drawn.
+  virtual void Show() = 0;
+  virtual void Present() = 0;
+};
+
+// A width × height box centred over owner (or the desktop without one);
+// nullptr when none can be made, SDL_GetError says why.
+std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height);
+
+}  // namespace kit::sdl

@@ -1,0 +1,41 @@
+# Windows: its own files, process, UTF-8 and font lookup, and SDL on the
+# Windows driver (the frame wait on a waitable timer, the session's end, the
+# game's window as its boxes' owner) with a box as a window of its own.
+# SDL2 and FreeType through their CMake packages, static: one program that
+# needs no DLL beside it (scripts/build-windows.sh builds them).
+find_package(SDL2 CONFIG REQUIRED)
+find_package(Freetype REQUIRED)
+target_link_libraries(sevendown_sdl2 INTERFACE SDL2::SDL2-static)
+target_link_libraries(sevendown_freetype INTERFACE Freetype::Freetype)
+
+sevendown_include_root(win32 kit/win32/end_request.h kit/win32/game_window.h)
+add_library(sevendown_system STATIC kit/win32/files.cpp kit/win32/process.cpp)
+target_include_directories(sevendown_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/win32)
+
+add_library(sevendown_text STATIC kit/lower_case/lower_case.cpp kit/win32/utf8.cpp)
+target_include_directories(sevendown_text PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/kit)
+
+add_library(sevendown_font_match STATIC kit/win32/font_match.cpp)
+target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
+
+add_library(sevendown_window_system STATIC
+  kit/win32/frame_wait.cpp kit/win32/session_end.cpp kit/win32/game_window.cpp kit/win32/box_owner.cpp
+  kit/desktop/box_host.cpp)
+target_include_directories(sevendown_window_system
+  PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl ${SEVENDOWN_INCLUDE_ROOTS}/win32)
+target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2 sevendown_system winmm)
+
+# The program as Windows runs it. A macro: enable_language sets its
+# variables in the caller's scope.
+macro(sevendown_platform_program program)
+  # A GUI program (no console window), everything linked in: it imports
+  # only Windows' own DLLs.
+  set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
+  target_link_options(${program} PRIVATE -static)
+  # The icon and the version information, a resource compiled in.
+  enable_language(RC)
+  set(SEVENDOWN_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/7down.ico)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/7down.rc.in ${CMAKE_CURRENT_BINARY_DIR}/7down.rc @ONLY)
+  target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/7down.rc)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/7down.rc PROPERTIES OBJECT_DEPENDS ${SEVENDOWN_ICON})
+endmacro()
