@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kit/kit_base.h"
-#include "kit/sdl/glyph_font.h"
+#include "kit/sdl/true_type_font.h"
 
 namespace bench {
 

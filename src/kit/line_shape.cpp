@@ -6,7 +6,8 @@
 
 namespace kit {
 
-LineShape ShapeOf(const draw::Line& line) {
+LineShape ShapeOf(const draw::Line& line, int pixelScale) {
+  const int s = std::max(pixelScale, 1);
   // The end point, scaled and rotated about the start. Unturned, the sums
   // are those of cos 0 = 1 and sin 0 = 0 without asking for them: the
   // presenter works out the shape of every line it draws.
@@ -27,7 +28,7 @@ LineShape ShapeOf(const draw::Line& line) {
 
   if (width <= 1) {
     if (fromX == toX && fromY == toY && !line.drawLastPixel) return std::monostate{};
-    return shape::PixelLine{fromX, fromY, toX, toY, line.drawLastPixel};
+    return shape::PixelLine{fromX, fromY, toX, toY, line.drawLastPixel, s};
   }
 
   const double half = line.width / 2.0;
@@ -46,8 +47,9 @@ LineShape ShapeOf(const draw::Line& line) {
     const int bandEnd = static_cast<int>(std::floor(across + half + 0.5));
     const int lo = std::min(from, to);
     const int length = std::abs(to - from) + 1;
-    return shape::Box{horizontal ? PixelRect{lo, bandStart, lo + length, bandEnd}
-                                 : PixelRect{bandStart, lo, bandEnd, lo + length}};
+    const PixelRect rect =
+        horizontal ? PixelRect{lo, bandStart, lo + length, bandEnd} : PixelRect{bandStart, lo, bandEnd, lo + length};
+    return shape::Box{{rect.left * s, rect.top * s, rect.right * s, rect.bottom * s}};
   }
 
   // Any other direction: a quad of the width along the segment, one pixel
@@ -62,9 +64,11 @@ LineShape ShapeOf(const draw::Line& line) {
   const double x[] = {line.x1 + normalX, line.x1 - normalX, tailX - normalX, tailX + normalX};
   const double y[] = {line.y1 + normalY, line.y1 - normalY, tailY - normalY, tailY + normalY};
   shape::Quad quad;
+  // Its corners at the target's scale; the rasteriser fills the pixels
+  // whose centres they enclose.
   for (int i = 0; i < 4; ++i) {
-    quad.x[i] = static_cast<float>(x[i]);
-    quad.y[i] = static_cast<float>(y[i]);
+    quad.x[i] = static_cast<float>(x[i] * s);
+    quad.y[i] = static_cast<float>(y[i] * s);
   }
   quad.alphaBlend = line.alphaBlend;
   return quad;
@@ -72,8 +76,9 @@ LineShape ShapeOf(const draw::Line& line) {
 
 PixelRect ExtentOf(const LineShape& shape) {
   if (const auto* line = std::get_if<shape::PixelLine>(&shape)) {
-    return {std::min(line->fromX, line->toX), std::min(line->fromY, line->toY), std::max(line->fromX, line->toX) + 1,
-            std::max(line->fromY, line->toY) + 1};
+    const int cell = line->cell;
+    return {std::min(line->fromX, line->toX) * cell, std::min(line->fromY, line->toY) * cell,
+            (std::max(line->fromX, line->toX) + 1) * cell, (std::max(line->fromY, line->toY) + 1) * cell};
   }
   if (const auto* box = std::get_if<shape::Box>(&shape)) return box->rect;
   if (const auto* quad = std::get_if<shape::Quad>(&shape)) {

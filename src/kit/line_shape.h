@@ -36,10 +36,12 @@ struct PixelRect {
 namespace shape {
 
 // A 1-pixel line from one pixel to the other, by Bresenham; the last one
-// only with drawLastPixel.
+// only with drawLastPixel. At a scale, the ends are in the game's pixels and
+// each pixel of the line is a cell x cell square of the target's.
 struct PixelLine {
   int fromX = 0, fromY = 0, toX = 0, toY = 0;
   bool drawLastPixel = false;
+  int cell = 1;
   bool operator==(const PixelLine&) const = default;
 };
 
@@ -62,8 +64,11 @@ struct Quad {
 // std::monostate: the line sets no pixel.
 using LineShape = std::variant<std::monostate, shape::PixelLine, shape::Box, shape::Quad>;
 
-// The line scaled and turned about its start, widened to its width.
-LineShape ShapeOf(const draw::Line& line);
+// The line scaled and turned about its start, widened to its width, in the
+// pixels of a target pixelScale times the game's size: a line keeps the
+// game pixels it covers, each one pixelScale x pixelScale (scaling the
+// line's ends and width instead would move a thin line by a row).
+LineShape ShapeOf(const draw::Line& line, int pixelScale = 1);
 
 // Where the shape may set pixels; a quad's with a pixel more on each side for
 // the rasteriser's rounding.

@@ -27,6 +27,7 @@
 //   watching the window       WatchWindowSystem         kit/x11/x_errors.cpp
 //   system, the game's window RegisterGameWindow,
 //                             GameWindowGone
+//   the desktop's scale       DesktopScale              kit/x11/desktop_scale.cpp
 //   frame hints               SetFrameHints             kit/x11/motif_hints.cpp
 //   where a box is drawn      OpenBoxHost               kit/desktop/box_host.cpp
 //                                                       (Windows' too)

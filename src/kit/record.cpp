@@ -1,19 +1,10 @@
 #include "kit/record.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "kit/text.h"
 
 namespace kit {
-namespace {
-
-// Code unit for code unit. memcmp: the library compares char16_t strings a
-// unit at a time, which a long line makes felt.
-bool SameUnits(TextView a, TextView b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
-
-}  // namespace
-
 void Record::Clear(Rgb paper) {
   Reset();
   commands_.emplace_back(draw::Clear{paper});

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ class FrameText {
   std::array<char16_t, 64> units_{};
   std::size_t size_ = 0;
 };
+
+// Code unit for code unit. memcmp: the library compares char16_t strings a
+// unit at a time, which a long line makes felt.
+inline bool SameUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 // UTF-8 at the edges of the program (file names, SDL, standard error).
 // Unpaired surrogates become U+FFFD.

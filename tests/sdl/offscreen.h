@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "kit/sdl/glyph_font.h"
+#include "kit/sdl/true_type_font.h"
 #include "kit/text.h"
 #include "sdl_test_support.h"
 

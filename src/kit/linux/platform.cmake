@@ -26,7 +26,8 @@ target_link_libraries(sevendown_font_match PRIVATE PkgConfig::FONTCONFIG)
 
 sevendown_include_root(x11 kit/x11/error_log.h)
 add_library(sevendown_window_system STATIC
-  kit/x11/frame_wait.cpp kit/x11/x_errors.cpp kit/x11/motif_hints.cpp kit/desktop/box_host.cpp)
+  kit/x11/frame_wait.cpp kit/x11/x_errors.cpp kit/x11/motif_hints.cpp kit/x11/desktop_scale.cpp
+  kit/desktop/box_host.cpp)
 target_include_directories(sevendown_window_system
   PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl ${SEVENDOWN_INCLUDE_ROOTS}/x11)
 target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2 PkgConfig::X11)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kit/sdl/glyph_font.h"
+#include "kit/sdl/window_scale.h"
 
 namespace kit::sdl {
 namespace {
@@ -65,34 +66,38 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
   }
 }
 
-BoxWindow::BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font) : font_(std::move(font)) {
+BoxWindow::BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font, int scale, std::unique_ptr<GlyphFont> images)
+    : font_(std::move(font)), images_(std::move(images)), scale_(std::max(scale, 1)) {
   labels_ = {u"OK"};
   if (withCancel) labels_.emplace_back(u"Abbrechen");
 }
 
 std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
-                                           Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font) {
-  std::unique_ptr<BoxWindow> box(new BoxWindow(withCancel, std::move(font)));
+                                           Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale,
+                                           std::unique_ptr<GlyphFont> images) {
+  std::unique_ptr<BoxWindow> box(new BoxWindow(withCancel, std::move(font), scale, std::move(images)));
   box->lines_ = SplitLines(text);
   std::vector<int> lineWidths;
   for (const auto& line : box->lines_) lineWidths.push_back(box->font_->MeasureWidth(line));
   std::vector<int> labelWidths;
   for (const auto& label : box->labels_) labelWidths.push_back(box->font_->MeasureWidth(label));
   box->layout_ = LayOutBox(lineWidths, box->font_->LineHeight(), labelWidths);
-  const int width = box->layout_.width;
-  const int height = box->layout_.height;
+  const int width = box->layout_.width * box->scale_;
+  const int height = box->layout_.height * box->scale_;
 
   box->host_ = OpenBoxHost(owner, caption, width, height);
   if (!box->host_) return nullptr;
   box->window_ = box->host_->Window();
   box->renderer_ = box->host_->Renderer();
 
-  std::vector<std::uint32_t> pixels = RasteriseIcon(icon, boxIconSize);
+  // Rasterised at the size it is shown at.
+  const int iconSize = boxIconSize * box->scale_;
+  std::vector<std::uint32_t> pixels = RasteriseIcon(icon, iconSize);
   std::transform(pixels.begin(), pixels.end(), pixels.begin(), OnWhite);
   box->icon_ =
-      SDL_CreateTexture(box->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, boxIconSize, boxIconSize);
+      SDL_CreateTexture(box->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, iconSize, iconSize);
   if (box->icon_) {
-    SDL_UpdateTexture(box->icon_, nullptr, pixels.data(), boxIconSize * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UpdateTexture(box->icon_, nullptr, pixels.data(), iconSize * static_cast<int>(sizeof(std::uint32_t)));
     SDL_SetTextureBlendMode(box->icon_, SDL_BLENDMODE_NONE);
   }
   box->host_->Show();
@@ -102,12 +107,15 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string&
 
 BoxWindow::~BoxWindow() {
   // Glyph textures and the icon go before their renderer.
+  images_.reset();
   font_.reset();
   if (icon_) SDL_DestroyTexture(icon_);
   host_.reset();
 }
 
-int BoxWindow::ButtonAt(int x, int y) const {
+int BoxWindow::ButtonAt(int deviceX, int deviceY) const {
+  const int x = GameCoordinate(deviceX, scale_);
+  const int y = GameCoordinate(deviceY, scale_);
   for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
     const SDL_Rect& button = layout_.buttons[i];
     if (x > button.x && y > button.y && x < button.x + button.w && y < button.y + button.h) return static_cast<int>(i);
@@ -193,41 +201,52 @@ void BoxWindow::Present() {
 void BoxWindow::Draw() {
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
   SDL_RenderClear(renderer_);
-  if (icon_) SDL_RenderCopy(renderer_, icon_, nullptr, &layout_.icon);
+  const SDL_Rect icon{layout_.icon.x * scale_, layout_.icon.y * scale_, layout_.icon.w * scale_,
+                      layout_.icon.h * scale_};
+  if (icon_) SDL_RenderCopy(renderer_, icon_, nullptr, &icon);
+  const PixelScale at{scale_, images_.get()};
   const int lineHeight = font_->LineHeight();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     font_->Draw(renderer_, lines_[i], static_cast<float>(layout_.text.x),
-                static_cast<float>(layout_.text.y + static_cast<int>(i) * lineHeight), {}, 0, ink);
+                static_cast<float>(layout_.text.y + static_cast<int>(i) * lineHeight), {}, 0, ink, at);
   }
 
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, ink.r, ink.g, ink.b, 255);
   for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
     const SDL_Rect& b = layout_.buttons[i];
-    const SDL_Rect outline{b.x, b.y, b.w + 1, b.h + 1};
-    SDL_RenderDrawRect(renderer_, &outline);
+    Outline(b.x, b.y, b.w + 1, b.h + 1);
     // The focus as the game draws its hovered button, outlines 1 and 4
     // pixels inside; the button under the pointer only a thicker edge.
-    if (static_cast<int>(i) == focus_ || static_cast<int>(i) == hovered_) {
-      const SDL_Rect inner{b.x + 1, b.y + 1, b.w - 1, b.h - 1};
-      SDL_RenderDrawRect(renderer_, &inner);
-    }
-    if (static_cast<int>(i) == focus_) {
-      const SDL_Rect innermost{b.x + 4, b.y + 4, b.w - 7, b.h - 7};
-      SDL_RenderDrawRect(renderer_, &innermost);
-    }
+    if (static_cast<int>(i) == focus_ || static_cast<int>(i) == hovered_) Outline(b.x + 1, b.y + 1, b.w - 1, b.h - 1);
+    if (static_cast<int>(i) == focus_) Outline(b.x + 4, b.y + 4, b.w - 7, b.h - 7);
     // Centred as the game centres its labels: truncated halves.
     const float centreX = static_cast<float>(b.x) + static_cast<float>(b.w) / 2.0f;
     const float centreY = static_cast<float>(b.y) + static_cast<float>(b.h) / 2.0f;
     const float left = std::trunc(centreX - static_cast<float>(font_->MeasureWidth(labels_[i])) / 2.0f);
     const float top = std::trunc(centreY - static_cast<float>(lineHeight) / 2.0f);
-    font_->Draw(renderer_, labels_[i], left, top, {}, 0, ink);
+    font_->Draw(renderer_, labels_[i], left, top, {}, 0, ink, at);
   }
 }
 
+void BoxWindow::Outline(int x, int y, int w, int h) {
+  if (scale_ == 1) {
+    const SDL_Rect outline{x, y, w, h};
+    SDL_RenderDrawRect(renderer_, &outline);
+    return;
+  }
+  const int s = scale_;
+  const SDL_Rect edges[] = {{x * s, y * s, w * s, s},
+                            {x * s, (y + h - 1) * s, w * s, s},
+                            {x * s, y * s, s, h * s},
+                            {(x + w - 1) * s, y * s, s, h * s}};
+  SDL_RenderFillRects(renderer_, edges, 4);
+}
+
 std::vector<std::uint32_t> BoxWindow::ReadPixels() {
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(layout_.width) * layout_.height);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), layout_.width * 4);
+  const int width = layout_.width * scale_;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * layout_.height * scale_);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
   for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
   return pixels;
 }

@@ -48,16 +48,21 @@ class BoxWindow {
  public:
   // Centred over the owner (on the desktop without one), shown, with the
   // input focus. nullptr where no window can be opened; SDL_GetError says
-  // why.
+  // why. Laid out in font's pixels and drawn at scale times them: its
+  // text from images (font's glyphs at scale times its size; none: font's
+  // own, stretched), its lines and icon as sharp.
   static std::unique_ptr<BoxWindow> Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
-                                         Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font);
+                                         Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale = 1,
+                                         std::unique_ptr<GlyphFont> images = nullptr);
   ~BoxWindow();
   BoxWindow(const BoxWindow&) = delete;
   BoxWindow& operator=(const BoxWindow&) = delete;
 
   SDL_Window* Window() const { return window_; }
   Uint32 Id() const { return SDL_GetWindowID(window_); }
+  // In the game's pixels; the window is Scale() times its size.
   const BoxLayout& Layout() const { return layout_; }
+  int Scale() const { return scale_; }
   const std::vector<std::u16string>& Lines() const { return lines_; }
   // The button Enter answers, 0 (OK) first. Tab, the arrow keys and a
   // press on a button move it; the pointer does not.
@@ -71,16 +76,21 @@ class BoxWindow {
   std::optional<BoxAnswer> Handle(const SDL_Event& event);
   // Draws and presents the box if it changed or was exposed.
   void Present();
-  // What was presented last, 0xRRGGBB per pixel, row by row.
+  // What was presented last, 0xRRGGBB per device pixel, row by row.
   std::vector<std::uint32_t> ReadPixels();
 
  private:
-  BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font);
+  BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font, int scale, std::unique_ptr<GlyphFont> images);
   void Draw();
+  // A rectangle's outline one game pixel wide, both edges included.
+  void Outline(int x, int y, int w, int h);
+  // At a point of the window's, in device pixels.
   int ButtonAt(int x, int y) const;
   void MoveFocus(int step);
 
   std::unique_ptr<GlyphFont> font_;
+  std::unique_ptr<GlyphFont> images_;
+  int scale_ = 1;
   std::vector<std::u16string> lines_;
   std::vector<std::u16string> labels_;
   BoxLayout layout_;

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "kit/sdl/glyph_font.h"
 
 namespace kit::sdl {
 
@@ -15,5 +18,19 @@ inline constexpr int builtinCellHeight = 16;
 // One byte per row, top row first, the leftmost pixel in the top bit.
 using BuiltinGlyph = std::array<std::uint8_t, builtinCellHeight>;
 extern const std::array<BuiltinGlyph, builtinCharCount> builtinFontRows;
+
+// The rows' characters in 8 x 16 cells; at a whole factor, each of the
+// cells' pixels a square of factor x factor.
+class BuiltinFont final : public GlyphFont {
+ public:
+  explicit BuiltinFont(int factor = 1) : GlyphFont(false), factor_(factor < 1 ? 1 : factor) {}
+  int LineHeight() const override;
+
+ protected:
+  std::optional<Glyph> Rasterise(char32_t code) override;
+
+ private:
+  int factor_;
+};
 
 }  // namespace kit::sdl

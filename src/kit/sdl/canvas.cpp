@@ -1,5 +1,6 @@
 #include "kit/sdl/canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -126,9 +127,20 @@ std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
 }
 
 void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
-  const auto [fromX, fromY, toX, toY, drawLastPixel] = line;
+  const auto [fromX, fromY, toX, toY, drawLastPixel, cell] = line;
   const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
   Flush();
+  // Each of the line's pixels a square of the target's.
+  const auto set = [&](int x, int y) {
+    if (cell == 1) {
+      if (Inside(clip_, x, y)) Row(y)[x] = pixel;
+      return;
+    }
+    const PixelRect square = PixelRect{x * cell, y * cell, (x + 1) * cell, (y + 1) * cell}.Intersect(clip_);
+    if (square.Empty()) return;
+    for (int row = square.top; row < square.bottom; ++row)
+      std::fill(Row(row) + square.left, Row(row) + square.right, pixel);
+  };
   // Bresenham by hand: SDL's own lines always set both end pixels.
   const int stepX = fromX < toX ? 1 : -1;
   const int stepY = fromY < toY ? 1 : -1;
@@ -138,7 +150,7 @@ void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
   for (int x = fromX, y = fromY;;) {
     const bool last = x == toX && y == toY;
     if (last && !drawLastPixel) break;
-    if (Inside(clip_, x, y)) Row(y)[x] = pixel;
+    set(x, y);
     if (last) break;
     const int twice = 2 * error;
     if (twice >= spanY) {

@@ -26,6 +26,12 @@ class Canvas {
   // Draws for a plain surface; presenting hands the area on.
   explicit Canvas(SDL_Surface* surface, std::function<void(const PixelRect&)> present = {});
 
+  // How many of the target's pixels make one of the game's, each way: the
+  // target is that many times the game's size. It may change between
+  // frames (the window moved to a screen of another density).
+  void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
+  int Scale() const { return scale_; }
+
   // Starts drawing; false when there is no target to draw on. Everything
   // drawn until the next Begin is kept inside clip.
   bool Begin(const PixelRect& clip);
@@ -33,6 +39,8 @@ class Canvas {
   PixelRect Bounds() const { return bounds_; }
   PixelRect Clip() const { return clip_; }
 
+  // Everything in the target's pixels; a line's ends in the game's, as
+  // its shape says.
   void Clear(SDL_Color color);
   void Line(const shape::PixelLine& line, SDL_Color color);
   void FillRect(const PixelRect& rect, SDL_Color color);
@@ -81,6 +89,7 @@ class Canvas {
   std::unique_ptr<SDL_Surface, FreeSurface> copy_;
   // After the copy it may draw on: destroyed before it.
   std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
+  int scale_ = 1;
   PixelRect bounds_;
   PixelRect clip_;
   std::uint8_t* pixels_ = nullptr;

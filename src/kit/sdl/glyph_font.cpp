@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
-#include "kit/sdl/builtin_font.h"
+#include "kit/text.h"
 
 namespace kit::sdl {
 namespace {
-
-// Code unit for code unit. memcmp: the library compares char16_t strings a
-// unit at a time, which a long line makes felt.
-bool SameUnits(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
 
 // The game's strings are UTF-16; a surrogate pair is one character. The
 // visit returns whether to go on.
@@ -199,9 +192,18 @@ const ScaledCoverage* GlyphFont::ScaledTo(Glyph& glyph, int width, int height) {
 
 template <class Visit>
 void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect* within,
-                    Visit visit) {
+                    PixelScale at, Visit visit) {
   const bool cull = within && degrees == 0;
-  const auto reachBack = static_cast<double>(LineHeight());
+  const int factor = std::max(at.factor, 1);
+  GlyphFont& images = at.images ? *at.images : *this;
+  // How much larger than its own an image is drawn: the layout font's own
+  // stretched where there are none of the size.
+  const int stretch = at.images ? 1 : factor;
+  // The line box's corner in the target's pixels; exact for any whole
+  // scale of the game's coordinates.
+  const double left = static_cast<double>(x) * factor;
+  const float top = y * static_cast<float>(factor);
+  const auto reachBack = static_cast<double>(std::max(LineHeight() * factor, images.LineHeight() * stretch));
   // A line of a few hundred million characters goes past 32 bits, and a
   // line centred on the window then starts far beyond the 2^24 pixels where
   // single precision still tells pixels apart. For the game's scales (1, 2)
@@ -210,23 +212,25 @@ void GlyphFont::Lay(std::u16string_view text, float x, float y, Scale scale, flo
   ForEachCode(text, [&](char32_t code) {
     if (cull) {
       // The nearest any glyph from here on can start (see Learn).
-      const double nearest = x + (static_cast<double>(pen) - reachBack) * scale.x;
+      const double nearest = left + (static_cast<double>(pen * factor) - reachBack) * scale.x;
       if (scale.x > 0 ? nearest >= static_cast<double>(within->right) + 1
                       : scale.x < 0 && nearest <= static_cast<double>(within->left) - 1)
         return false;
     }
     Glyph* glyph = Find(code);
     if (!glyph) return true;
-    if (glyph->width > 0 && glyph->height > 0) {
+    Glyph* image = &images == this ? glyph : images.Find(code);
+    if (image && image->width > 0 && image->height > 0) {
       // The image's corners about (x, y), scaled; a negative scale mirrors.
-      const double x0 = static_cast<double>(pen + glyph->left) * scale.x;
-      const double x1 = static_cast<double>(pen + glyph->left + glyph->width) * scale.x;
-      const float y0 = static_cast<float>(glyph->top) * scale.y;
-      const float y1 = static_cast<float>(glyph->top + glyph->height) * scale.y;
-      const SDL_FRect target{static_cast<float>(x + std::min(x0, x1)), y + std::min(y0, y1),
+      const std::int64_t start = pen * factor + static_cast<std::int64_t>(image->left) * stretch;
+      const double x0 = static_cast<double>(start) * scale.x;
+      const double x1 = static_cast<double>(start + static_cast<std::int64_t>(image->width) * stretch) * scale.x;
+      const float y0 = static_cast<float>(image->top * stretch) * scale.y;
+      const float y1 = static_cast<float>((image->top + image->height) * stretch) * scale.y;
+      const SDL_FRect target{static_cast<float>(left + std::min(x0, x1)), top + std::min(y0, y1),
                              static_cast<float>(std::abs(x1 - x0)), std::abs(y1 - y0)};
       const int flip = (x1 < x0 ? SDL_FLIP_HORIZONTAL : 0) | (y1 < y0 ? SDL_FLIP_VERTICAL : 0);
-      if (!cull || Touches(target, *within)) visit(*glyph, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
+      if (!cull || Touches(target, *within)) visit(*image, target, degrees != 0 || flip != 0 ? flip | 4 : 0);
     }
     pen += glyph->advance;
     return true;
@@ -247,17 +251,22 @@ void GlyphFont::Copy(SDL_Renderer* renderer, Glyph& glyph, const SDL_FRect& targ
 }
 
 void GlyphFont::Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
-                     SDL_Color color) {
-  Lay(text, x, y, scale, degrees, nullptr, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
-    Copy(renderer, glyph, target, turned, {x, y}, degrees, color);
+                     SDL_Color color, PixelScale at) {
+  GlyphFont& images = at.images ? *at.images : *this;
+  const auto factor = static_cast<float>(std::max(at.factor, 1));
+  Lay(text, x, y, scale, degrees, nullptr, at, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+    images.Copy(renderer, glyph, target, turned, {x * factor, y * factor}, degrees, color);
   });
 }
 
 void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees,
-                     SDL_Color color) {
+                     SDL_Color color, GlyphFont* images) {
   // Nothing is drawn outside the clip: a glyph there would only cost time.
   const PixelRect clip = canvas.Clip();
-  Lay(text, x, y, scale, degrees, &clip, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
+  const PixelScale at{canvas.Scale(), canvas.Scale() > 1 ? images : nullptr};
+  GlyphFont& drawn = at.images ? *at.images : *this;
+  const auto factor = static_cast<float>(at.factor);
+  Lay(text, x, y, scale, degrees, &clip, at, [&](Glyph& glyph, const SDL_FRect& target, int turned) {
     if (turned == 0) {
       // SDL's software renderer truncates the target to whole pixels.
       const int left = static_cast<int>(target.x);
@@ -269,24 +278,27 @@ void GlyphFont::Draw(Canvas& canvas, std::u16string_view text, float x, float y,
         return;
       }
       if (const ScaledCoverage* scaled =
-              smooth_ && width > 0 && height > 0 ? ScaledTo(glyph, width, height) : nullptr) {
+              drawn.smooth_ && width > 0 && height > 0 ? drawn.ScaledTo(glyph, width, height) : nullptr) {
         canvas.Coverage(scaled->alpha.data(), width, height, left, top, color);
         return;
       }
     }
-    Copy(canvas.Renderer(), glyph, target, turned, {x, y}, degrees, color);
+    drawn.Copy(canvas.Renderer(), glyph, target, turned, {x * factor, y * factor}, degrees, color);
   });
 }
 
 PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale scale, float degrees,
-                            const PixelRect& within) {
+                            const PixelRect& within, PixelScale at) {
   PixelRect extent;
-  Lay(text, x, y, scale, degrees, &within, [&](Glyph&, const SDL_FRect& target, int turned) {
+  const auto factor = static_cast<float>(std::max(at.factor, 1));
+  const float pivotX = x * factor;
+  const float pivotY = y * factor;
+  Lay(text, x, y, scale, degrees, &within, at, [&](Glyph&, const SDL_FRect& target, int turned) {
     if (turned != 0) {
       // Turned about (x, y), the image stays within its diagonal of there.
-      const float reach = std::abs(target.x - x) + std::abs(target.y - y) + target.w + target.h + 2;
-      extent = extent.Union({PixelOf(std::floor(x - reach)), PixelOf(std::floor(y - reach)),
-                             PixelOf(std::ceil(x + reach)), PixelOf(std::ceil(y + reach))});
+      const float reach = std::abs(target.x - pivotX) + std::abs(target.y - pivotY) + target.w + target.h + 2;
+      extent = extent.Union({PixelOf(std::floor(pivotX - reach)), PixelOf(std::floor(pivotY - reach)),
+                             PixelOf(std::ceil(pivotX + reach)), PixelOf(std::ceil(pivotY + reach))});
       return;
     }
     const int left = PixelOf(target.x);
@@ -294,93 +306,6 @@ PixelRect GlyphFont::Extent(std::u16string_view text, float x, float y, Scale sc
     extent = extent.Union({left, top, left + PixelOf(target.w), top + PixelOf(target.h)});
   });
   return extent;
-}
-
-int BuiltinFont::LineHeight() const { return builtinCellHeight; }
-
-std::optional<Glyph> BuiltinFont::Rasterise(char32_t code) {
-  if (code < builtinFirstChar || code > builtinLastChar) return std::nullopt;
-  const BuiltinGlyph& rows = builtinFontRows[code - builtinFirstChar];
-  Glyph glyph;
-  glyph.advance = builtinCellWidth;
-  if (std::all_of(rows.begin(), rows.end(), [](std::uint8_t row) { return row == 0; })) return glyph;
-  glyph.width = builtinCellWidth;
-  glyph.height = builtinCellHeight;
-  glyph.coverage.reserve(builtinCellWidth * builtinCellHeight);
-  for (std::uint8_t row : rows) {
-    for (int column = 0; column < builtinCellWidth; ++column) {
-      glyph.coverage.push_back((row << column) & 0x80 ? 255 : 0);
-    }
-  }
-  return glyph;
-}
-
-std::unique_ptr<TrueTypeFont> TrueTypeFont::Load(FT_Library library, const std::string& requested, int pixelSize,
-                                                 bool smooth) {
-  std::unique_ptr<TrueTypeFont> font;
-  const auto serves = [&](const std::string& file) {
-    font = Open(library, ReadFontFile(file), pixelSize, smooth);
-    return font && font->Renders(gameCharacters);
-  };
-  if (FindFontFile(requested, FontLookup{serves, SystemFontMatch}).empty()) return nullptr;
-  return font;
-}
-
-std::unique_ptr<TrueTypeFont> TrueTypeFont::Open(FT_Library library, std::shared_ptr<const FontBytes> bytes,
-                                                 int pixelSize, bool smooth) {
-  FT_Face face = nullptr;
-  if (!library || !bytes ||
-      FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) != 0)
-    return nullptr;
-  // Bitmap fonts offer only some sizes.
-  int size = pixelSize;
-  while (size > 0 && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) --size;
-  if (size <= 0) {
-    FT_Done_Face(face);
-    return nullptr;
-  }
-  return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(bytes), face, smooth));
-}
-
-TrueTypeFont::TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth)
-    : GlyphFont(smooth),
-      bytes_(std::move(bytes)),
-      face_(face),
-      ascender_(static_cast<int>(face->size->metrics.ascender >> 6)),
-      lineHeight_(static_cast<int>(face->size->metrics.height >> 6)) {}
-
-// The bytes go after the face, as members do after the body.
-TrueTypeFont::~TrueTypeFont() { FT_Done_Face(face_); }
-
-std::optional<Glyph> TrueTypeFont::Rasterise(char32_t code) {
-  const FT_UInt index = FT_Get_Char_Index(face_, code);
-  if (index == 0 || FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT) != 0) return std::nullopt;
-  FT_GlyphSlot slot = face_->glyph;
-  Glyph glyph;
-  // Hinted, so already whole pixels.
-  glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
-  const bool gray = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.num_grays > 1;
-  if ((!gray && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) || bitmap.width == 0 || bitmap.rows == 0) return glyph;
-  glyph.left = slot->bitmap_left;
-  glyph.top = ascender_ - slot->bitmap_top;
-  glyph.width = static_cast<int>(bitmap.width);
-  glyph.height = static_cast<int>(bitmap.rows);
-  glyph.coverage.reserve(static_cast<std::size_t>(glyph.width) * glyph.height);
-  const int stride = std::abs(bitmap.pitch);
-  for (int row = 0; row < glyph.height; ++row) {
-    // A negative pitch stores the rows bottom up.
-    const unsigned char* line = bitmap.buffer + (bitmap.pitch >= 0 ? row : glyph.height - 1 - row) * stride;
-    for (int column = 0; column < glyph.width; ++column) {
-      if (gray) {
-        glyph.coverage.push_back(static_cast<std::uint8_t>(line[column] * 255 / (bitmap.num_grays - 1)));
-      } else {
-        glyph.coverage.push_back((line[column / 8] << (column % 8)) & 0x80 ? 255 : 0);
-      }
-    }
-  }
-  return glyph;
 }
 
 }  // namespace kit::sdl

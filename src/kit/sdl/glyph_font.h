@@ -1,17 +1,15 @@
-// Fonts as the SDL back end draws them: each glyph rasterised once and kept
-// as its coverage, blended straight into the canvas's pixels, or as a white
-// texture whose alpha is the coverage, tinted when SDL draws it.
+// The glyph cache every font of the SDL back end draws through: each glyph
+// rasterised once and kept as its coverage, blended straight into the
+// canvas's pixels, or as a white texture whose alpha is the coverage, tinted
+// when SDL draws it. A font says only how it rasterises a glyph.
 #pragma once
 
 #include <SDL.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +17,6 @@
 #include "kit/kit.h"
 #include "kit/record.h"
 #include "kit/sdl/canvas.h"
-#include "kit/sdl/font_lookup.h"
 
 namespace kit::sdl {
 
@@ -42,6 +39,18 @@ struct Glyph {
   SDL_Texture* texture = nullptr;      // made when SDL first draws the glyph
 };
 
+class GlyphFont;
+
+// Where a text laid out in a font's own pixels is drawn on a target factor
+// times the game's size: at factor times each glyph's pen and the line's
+// top, each glyph's image from images, the same face rasterised at factor
+// times the size with its tops measured from factor times the ascent (none:
+// the layout font's own images, stretched).
+struct PixelScale {
+  int factor = 1;
+  GlyphFont* images = nullptr;
+};
+
 // Its textures belong to the renderer it draws with: destroy the font first.
 class GlyphFont {
  public:
@@ -61,18 +70,22 @@ class GlyphFont {
   // Whether each character has a glyph that leaves ink (a space: that it has
   // a glyph); a font cut short loads, and then draws nothing.
   bool Renders(std::u16string_view characters);
-  // (x, y) is the top-left corner of the line box; scale and rotation act
-  // about it.
+  // (x, y) is the top-left corner of the line box, in the game's pixels;
+  // scale and rotation act about it.
   void Draw(SDL_Renderer* renderer, std::u16string_view text, float x, float y, Scale scale, float degrees,
-            SDL_Color color);
+            SDL_Color color, PixelScale at = {});
   // The same drawing on a canvas, pixel for pixel, in a fraction of the time
-  // where the text is neither turned nor mirrored.
-  void Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees, SDL_Color color);
-  // Where Draw may set pixels inside within; never smaller than what it sets
-  // there.
-  PixelRect Extent(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect& within);
+  // where the text is neither turned nor mirrored; at the canvas's scale,
+  // with the images given (or this font's own).
+  void Draw(Canvas& canvas, std::u16string_view text, float x, float y, Scale scale, float degrees, SDL_Color color,
+            GlyphFont* images = nullptr);
+  // Where Draw may set pixels inside within (both in the target's pixels);
+  // never smaller than what it sets there.
+  PixelRect Extent(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect& within,
+                   PixelScale at = {});
 
  protected:
+  bool Smooth() const { return smooth_; }
   // nullopt: the font has no glyph for the code.
   virtual std::optional<Glyph> Rasterise(char32_t code) = 0;
 
@@ -89,7 +102,7 @@ class GlyphFont {
   // with within, only the upright ones that can set a pixel there.
   template <class Visit>
   void Lay(std::u16string_view text, float x, float y, Scale scale, float degrees, const PixelRect* within,
-           Visit visit);
+           PixelScale at, Visit visit);
 
   struct Known {
     Glyph* glyph = nullptr;
@@ -114,51 +127,6 @@ class GlyphFont {
   // The glyphs of the Basic Multilingual Plane by page of 256 codes, found
   // without hashing: a long line asks for many.
   std::array<std::unique_ptr<Page>, 256> pages_;
-};
-
-// Characters 32-127 in 8 x 16 cells.
-class BuiltinFont final : public GlyphFont {
- public:
-  BuiltinFont() : GlyphFont(false) {}
-  int LineHeight() const override;
-
- protected:
-  std::optional<Glyph> Rasterise(char32_t code) override;
-};
-
-// What a font must draw to be taken: the letters, digits and punctuation of
-// the game's texts.
-inline constexpr char16_t gameCharacters[] =
-    u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:;!?'\"()<>{}=+/#^|\u00E4\u00F6\u00FC\u00DF";
-
-class TrueTypeFont final : public GlyphFont {
- public:
-  // The font for the path the game asks for: the first file FindFontFile
-  // comes to that is a font and renders the game's characters; nullptr when
-  // none does.
-  static std::unique_ptr<TrueTypeFont> Load(FT_Library library, const std::string& requested, int pixelSize,
-                                            bool smooth);
-  // From a font file's bytes, which the font keeps (FreeType reads them as
-  // long as the face lives): a copy from the same bytes reads no file again.
-  // nullptr when the bytes are no font or no size from pixelSize down can be
-  // set.
-  static std::unique_ptr<TrueTypeFont> Open(FT_Library library, std::shared_ptr<const FontBytes> bytes, int pixelSize,
-                                            bool smooth);
-  ~TrueTypeFont() override;
-  int LineHeight() const override { return lineHeight_; }
-  int Ascender() const { return ascender_; }
-  const std::shared_ptr<const FontBytes>& Bytes() const { return bytes_; }
-
- protected:
-  std::optional<Glyph> Rasterise(char32_t code) override;
-
- private:
-  TrueTypeFont(std::shared_ptr<const FontBytes> bytes, FT_Face face, bool smooth);
-
-  std::shared_ptr<const FontBytes> bytes_;
-  FT_Face face_;
-  int ascender_ = 0;
-  int lineHeight_ = 0;
 };
 
 }  // namespace kit::sdl

@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "kit/line_shape.h"
-#include "kit/sdl/glyph_font.h"
 
 namespace kit::sdl {
 namespace {
@@ -16,13 +15,24 @@ SDL_Color ColorOf(Rgb rgb) { return {rgb.r, rgb.g, rgb.b, 255}; }
 
 // Lines recorded apart that fill the same pixels alike: the game moves the
 // time bar's end by fractions of a pixel.
-bool SameShape(const draw::Command& a, const draw::Command& b) {
+bool SameShape(const draw::Command& a, const draw::Command& b, int factor) {
   const auto* one = std::get_if<draw::Line>(&a);
   const auto* other = std::get_if<draw::Line>(&b);
-  return one && other && one->ink == other->ink && ShapeOf(*one) == ShapeOf(*other);
+  return one && other && one->ink == other->ink && ShapeOf(*one, factor) == ShapeOf(*other, factor);
 }
 
 }  // namespace
+
+void Presenter::SetScale(int factor) {
+  if (factor == canvas_.Scale()) return;
+  canvas_.SetScale(factor);
+  repaint_ = true;
+}
+
+PixelScale Presenter::AtScale(Font font) {
+  const int factor = canvas_.Scale();
+  return {factor, factor > 1 && imagesOf_ ? imagesOf_(font, factor) : nullptr};
+}
 
 const PixelRect& Presenter::ExtentOf(const Record& record, std::size_t index, Extents& known) {
   std::optional<PixelRect>& extent = known[index];
@@ -31,13 +41,13 @@ const PixelRect& Presenter::ExtentOf(const Record& record, std::size_t index, Ex
   if (std::holds_alternative<draw::Clear>(command)) {
     extent = everywhere;
   } else if (const auto* line = std::get_if<draw::Line>(&command)) {
-    extent = kit::ExtentOf(ShapeOf(*line));
+    extent = kit::ExtentOf(ShapeOf(*line, canvas_.Scale()));
   } else {
     const auto& text = std::get<draw::TextLine>(command);
     // Only the target's pixels can change; the window's size is fixed, and a
     // change of it repaints whole.
     extent = fontOf_(text.font).Extent(record.TextOf(text), text.x, text.y, text.scale, text.rotation,
-                                       canvas_.Bounds().Empty() ? everywhere : canvas_.Bounds());
+                                       canvas_.Bounds().Empty() ? everywhere : canvas_.Bounds(), AtScale(text.font));
   }
   return *extent;
 }
@@ -50,7 +60,8 @@ PixelRect Presenter::Changes(const Record& frame) {
   const std::size_t before = shown_.size();
   PixelRect changed;
   for (std::size_t i = 0; i < std::max(now, before); ++i) {
-    if (i < now && i < before && (frame.Same(i, shown_, i) || SameShape(frame[i], shown_[i]))) continue;
+    if (i < now && i < before && (frame.Same(i, shown_, i) || SameShape(frame[i], shown_[i], canvas_.Scale())))
+      continue;
     if (i < now) changed = changed.Union(ExtentOf(frame, i, newExtents_));
     if (i < before) changed = changed.Union(ExtentOf(shown_, i, shownExtents_));
   }
@@ -63,14 +74,14 @@ void Presenter::Draw(const Record& frame) {
       canvas_.Clear(ColorOf(clear->paper));
     } else if (const auto* line = std::get_if<draw::Line>(&command)) {
       const SDL_Color ink = ColorOf(line->ink);
-      const LineShape shape = ShapeOf(*line);
+      const LineShape shape = ShapeOf(*line, canvas_.Scale());
       if (const auto* thin = std::get_if<shape::PixelLine>(&shape)) canvas_.Line(*thin, ink);
       if (const auto* box = std::get_if<shape::Box>(&shape)) canvas_.FillRect(box->rect, ink);
       if (const auto* quad = std::get_if<shape::Quad>(&shape)) canvas_.Quad(*quad, ink);
     } else {
       const auto& text = std::get<draw::TextLine>(command);
-      fontOf_(text.font).Draw(canvas_, frame.TextOf(text), text.x, text.y, text.scale, text.rotation,
-                              ColorOf(text.ink));
+      fontOf_(text.font).Draw(canvas_, frame.TextOf(text), text.x, text.y, text.scale, text.rotation, ColorOf(text.ink),
+                              AtScale(text.font).images);
     }
   }
 }

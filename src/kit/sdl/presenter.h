@@ -12,18 +12,26 @@
 
 #include "kit/record.h"
 #include "kit/sdl/canvas.h"
+#include "kit/sdl/glyph_font.h"
 
 namespace kit::sdl {
 
-class GlyphFont;
-
 class Presenter {
  public:
-  // The font a text recorded with this id is drawn in; it must outlive the
-  // presenter.
+  // The font a text recorded with this id is laid out in; it must outlive
+  // the presenter.
   using FontOf = std::function<GlyphFont&(Font)>;
+  // Its glyphs for a target factor times the game's size (PixelScale); it
+  // must live until the scale changes. nullptr: the font's own, stretched.
+  using ImagesOf = std::function<GlyphFont*(Font, int factor)>;
 
-  Presenter(Canvas canvas, FontOf fontOf) : canvas_(std::move(canvas)), fontOf_(std::move(fontOf)) {}
+  Presenter(Canvas canvas, FontOf fontOf, ImagesOf imagesOf = {})
+      : canvas_(std::move(canvas)), fontOf_(std::move(fontOf)), imagesOf_(std::move(imagesOf)) {}
+
+  // The target's pixels per game pixel, each way; the next frame is drawn
+  // whole at it.
+  void SetScale(int factor);
+  int Scale() const { return canvas_.Scale(); }
 
   // The window lost what it showed (exposed, restored, resized...): the next
   // frame is drawn and presented whole, changed or not.
@@ -45,9 +53,11 @@ class Presenter {
   // Where the pixels of the frame can differ from those on screen.
   PixelRect Changes(const Record& frame);
   void Draw(const Record& frame);
+  PixelScale AtScale(Font font);
 
   Canvas canvas_;
   FontOf fontOf_;
+  ImagesOf imagesOf_;
   // What is on screen, and the extents of its drawings found so far; a
   // copy, whose room is kept from frame to frame.
   Record shown_;

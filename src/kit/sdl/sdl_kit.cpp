@@ -11,12 +11,14 @@
 #include <utility>
 
 #include "kit/platform.h"
+#include "kit/sdl/builtin_font.h"
 #include "kit/sdl/canvas.h"
 #include "kit/sdl/font_lookup.h"
-#include "kit/sdl/glyph_font.h"
 #include "kit/sdl/key_map.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/presenter.h"
+#include "kit/sdl/true_type_font.h"
+#include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
 #include "kit/text.h"
 
@@ -143,6 +145,7 @@ void SdlKit::GiveUp(const char* what) {
 
 void SdlKit::Shutdown() {
   // Glyph textures go before their renderer, faces before their library.
+  images_.clear();
   fonts_.clear();
   builtinFont_.reset();
   if (window_ && GameWindowGone()) {
@@ -186,28 +189,70 @@ void SdlKit::SetWindowTitle(TextView title) {
   if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
+namespace {
+
+// What a window manager's frame adds around a window, at most, as far as
+// can be told before there is one: a title bar and thin borders.
+constexpr int frameAllowanceX = 16;
+constexpr int frameAllowanceY = 48;
+
+// Whether a window of width x height at this scale, with its frame, fits
+// the usable area of the screen (one that cannot be asked: fits).
+bool FitsScreen(int display, int width, int height, int scale) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return true;
+  return width * scale + frameAllowanceX <= usable.w && height * scale + frameAllowanceY <= usable.h;
+}
+
+}  // namespace
+
 // Only the windowed mode (depth 0) exists here; the refresh rate is the
 // timer's business.
 void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hertz*/, int /*flags*/) {
+  gameWidth_ = width;
+  gameHeight_ = height;
   if (window_) {
-    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowSize(window_, width * scale_, height * scale_);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
-  // Not resizable: the client area is exactly width x height. Shown once
-  // the window manager can read that it offers no maximise button.
+  // Not resizable: the client area is exactly width x height times the
+  // scale. Shown once the window manager can read that it offers no
+  // maximise button, and at the size the desktop's scale makes it.
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_HIDDEN);
   if (!window_) GiveUp("cannot open the window");
   RegisterGameWindow(window_);
   SetFrameHints(window_, FrameKind::game);
+  scale_ = WindowScale();
+  if (scale_ != 1) {
+    SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
   Canvas canvas(window_);
   if (!canvas.Renderer()) GiveUp("cannot create the renderer");
-  presenter_ = std::make_unique<Presenter>(std::move(canvas), [this](Font font) -> GlyphFont& { return FontOf(font); });
+  canvas.SetScale(scale_);
+  presenter_ = std::make_unique<Presenter>(
+      std::move(canvas), [this](Font font) -> GlyphFont& { return FontOf(font); },
+      [this](Font font, int factor) { return ImagesOf(font, factor); });
   SDL_StartTextInput();
+}
+
+int SdlKit::WindowScale() const {
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  return ChooseScale(SDL_getenv("SEVENDOWN_SCALE"), DesktopScale(window_),
+                     [&](int scale) { return FitsScreen(display, gameWidth_, gameHeight_, scale); });
+}
+
+void SdlKit::SetDeviceScale(int factor) {
+  factor = std::clamp(factor, 1, largestScale);
+  if (factor == scale_) return;
+  scale_ = factor;
+  if (window_) SDL_SetWindowSize(window_, gameWidth_ * scale_, gameHeight_ * scale_);
+  if (presenter_) presenter_->SetScale(scale_);
 }
 
 std::unique_ptr<Timer> SdlKit::CreateTimer(int rate) {
@@ -234,6 +279,28 @@ bool SdlKit::Loaded(Font font) const { return font >= 1 && static_cast<std::size
 GlyphFont& SdlKit::FontOf(Font font) {
   if (!Loaded(font)) return *builtinFont_;
   return *fonts_[static_cast<std::size_t>(font) - 1];
+}
+
+GlyphFont* SdlKit::ImagesOf(Font font, int factor) {
+  if (factor != imagesFactor_) {
+    images_.clear();
+    imagesTried_.clear();
+    imagesFactor_ = factor;
+  }
+  const std::size_t index = Loaded(font) ? static_cast<std::size_t>(font) : 0;
+  if (index >= images_.size()) {
+    images_.resize(index + 1);
+    imagesTried_.resize(index + 1);
+  }
+  if (!images_[index] && !imagesTried_[index]) {
+    imagesTried_[index] = true;
+    if (index == 0) {
+      images_[index] = std::make_unique<BuiltinFont>(factor);
+    } else {
+      images_[index] = fonts_[index - 1]->AtScale(freetype_, factor);
+    }
+  }
+  return images_[index].get();
 }
 
 int SdlKit::MeasureTextWidth(TextView text) { return FontOf(State().font).MeasureWidth(text); }
@@ -289,17 +356,21 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_MOUSEMOTION:
-      mouseX_ = event.motion.x;
-      mouseY_ = event.motion.y;
+      mouseX_ = GameCoordinate(event.motion.x, scale_);
+      mouseY_ = GameCoordinate(event.motion.y, scale_);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      mouseX_ = event.button.x;
-      mouseY_ = event.button.y;
+      mouseX_ = GameCoordinate(event.button.x, scale_);
+      mouseY_ = GameCoordinate(event.button.y, scale_);
       // Each press counts, whatever click count SDL reports with it.
       if (const int button = ButtonOf(event.button.button)) ++mouseHits_[static_cast<std::size_t>(button)];
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+      // On a screen of another density the game is drawn at its scale.
+      if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED && window_ &&
+          event.window.windowID == SDL_GetWindowID(window_))
+        SetDeviceScale(WindowScale());
       // Keys held or typed for another program are not the game's.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         ForgetKeys();
@@ -407,13 +478,22 @@ BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool 
   }
   // The game's font in a copy of its own: glyph textures belong to one
   // renderer, and the box has its own.
-  std::unique_ptr<GlyphFont> font;
+  std::unique_ptr<TrueTypeFont> trueType;
   if (Loaded(State().font)) {
     const auto& [file, pixelSize] = fontSources_[static_cast<std::size_t>(State().font) - 1];
-    font = TrueTypeFont::Open(freetype_, file, pixelSize, false);
+    trueType = TrueTypeFont::Open(freetype_, file, pixelSize, false);
   }
+  std::unique_ptr<GlyphFont> images;
+  if (scale_ > 1) {
+    if (trueType) {
+      images = trueType->AtScale(freetype_, scale_);
+    } else {
+      images = std::make_unique<BuiltinFont>(scale_);
+    }
+  }
+  std::unique_ptr<GlyphFont> font = std::move(trueType);
   if (!font) font = std::make_unique<BuiltinFont>();
-  auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font));
+  auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font), scale_, std::move(images));
   if (!box) {
     if (tell) std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
     return BoxAnswer::cancel;

@@ -67,8 +67,14 @@ class SdlKit final : public KitBase {
 
   // --- For the headless tests -------------------------------------------------
   SDL_Window* Window() const { return window_; }
-  // The pixels presented last, 0xRRGGBB, row by row; empty before the
-  // window opens.
+  // Device pixels per game pixel, each way; 1 before the window opens.
+  int DeviceScale() const { return scale_; }
+  // Draws from the next frame on at this scale (1 to 3), the window that
+  // many times the game's size: for a window moved to a screen of another
+  // density.
+  void SetDeviceScale(int factor);
+  // The pixels presented last, 0xRRGGBB, row by row, in device pixels;
+  // empty before the window opens.
   std::vector<std::uint32_t> ReadFrame();
   // Where the tests look at an open box and push its events.
   void SetBoxHook(BoxHook hook) { boxHook_ = std::move(hook); }
@@ -89,8 +95,14 @@ class SdlKit final : public KitBase {
   [[noreturn]] void GiveUp(const char* what);
   // The window system is gone: the end handlers run, and nothing touches it again.
   [[noreturn]] void LoseDisplay();
+  // As the player asked (SEVENDOWN_SCALE), else the desktop's, as far as
+  // the window fits its screen.
+  int WindowScale() const;
   // What a font id draws with: one not loaded is the built-in font.
   GlyphFont& FontOf(Font font);
+  // Its glyphs at factor times its size; nullptr where the face has no such
+  // size (its own are stretched then).
+  GlyphFont* ImagesOf(Font font, int factor);
   bool Loaded(Font font) const;
   void ForgetKeys();
   void ForgetButtons();
@@ -104,6 +116,9 @@ class SdlKit final : public KitBase {
 
   std::string title_;
   SDL_Window* window_ = nullptr;
+  int scale_ = 1;
+  int gameWidth_ = 0;  // the window's size in the game's pixels
+  int gameHeight_ = 0;
   std::unique_ptr<Presenter> presenter_;
   FT_LibraryRec_* freetype_ = nullptr;
   BoxHook boxHook_;
@@ -113,6 +128,11 @@ class SdlKit final : public KitBase {
   // The file's bytes and the size each was loaded from: a box draws with its
   // own copy, from the same bytes.
   std::vector<std::pair<std::shared_ptr<const std::vector<unsigned char>>, int>> fontSources_;
+  // Each font's glyphs at imagesFactor_ (index 0 the built-in font's), made
+  // when first drawn; tried: whether an absent one was asked for already.
+  std::vector<std::unique_ptr<GlyphFont>> images_;
+  std::vector<bool> imagesTried_;
+  int imagesFactor_ = 1;
 
   std::array<int, 256> keyHits_{};
   std::deque<char16_t> typed_;

@@ -52,6 +52,15 @@ void RegisterGameWindow(SDL_Window* window);
 // Whether the registered window no longer exists; may ask the window system.
 bool GameWindowGone();
 
+// --- The desktop's scale ------------------------------------------------------
+// How many device pixels the desktop asks for per pixel of a program drawn
+// at the plain density (96 dpi), for the game's window, made and not yet
+// shown: rounded to a whole scale of 1 to 3 (a 150 % desktop is 2, 125 %
+// is 1); 1 where the desktop says nothing. The kit asks again when the
+// window moves to another display (SDL_WINDOWEVENT_DISPLAY_CHANGED), which
+// a platform whose scale changes otherwise can push.
+int DesktopScale(SDL_Window* window);
+
 // --- Frame hints ---------------------------------------------------------------
 // What the window manager is to offer on the frame of a window whose size
 // is fixed: no maximise button, no resizing.

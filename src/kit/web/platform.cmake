@@ -21,7 +21,7 @@ add_library(sevendown_font_match STATIC kit/web/font_match.cpp)
 target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
 
 add_library(sevendown_window_system STATIC
-  kit/web/frame_wait.cpp kit/web/canvas_box_host.cpp kit/web/no_window_manager.cpp)
+  kit/web/frame_wait.cpp kit/web/canvas_box_host.cpp kit/web/no_window_manager.cpp kit/web/desktop_scale.cpp)
 target_include_directories(sevendown_window_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl)
 target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2)
 

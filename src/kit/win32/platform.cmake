@@ -20,6 +20,7 @@ target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOT
 
 add_library(sevendown_window_system STATIC
   kit/win32/frame_wait.cpp kit/win32/session_end.cpp kit/win32/game_window.cpp kit/win32/box_owner.cpp
+  kit/win32/desktop_scale.cpp
   kit/desktop/box_host.cpp)
 target_include_directories(sevendown_window_system
   PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl ${SEVENDOWN_INCLUDE_ROOTS}/win32)

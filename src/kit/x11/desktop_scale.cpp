@@ -1,0 +1,60 @@
+// The desktop's scale on X11 (also XWayland): Xft.dpi in the resource
+// database on the root window, which desktops set from their scaling
+// setting and toolkits read. SDL 2.26 reads it only with XRandR off, and
+// its XRandR figures are 0 mm under a virtual server: read here.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "kit/sdl/window_scale.h"
+#include "kit/sdl/window_system.h"
+
+namespace kit::sdl {
+namespace {
+
+// The value of Xft.dpi in the resources' lines ("Xft.dpi:\t192"), 96
+// without one.
+double XftDpi(std::string_view resources) {
+  constexpr std::string_view name = "Xft.dpi:";
+  while (!resources.empty()) {
+    const std::size_t end = resources.find('\n');
+    const std::string_view line = resources.substr(0, end);
+    if (line.substr(0, name.size()) == name) {
+      const std::string value(line.substr(name.size()));
+      char* rest = nullptr;
+      const double dpi = std::strtod(value.c_str(), &rest);
+      if (rest != value.c_str() && dpi > 0) return dpi;
+    }
+    if (end == std::string_view::npos) break;
+    resources.remove_prefix(end + 1);
+  }
+  return 96;
+}
+
+}  // namespace
+
+int DesktopScale(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1;
+  Display* display = info.info.x11.display;
+  // Read now, not the copy Xlib took when it connected: xrdb may have
+  // changed it since.
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  constexpr long longest = 1 << 20;  // in 32-bit units
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, longest, False, XA_STRING, &type,
+                         &format, &count, &after, &data) != Success)
+    return 1;
+  double dpi = 96;
+  if (data && type == XA_STRING && format == 8)
+    dpi = XftDpi(std::string_view(reinterpret_cast<const char*>(data), count));
+  if (data) XFree(data);
+  return ScaleOfDpi(dpi);
+}
+
+}  // namespace kit::sdl

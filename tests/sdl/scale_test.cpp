@@ -1,0 +1,424 @@
+// The game at two and three times its pixels (SEVENDOWN_SCALE): the window,
+// the frames against the pictures in docs/, the lines' pixels, the text's
+// widths and the pointer, all against the game at its own size.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/record.h"
+#include "kit/sdl/builtin_font.h"
+#include "kit/sdl/presenter.h"
+#include "kit/sdl/sdl_kit.h"
+#include "kit/sdl/window_scale.h"
+#include "kit/text.h"
+#include "png_file.h"
+#include "scores/score_table.h"
+#include "sdl_events.h"
+#include "sdl_test_support.h"
+#include "shell/game.h"
+#include "shell/main_loop.h"
+
+namespace sdltest {
+namespace {
+
+// SEVENDOWN_SCALE for the kits made while it lives.
+class ScaleAsked {
+ public:
+  explicit ScaleAsked(int scale) { setenv("SEVENDOWN_SCALE", std::to_string(scale).c_str(), 1); }
+  ~ScaleAsked() { unsetenv("SEVENDOWN_SCALE"); }
+  ScaleAsked(const ScaleAsked&) = delete;
+  ScaleAsked& operator=(const ScaleAsked&) = delete;
+};
+
+// The game started in a folder of its own holding the score file the
+// pictures were made with.
+class ScaledGame {
+ public:
+  explicit ScaledGame(int scale) : asked_(scale) {
+    std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(std::string(SEVENDOWN_TEST_DATA) + "/before_game.H.score", folder_ / "H.score",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::current_path(folder_);
+    kit = std::make_unique<kit::sdl::SdlKit>();
+    game = std::make_unique<game::Game>(*kit);
+    timer = game::StartUp(*game);
+  }
+  ~ScaledGame() {
+    timer.reset();
+    game.reset();
+    kit.reset();
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  Uint32 Id() const { return SDL_GetWindowID(kit->Window()); }
+  void MoveTo(int deviceX, int deviceY) { kit->HandleEvent(sdlevent::Motion(Id(), {deviceX, deviceY})); }
+  Picture Frame() {
+    game::RunFrame(*game);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(kit->Window(), &width, &height);
+    return {width, height, kit->ReadFrame()};
+  }
+
+  std::unique_ptr<kit::sdl::SdlKit> kit;
+  std::unique_ptr<game::Game> game;
+  std::unique_ptr<kit::Timer> timer;
+
+ private:
+  ScaleAsked asked_;
+  std::filesystem::path home_ = std::filesystem::current_path();
+  std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("7down-scale-" + std::to_string(getpid()));
+};
+
+// How many pixels differ, and the first of them.
+std::string Difference(const Picture& expected, const Picture& actual) {
+  if (expected.width != actual.width || expected.height != actual.height)
+    return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + ", expected " +
+           std::to_string(expected.width) + "x" + std::to_string(expected.height);
+  std::size_t differ = 0;
+  std::string first;
+  for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+    if (expected.pixels[i] == actual.pixels[i]) continue;
+    if (differ++ == 0)
+      first = " (first at " + std::to_string(i % expected.width) + "," + std::to_string(i / expected.width) + ")";
+  }
+  return differ == 0 ? "" : std::to_string(differ) + " pixels differ" + first;
+}
+
+struct Shot {
+  const char* picture;  // in docs/
+  int scale;
+  game::ScreenState state;
+  int level;
+  SDL_Point pointer;  // in device pixels
+};
+
+// The pictures as the game shows them: the menu with the pointer on
+// "Spielen", level 5 with 50 of its 60 seconds left, the score list.
+// SEVENDOWN_WRITE_PICTURES=<dir> writes this run's frames there instead.
+TEST(Scaled, FramesAreThePicturesOfDocs) {
+  const Shot shots[] = {
+      {"menu.png", 1, game::menuScreen, 0, {360, 85}},        {"scores.png", 1, game::scoreListScreen, 0, {0, 0}},
+      {"menu@2x.png", 2, game::menuScreen, 0, {720, 170}},    {"level5@2x.png", 2, game::playScreen, 5, {1400, 40}},
+      {"scores@2x.png", 2, game::scoreListScreen, 0, {0, 0}},
+  };
+  const char* write = std::getenv("SEVENDOWN_WRITE_PICTURES");
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.picture);
+    ScaledGame scaled(shot.scale);
+    ASSERT_EQ(scaled.kit->DeviceScale(), shot.scale);
+    // As "Highscore" shows the list.
+    if (shot.state == game::scoreListScreen) game::SortScores(*scaled.game);
+    scaled.game->screenState = shot.state;
+    scaled.game->level = shot.level;
+    scaled.MoveTo(shot.pointer.x, shot.pointer.y);
+    scaled.game->gameStartTime = scaled.kit->ClockMs() - 10000;
+    const Picture frame = scaled.Frame();
+    ASSERT_EQ(frame.width, width * shot.scale);
+    ASSERT_EQ(frame.height, height * shot.scale);
+    if (write) {
+      EXPECT_TRUE(WritePng(std::string(write) + "/" + shot.picture, frame));
+      continue;
+    }
+    const Picture expected = ReadPng(std::string(SEVENDOWN_DOCS) + "/" + shot.picture);
+    ASSERT_FALSE(expected.pixels.empty()) << "cannot read docs/" << shot.picture;
+    EXPECT_EQ(Difference(expected, frame), "");
+  }
+}
+
+// The window moved to a screen of another density: from the next frame on,
+// drawn whole at the new scale, its pointer in the game's pixels still.
+TEST(Scaled, TheScaleChangesWhileTheGameRuns) {
+  ScaledGame scaled(1);
+  scaled.MoveTo(360, 85);
+  scaled.Frame();
+  const struct {
+    int scale;
+    const char* picture;
+    SDL_Point pointer;
+  } steps[] = {{2, "menu@2x.png", {720, 170}}, {1, "menu.png", {360, 85}}, {2, "menu@2x.png", {721, 171}}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.picture);
+    scaled.kit->SetDeviceScale(step.scale);
+    scaled.MoveTo(step.pointer.x, step.pointer.y);
+    const Picture frame = scaled.Frame();
+    EXPECT_EQ(Difference(ReadPng(std::string(SEVENDOWN_DOCS) + "/" + step.picture), frame), "");
+    EXPECT_EQ(scaled.kit->MousePosX(), 360);
+  }
+}
+
+// Only what changed is drawn again, in device pixels: the pointer leaving
+// "Spielen" redraws the button's outlines, and the frame is then the one
+// drawn whole.
+TEST(Scaled, AChangeRedrawsItsDevicePixels) {
+  Picture whole;
+  {
+    ScaledGame fresh(2);
+    fresh.MoveTo(0, 0);
+    whole = fresh.Frame();
+  }
+  ScaledGame scaled(2);
+  scaled.MoveTo(720, 170);
+  scaled.Frame();
+  scaled.MoveTo(0, 0);
+  EXPECT_EQ(Difference(whole, scaled.Frame()), "");
+}
+
+TEST(Scaled, IsAskedOrTheDesktopsAsFarAsTheWindowFits) {
+  const auto fitsUpTo = [](int largest) { return [largest](int scale) { return scale <= largest; }; };
+  const struct {
+    const char* asked;
+    int desktop;
+    int fits;  // the largest scale the screen takes
+    int scale;
+  } cases[] = {
+      {nullptr, 1, 3, 1}, {nullptr, 2, 3, 2}, {nullptr, 3, 3, 3}, {nullptr, 3, 2, 2}, {nullptr, 2, 1, 1},
+      {nullptr, 7, 3, 3}, {nullptr, 0, 3, 1}, {"1", 2, 3, 1},     {"2", 1, 3, 2},     {"3", 1, 1, 3},
+      {"0", 2, 3, 2},     {"4", 2, 3, 2},     {"2x", 1, 3, 1},    {"", 2, 3, 2},      {"22", 1, 3, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(kit::sdl::ChooseScale(c.asked, c.desktop, fitsUpTo(c.fits)), c.scale)
+        << "asked " << (c.asked ? c.asked : "nothing") << ", desktop " << c.desktop << ", fits " << c.fits;
+  }
+  const struct {
+    double dpi;
+    int scale;
+  } densities[] = {{96, 1},  {120, 1}, {143, 1}, {144, 2}, {192, 2}, {239, 2},
+                   {240, 3}, {288, 3}, {480, 3}, {0, 1},   {-5, 1}};
+  for (const auto& d : densities) EXPECT_EQ(kit::sdl::ScaleOfDpi(d.dpi), d.scale) << d.dpi << " dpi";
+}
+
+// --- Lines ---------------------------------------------------------------------
+
+kit::draw::Line LineOf(float x1, float y1, float x2, float y2, float width, bool last = true) {
+  kit::draw::Line line;
+  line.x1 = x1;
+  line.y1 = y1;
+  line.x2 = x2;
+  line.y2 = y2;
+  line.width = width;
+  line.drawLastPixel = last;
+  return line;
+}
+
+// The lines drawn through the presenter on white, on a target of the game's
+// size times scale.
+Picture LinesAt(int scale, const std::vector<kit::draw::Line>& lines) {
+  constexpr int gameWidth = 300, gameHeight = 120;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, gameWidth * scale, gameHeight * scale, 32, SDL_PIXELFORMAT_RGB888);
+  Picture picture{surface->w, surface->h, {}};
+  {
+    kit::sdl::BuiltinFont font;
+    kit::sdl::Canvas canvas(surface);
+    canvas.SetScale(scale);
+    kit::sdl::Presenter presenter(std::move(canvas), [&](kit::Font) -> kit::sdl::GlyphFont& { return font; });
+    kit::Record frame;
+    frame.Clear({255, 255, 255});
+    for (const kit::draw::Line& line : lines) frame.Add(line);
+    presenter.Present(frame);
+  }
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) picture.pixels.push_back(row[x] & 0xFFFFFFu);
+  }
+  SDL_FreeSurface(surface);
+  return picture;
+}
+
+// Each pixel a scale x scale square.
+Picture Expanded(const Picture& small, int scale) {
+  Picture large{small.width * scale, small.height * scale, {}};
+  for (int y = 0; y < large.height; ++y)
+    for (int x = 0; x < large.width; ++x)
+      large.pixels.push_back(small.pixels[static_cast<std::size_t>((y / scale) * small.width + x / scale)]);
+  return large;
+}
+
+// A line covers the same game pixels at every scale: the 1x pixels, each
+// a square. The menu's outline lies on whole coordinates, where scaling the
+// line's ends and width instead puts its rows one off.
+TEST(Scaled, LinesCoverTheirGamePixelsAtEveryScale) {
+  const struct {
+    const char* name;
+    kit::draw::Line line;
+  } cases[] = {
+      {"the menu's top outline", LineOf(232, 69, 488, 69, 1)},
+      {"its left side", LineOf(232, 101, 232, 69, 1)},
+      {"a thin diagonal", LineOf(10.5f, 10.25f, 140.75f, 60.5f, 1)},
+      {"a thin one without its last pixel", LineOf(20, 100, 90, 80, 1, false)},
+      {"the time bar, ending between pixels", LineOf(0, 110, 217.4f, 110, 4)},
+      {"a 3-px column at a half", LineOf(250.5f, 5, 250.5f, 90, 3)},
+      {"a point", LineOf(280, 20, 280, 20, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture once = LinesAt(1, {c.line});
+    ASSERT_NE(std::count(once.pixels.begin(), once.pixels.end(), white), static_cast<long>(once.pixels.size()));
+    for (int scale : {2, 3}) {
+      SCOPED_TRACE("scale " + std::to_string(scale));
+      EXPECT_EQ(Difference(Expanded(once, scale), LinesAt(scale, {c.line})), "");
+    }
+  }
+}
+
+// --- Text and pointer ---------------------------------------------------------------
+
+// The strings whose width the 36-px font's own advances would change, and
+// others: the game measures the same at every scale, and the glyphs land
+// where the 1x glyphs do, doubled.
+TEST(Scaled, TextKeepsItsWidthAndPlace) {
+  const kit::TextView texts[] = {
+      u"Contra +30",        u"(^.^)", u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", u"Spielen", u"{s ϵ C| Re(s) = 1/2} liegen.",
+      u"Hinter dir! Ein..."};
+  const auto measure = [&](int scale) {
+    std::vector<std::pair<int, int>> sizes;
+    ScaledGame scaled(scale);
+    for (kit::TextView text : texts)
+      sizes.emplace_back(scaled.kit->MeasureTextWidth(text), scaled.kit->MeasureTextHeight(text));
+    return sizes;
+  };
+  const auto once = measure(1);
+  const auto twice = measure(2);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    SCOPED_TRACE(kit::ToUtf8(texts[i]));
+    EXPECT_EQ(twice[i], once[i]);
+  }
+}
+
+// Where the ink of a line of text lies, in the frame's pixels.
+InkBox InkOf(const Picture& frame) {
+  InkBox box{frame.width, frame.height, -1, -1};
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      if (frame.pixels[static_cast<std::size_t>(y * frame.width + x)] != white) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
+TEST(Scaled, TextLandsWhereTheGameDrewIt) {
+  const kit::TextView texts[] = {u"Contra +30", u"(^.^)", u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C"};
+  for (kit::TextView text : texts) {
+    SCOPED_TRACE(kit::ToUtf8(text));
+    InkBox boxes[2];
+    for (int scale : {1, 2}) {
+      ScaledGame scaled(scale);
+      kit::Kit& kit = *scaled.kit;
+      kit.SetClsColor(255, 255, 255);
+      kit.SetColor(0, 0, 0);
+      kit.Cls();
+      // Centred by the game's own arithmetic, at both sizes of the text.
+      kit.SetDrawScale(2, 2);
+      kit.DrawTextAt(text, std::trunc(360 - kit.MeasureTextWidth(text) * 2 / 2.0f), 40);
+      kit.SetDrawScale(1, 1);
+      kit.DrawTextAt(text, std::trunc(360 - kit.MeasureTextWidth(text) / 2.0f), 200);
+      kit.Flip(0);
+      boxes[scale - 1] = InkOf({width * scale, height * scale, scaled.kit->ReadFrame()});
+    }
+    // Hinting moves an edge by a device pixel or so, never by the layout's
+    // pixels.
+    EXPECT_NEAR(boxes[1].left, 2 * boxes[0].left, 2);
+    EXPECT_NEAR(boxes[1].right, 2 * boxes[0].right + 1, 2);
+    EXPECT_NEAR(boxes[1].top, 2 * boxes[0].top, 2);
+    EXPECT_NEAR(boxes[1].bottom, 2 * boxes[0].bottom + 1, 2);
+  }
+}
+
+// A button (the game's rule: inside its rectangle, edges excluded) hovered
+// from device pixels: each device pixel is the game pixel it lies in. The
+// "Spielen" button spans x 232..488, y 69..101 in the game's pixels.
+TEST(Scaled, ThePointerIsInTheGamesPixels) {
+  const struct {
+    int scale;
+    SDL_Point device;
+    SDL_Point game;
+  } cases[] = {
+      {2, {466, 140}, {233, 70}},   // the first device pixel inside the button
+      {2, {465, 140}, {232, 70}},   // the last one of the left edge's column
+      {2, {464, 139}, {232, 69}},   // the corner pixel's first device pixel
+      {2, {975, 201}, {487, 100}},  // the last inside, bottom right
+      {2, {976, 202}, {488, 101}},  // the corner just outside
+      {2, {720, 170}, {360, 85}},   // the centre
+      {2, {1439, 679}, {719, 339}}, {3, {698, 209}, {232, 69}}, {3, {699, 210}, {233, 70}},
+      {3, {1463, 305}, {487, 101}}, {1, {233, 70}, {233, 70}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale) + " at " + std::to_string(c.device.x) + "," +
+                 std::to_string(c.device.y));
+    ScaledGame scaled(c.scale);
+    scaled.MoveTo(c.device.x, c.device.y);
+    EXPECT_EQ(scaled.kit->MousePosX(), c.game.x);
+    EXPECT_EQ(scaled.kit->MousePosY(), c.game.y);
+  }
+}
+
+// A click anywhere on the device pixels of "Spielen" starts the game; just
+// outside its edge it does not.
+TEST(Scaled, AClickOnTheButtonsDevicePixelsStartsTheGame) {
+  const struct {
+    SDL_Point device;
+    bool starts;
+  } cases[] = {{{720, 170}, true}, {{466, 140}, true}, {{975, 201}, true}, {{465, 170}, false}, {{720, 203}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.device.x) + "," + std::to_string(c.device.y));
+    ScaledGame scaled(2);
+    scaled.MoveTo(c.device.x, c.device.y);
+    scaled.kit->HandleEvent(sdlevent::Button(scaled.Id(), SDL_MOUSEBUTTONDOWN, c.device));
+    game::RunFrame(*scaled.game);
+    EXPECT_EQ(scaled.game->screenState == game::playScreen, c.starts);
+  }
+}
+
+// The give-up box over level 1, the pointer away from it.
+Picture GiveUpBox(ScaledGame& scaled) {
+  Picture shot;
+  scaled.kit->SetBoxHook([&](kit::sdl::BoxWindow& box) {
+    if (!shot.pixels.empty()) return;
+    const int s = box.Scale();
+    shot = {box.Layout().width * s, box.Layout().height * s, box.ReadPixels()};
+    StrokeTo(box.Id(), SDLK_ESCAPE);
+  });
+  scaled.game->screenState = game::playScreen;
+  scaled.game->level = 1;
+  scaled.game->gameStartTime = scaled.kit->ClockMs();
+  scaled.kit->HandleEvent(sdlevent::Key(scaled.Id(), SDL_KEYDOWN, SDLK_ESCAPE));
+  game::RunFrame(*scaled.game);
+  return shot;
+}
+
+TEST(Scaled, TheBoxIsItsPicture) {
+  const struct {
+    const char* picture;
+    int scale;
+  } shots[] = {{SEVENDOWN_TEST_DATA "/giveup-box.png", 1}, {SEVENDOWN_DOCS "/giveup-box@2x.png", 2}};
+  const char* write = std::getenv("SEVENDOWN_WRITE_PICTURES");
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.picture);
+    ScaledGame scaled(shot.scale);
+    const Picture box = GiveUpBox(scaled);
+    ASSERT_FALSE(box.pixels.empty()) << "no box opened";
+    if (write) {
+      if (shot.scale > 1) EXPECT_TRUE(WritePng(std::string(write) + "/giveup-box@2x.png", box));
+      continue;
+    }
+    const Picture expected = ReadPng(shot.picture);
+    ASSERT_FALSE(expected.pixels.empty()) << "cannot read " << shot.picture;
+    EXPECT_EQ(Difference(expected, box), "");
+  }
+}
+
+}  // namespace
+}  // namespace sdltest
