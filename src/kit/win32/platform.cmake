@@ -33,10 +33,14 @@ macro(sevendown_platform_program program)
   # only Windows' own DLLs.
   set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
   target_link_options(${program} PRIVATE -static)
-  # The icon and the version information, a resource compiled in.
+  # The manifest, the icon and the version information, a resource
+  # compiled in.
   enable_language(RC)
   set(SEVENDOWN_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/7down.ico)
+  set(SEVENDOWN_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/7down.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/7down.manifest.in ${SEVENDOWN_MANIFEST} @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/7down.rc.in ${CMAKE_CURRENT_BINARY_DIR}/7down.rc @ONLY)
   target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/7down.rc)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/7down.rc PROPERTIES OBJECT_DEPENDS ${SEVENDOWN_ICON})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/7down.rc
+    PROPERTIES OBJECT_DEPENDS "${SEVENDOWN_ICON};${SEVENDOWN_MANIFEST}")
 endmacro()
