@@ -3,6 +3,8 @@
 # dialog focus behave as on a desktop), each stopped by its process id.
 #   x_session_start [--bare] <log-dir>   exports DISPLAY; XVFB_PID, WM_PID
 #   x_session_stop
+# XVFB_SCREEN=<w>x<h>x<depth> sizes the screen (1024x768x24); XVFB_NORESET=1
+# keeps the server's resources (xrdb -merge) when its last client leaves.
 XVFB_PID=
 WM_PID=
 
@@ -22,7 +24,8 @@ x_session_start() {
   mkdir -p "$dir"
   rm -f "$dir/display"
   # -displayfd picks a free display number and writes it once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" ${XVFB_NORESET:+-noreset} -nolisten tcp \
+    3>"$dir/display" 2>"$dir/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 200); do
     [ -s "$dir/display" ] && break

@@ -127,7 +127,8 @@ std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
 }
 
 void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
-  const auto [fromX, fromY, toX, toY, drawLastPixel, cell] = line;
+  const auto [fromX, fromY, toX, toY, drawLastPixel, lineCell] = line;
+  const int cell = lineCell;  // a lambda may not take a structured binding
   const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255);
   Flush();
   // Each of the line's pixels a square of the target's.
