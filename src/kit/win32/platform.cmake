@@ -8,7 +8,7 @@ find_package(Freetype REQUIRED)
 target_link_libraries(sevendown_sdl2 INTERFACE SDL2::SDL2-static)
 target_link_libraries(sevendown_freetype INTERFACE Freetype::Freetype)
 
-sevendown_include_root(win32 kit/win32/end_request.h kit/win32/game_window.h)
+sevendown_include_root(win32 kit/win32/end_request.h kit/win32/game_window.h kit/win32/window_dpi.h)
 add_library(sevendown_system STATIC kit/win32/files.cpp kit/win32/process.cpp)
 target_include_directories(sevendown_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/win32)
 
@@ -20,11 +20,11 @@ target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOT
 
 add_library(sevendown_window_system STATIC
   kit/win32/frame_wait.cpp kit/win32/session_end.cpp kit/win32/game_window.cpp kit/win32/box_owner.cpp
-  kit/win32/desktop_scale.cpp
+  kit/win32/desktop_scale.cpp kit/win32/window_dpi.cpp
   kit/desktop/box_host.cpp)
 target_include_directories(sevendown_window_system
   PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl ${SEVENDOWN_INCLUDE_ROOTS}/win32)
-target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2 sevendown_system winmm)
+target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2 sevendown_system sevendown_window_scale winmm)
 
 # The program as Windows runs it. A macro: enable_language sets its
 # variables in the caller's scope.
