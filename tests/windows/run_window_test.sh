@@ -18,4 +18,8 @@ wine_prefix "$prefix" "$dpi"
 status=0
 "$test" "$here/wine_game.sh" "$out" || status=$?
 wine_stop
+# A test that gave wine a new screen ended our server for it and left one
+# it did not start, which would keep that screen for the next test: it ends
+# through the prefix, with everything of it.
+wineserver -k 2>/dev/null || true
 exit "$status"
