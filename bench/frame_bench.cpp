@@ -210,6 +210,18 @@ void ClearByKit(benchmark::State& state) {
   }
 }
 
+// The clear at twice the game's pixels.
+void ClearByKitAtTwice(benchmark::State& state) {
+  RealGame& real = Real();
+  real.kit.SetDeviceScale(2);
+  for (auto _ : state) {
+    Expose(real.kit);
+    real.kit.Cls();
+    real.kit.Flip(0);
+  }
+  real.kit.SetDeviceScale(1);
+}
+
 // The same through SDL's renderer: SDL_RenderClear and present.
 void ClearBySdl(benchmark::State& state) {
   ReferenceGame& reference = Reference(bench::ReferenceKit::Glyphs::cached);
@@ -228,6 +240,20 @@ void Repaint(benchmark::State& state, const Screen& screen) {
     Expose(real.kit);
     game::RunFrame(real.game);
   }
+}
+
+// The same at twice the game's pixels (a 200 % desktop): four times the
+// pixels, the glyphs from the 36-px font.
+void RepaintAtTwice(benchmark::State& state, const Screen& screen) {
+  RealGame& real = Real();
+  real.kit.SetDeviceScale(2);
+  Show(real.game, screen, [&](int x, int y) { Move(real.kit, 2 * x, 2 * y); });
+  for (auto _ : state) {
+    HoldClock(real.game, screen);
+    Expose(real.kit);
+    game::RunFrame(real.game);
+  }
+  real.kit.SetDeviceScale(1);
 }
 
 // A frame that draws what is on screen already: the game's logic only.
@@ -412,6 +438,7 @@ int main(int argc, char** argv) {
 
   benchmark::RegisterBenchmark("clear/kit", ClearByKit);
   benchmark::RegisterBenchmark("clear/sdl_renderer", ClearBySdl);
+  benchmark::RegisterBenchmark("clear_at_2x/kit", ClearByKitAtTwice);
   for (const Screen& screen : {menuHovered, level5, scoreList, nameEntry, scoreListLongName, nameEntryLongName}) {
     const std::string name = screen.name;
     benchmark::RegisterBenchmark(("repaint/" + name).c_str(), [screen](benchmark::State& s) { Repaint(s, screen); });
@@ -419,6 +446,10 @@ int main(int argc, char** argv) {
                                  [screen](benchmark::State& s) { Unchanged(s, screen); });
   }
   benchmark::RegisterBenchmark("time_bar_moved/level5", TimeBarMoved);
+  for (const Screen& screen : {menuHovered, level5}) {
+    benchmark::RegisterBenchmark(("repaint_at_2x/" + screen.name).c_str(),
+                                 [screen](benchmark::State& s) { RepaintAtTwice(s, screen); });
+  }
   for (const Screen& screen : {menuHovered, level5, scoreList}) {
     const std::string name = screen.name;
     benchmark::RegisterBenchmark(("reference_sdl_glyph_textures/" + name).c_str(), [screen](benchmark::State& s) {

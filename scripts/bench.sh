@@ -38,7 +38,8 @@ grep -E '_median|^-|^Benchmark' "$work/frame_bench.txt" >&2
 figure() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$work/frame_bench.txt"; }
 
 # --- Under Xvfb ---------------------------------------------------------------------
-x_session_start "$work"
+# Room for the window at twice its size.
+XVFB_SCREEN=1920x1080x24 x_session_start "$work"
 
 # The process's own CPU so far, in ns, all its threads.
 cpu_ns() {
@@ -107,6 +108,24 @@ peak_rss_kb=$(awk '/^VmHWM:/ { print $2 }' /proc/"$game_pid"/status)
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 
+log "the game at twice its pixels (SEVENDOWN_SCALE=2): ${window_seconds} s on the menu"
+(cd "$work/run" && SEVENDOWN_SCALE=2 exec "$game") >"$work/game2x.log" 2>&1 &
+game_pid=$!
+pids+=("$game_pid")
+window=
+for _ in $(seq 200); do
+  window=$(xdotool search --pid "$game_pid" --name '^7Down$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || { log "the game opened no window at 2x: $(cat "$work/game2x.log")"; exit 1; }
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool mousemove --window "$window" 720 170 # "Spielen" hovered
+sleep 2
+measure "$game_pid" menu2x
+kill "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+
 log "the reference loop: the menu redrawn and presented every frame by SDL's default renderer"
 mkdir -p "$work/reference"
 (cd "$work/reference" && exec "$tools/reference_loop") >"$work/reference.log" 2>&1 &
@@ -150,6 +169,10 @@ row "Level 5 ÷ bare clear by the kit ($(calc "$clear_kit") µs)" "$(calc "$leve
   "SDL_RenderClear: $(calc "$clear_sdl") µs" "$(verdict "$level <= 4 * $clear_kit")"
 row "Glyphs rasterised anew ÷ level 5" "$(calc "$anew / $level")×" "≥ 10×" "FreeType anew: $(calc "$anew") µs" \
   "$(verdict "$anew >= 10 * $level")"
+level2x=$(figure "us repaint_at_2x/level5")
+row "Level 5 frame at 2× (1440 × 680), drawn whole ÷ at 1×, same run" "$(calc "$level2x / $level" 2)×" "≤ 3×" \
+  "$(calc "$level2x") µs against $(calc "$level") µs; the clear alone $(calc "$(figure "us clear_at_2x/kit")") µs against $(calc "$clear_kit") µs; menu (hovered) at 2×: $(calc "$(figure "us repaint_at_2x/menu_hovered")") µs" \
+  "$(verdict "$level2x <= 3 * $level")"
 row "Menu (hovered) / score list, drawn whole" "$(calc "$menu") / $(calc "$scores") µs" "" \
   "texture per glyph: $(calc "$(figure "us reference_sdl_glyph_textures/menu_hovered")") / $(calc "$(figure "us reference_sdl_glyph_textures/score_list")") µs" ""
 row "Frame unchanged: menu / level 5 / score list" \
@@ -161,6 +184,8 @@ row "A 100 000-character name: name entry / score list, unchanged" \
 row "Level 5, the time bar moved" "$(calc "$(figure "us time_bar_moved/level5")") µs" "" "only the bar drawn and presented" ""
 row "CPU on the menu (${window_seconds} s, Xvfb)" "$(calc "$menu_cpu" 3) %" "≤ 0.5 %" \
   "reference loop: $(calc "$reference_cpu" 1) %" "$(verdict "$menu_cpu <= 0.5")"
+row "CPU on the menu at 2× ÷ at 1× (${window_seconds} s each, Xvfb)" "$(calc "$menu2x_cpu / $menu_cpu" 2)×" "≤ 1.5×" \
+  "$(calc "$menu2x_cpu" 3) % against $(calc "$menu_cpu" 3) %" "$(verdict "$menu2x_cpu <= 1.5 * $menu_cpu")"
 row "CPU on level 5 (${window_seconds} s, Xvfb)" "$(calc "$level_cpu" 3) %" "≤ 1.5 %" \
   "$(calc "$level_presents") presents/s, $(calc "$level_pixels / 1000") kpx/s" "$(verdict "$level_cpu <= 1.5")"
 row "Reference loop ÷ menu / ÷ level 5" "$(calc "$reference_cpu / $menu_cpu" 0)× / $(calc "$reference_cpu / $level_cpu" 0)×" \

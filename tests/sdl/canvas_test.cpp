@@ -25,6 +25,7 @@ struct TextCase {
   bool smooth = true;
   SDL_Color paper = paperWhite;
   int repeat = 1;  // each line this many times over: far wider than the window
+  int factor = 1;  // the target's pixels per game pixel, the glyphs of that size
 };
 
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
@@ -42,17 +43,21 @@ TEST_P(CanvasText, IsPixelForPixelWhatSdlDraws) {
                              Repeated(u"ζ(s) = Ʃ(n=1;∞){1/n²}, s ϵ C", c.repeat), Repeated(u"WWWWW", c.repeat)};
   Target sdl, canvas;
   ASSERT_TRUE(sdl.renderer && canvas.renderer) << SDL_GetError();
+  const auto images = c.factor > 1 ? font.AtScale(c.factor) : nullptr;
+  const auto canvasImages = c.factor > 1 ? canvasFont.AtScale(c.factor) : nullptr;
   const Uint32 paper = SDL_MapRGB(sdl.surface->format, c.paper.r, c.paper.g, c.paper.b);
   SDL_FillRect(sdl.surface, nullptr, paper);
   for (int i = 0; i < 3; ++i)
-    font.font->Draw(sdl.renderer, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);
+    font.font->Draw(sdl.renderer, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink,
+                    {c.factor, images.get()});
   SDL_RenderFlush(sdl.renderer);
 
   Canvas drawn(canvas.surface);
+  drawn.SetScale(c.factor);
   ASSERT_TRUE(drawn.Begin({0, 0, width, height}));
   drawn.Clear(c.paper);
   for (int i = 0; i < 3; ++i)
-    canvasFont.font->Draw(drawn, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink);
+    canvasFont.font->Draw(drawn, lines[i], c.x, c.y + 9.0f * i * c.scale.y, c.scale, 0, c.ink, canvasImages.get());
   drawn.Finish();
 
   const auto expected = PixelsOf(sdl.surface);
@@ -83,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Mirrored", 400, 20, {-1, 1}, inkBlack},
                       TextCase{"LongPastBothEdges", -1500.5f, 20, {1, 1}, inkBlack, true, paperWhite, 20},
                       TextCase{"LongAtScaleTwoPastBothEdges", -3001, 20, {2, 2}, inkGrey, true, paperWhite, 20},
-                      TextCase{"LongMirroredPastBothEdges", 2200, 20, {-1, 1}, inkBlack, true, paperWhite, 20}),
+                      TextCase{"LongMirroredPastBothEdges", 2200, 20, {-1, 1}, inkBlack, true, paperWhite, 20},
+                      TextCase{"AtTwiceTheGamesPixels", 10, 20, {1, 1}, inkBlack, true, paperWhite, 1, 2},
+                      TextCase{"GreyAtScaleTwoAtTwiceTheGamesPixels", 10, 20, {2, 2}, inkGrey, true, paperWhite, 1, 2},
+                      TextCase{
+                          "AtThriceTheGamesPixelsCutByTheEdges", -20, -5, {1, 1}, inkGrey, true, paperWhite, 1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,6 +40,10 @@ class GameFont {
     if (FT_Init_FreeType(&library_) != 0) return;
     font = kit::sdl::TrueTypeFont::Load(library_, "\\fonts\\Arial.ttf", 18, smooth);
   }
+  // The same face for a target factor times the game's size.
+  std::unique_ptr<kit::sdl::TrueTypeFont> AtScale(int factor) const {
+    return font ? font->AtScale(library_, factor) : nullptr;
+  }
   ~GameFont() {
     font.reset();
     if (library_) FT_Done_FreeType(library_);

@@ -271,6 +271,30 @@ TEST(Scaled, LinesCoverTheirGamePixelsAtEveryScale) {
   }
 }
 
+// The built-in font has no larger size: its cells' pixels are replicated,
+// so its text at any scale is the 1x frame's pixels, each a square; also
+// at a draw scale of its own. (Placed between game pixels, a glyph keeps
+// the finer place the larger target has.)
+TEST(Scaled, TheBuiltinFontIsItsPixelsReplicated) {
+  const auto frameAt = [](int scale) {
+    ScaleAsked asked(scale);
+    kit::sdl::SdlKit kit;
+    kit.OpenGraphicsWindow(width, height, 0, 60, 0);
+    kit.SetClsColor(255, 255, 255);
+    kit.SetColor(0, 0, 0);
+    kit.SetBlend(kit::blend::alpha);
+    kit.Cls();
+    kit.DrawTextAt(u"Hello, World! 7Down ~{|}", 10, 20);
+    kit.SetDrawScale(2, 2);
+    kit.DrawTextAt(u"(^.^) Contra +30", 31, 60);
+    kit.Flip(0);
+    return Picture{width * scale, height * scale, kit.ReadFrame()};
+  };
+  const Picture once = frameAt(1);
+  ASSERT_NE(std::count(once.pixels.begin(), once.pixels.end(), white), static_cast<long>(once.pixels.size()));
+  for (int scale : {2, 3}) EXPECT_EQ(Difference(Expanded(once, scale), frameAt(scale)), "") << "scale " << scale;
+}
+
 // --- Text and pointer ---------------------------------------------------------------
 
 // The strings whose width the 36-px font's own advances would change, and
@@ -411,7 +435,9 @@ TEST(Scaled, TheBoxIsItsPicture) {
     const Picture box = GiveUpBox(scaled);
     ASSERT_FALSE(box.pixels.empty()) << "no box opened";
     if (write) {
-      if (shot.scale > 1) EXPECT_TRUE(WritePng(std::string(write) + "/giveup-box@2x.png", box));
+      if (shot.scale > 1) {
+        EXPECT_TRUE(WritePng(std::string(write) + "/giveup-box@2x.png", box));
+      }
       continue;
     }
     const Picture expected = ReadPng(shot.picture);
