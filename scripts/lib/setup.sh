@@ -15,6 +15,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake m
 BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
 WINDOWS_BENCH_PACKAGES=(strace)  # scripts/bench-windows.sh
 ICON_PACKAGES=(librsvg2-bin icoutils)  # packaging/windows/make_icon.sh
+FONT_PACKAGES=(console-setup-linux)  # scripts/make_builtin_font.py
 # scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
 # packages, and the font the page bundles; the web tests drive Chromium.
 WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3)

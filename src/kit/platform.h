@@ -28,7 +28,8 @@
 //   system, the game's window RegisterGameWindow,
 //                             GameWindowGone
 //   the desktop's scale       DesktopScale              kit/x11/desktop_scale.cpp
-//   frame hints               SetFrameHints             kit/x11/motif_hints.cpp
+//   frame hints, the icon     SetFrameHints,            kit/x11/motif_hints.cpp
+//                             SetWindowIcon
 //   where a box is drawn      OpenBoxHost               kit/desktop/box_host.cpp
 //                                                       (Windows' too)
 #pragma once

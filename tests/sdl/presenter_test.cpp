@@ -37,6 +37,7 @@ struct Scene {
   kit::Text big = u"Nur ein Weiser Mann...";
   kit::Text word = u"Level: 5";
   Rgb ink = inkBlack;
+  Rgb barInk = inkBlack;
   bool slantedLine = false;
 };
 
@@ -61,7 +62,7 @@ class Recorder {
     }
     if (scene.slantedLine) Line(100, 100, 200, 200, 4, true);
     // The time bar on the lower border.
-    Line(0, height, scene.barEnd, height, 4);
+    Line(0, height, scene.barEnd, height, 4, false, scene.barInk);
     return frame;
   }
 
@@ -74,14 +75,14 @@ class Recorder {
     placement.ink = ink;
     now_->Add(placement, text, before_);
   }
-  void Line(float x1, float y1, float x2, float y2, float width = 1, bool blend = false) {
+  void Line(float x1, float y1, float x2, float y2, float width = 1, bool blend = false, Rgb ink = inkBlack) {
     kit::draw::Line line;
     line.x1 = x1;
     line.y1 = y1;
     line.x2 = x2;
     line.y2 = y2;
     line.drawLastPixel = width <= 1;
-    line.ink = inkBlack;
+    line.ink = ink;
     line.alphaBlend = blend;
     line.width = width;
     now_->Add(line);
@@ -169,6 +170,9 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
          s.ink = {200, 30, 77};
        }),
        Outcome::partial},
+      // The same pixels filled, in another colour.
+      {"the time bar in grey", with([](Scene& s) { s.barInk = inkGrey; }), Outcome::partial},
+      {"black again", start, Outcome::partial},
       {"a slanted wide line appears", with([](Scene& s) { s.slantedLine = true; }), Outcome::partial},
       {"and goes", start, Outcome::partial},
       {"another paper", with([](Scene& s) {

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "kit/sdl/builtin_font.h"
@@ -212,8 +217,80 @@ TEST_F(BuiltinText, DrawsItsCellsAtTheTopLeftCorner) {
   EXPECT_EQ(Ink(), expected);
 }
 
-TEST_F(BuiltinText, CharactersOutside32To127DrawNothingAndDoNotAdvance) {
-  for (const Text text : {u"a\u00E4b", u"a\u001Fb", u"a\u0080b", u"a\u20ACb"}) {
+// The cells drawn at (x, y), one row byte each, as the built-in font draws
+// them: a cell's leftmost pixel in the top bit.
+Pixels CellPixels(const kit::sdl::BuiltinGlyph& rows, int x, int y) {
+  Pixels pixels;
+  for (int row = 0; row < 16; ++row)
+    for (int column = 0; column < 8; ++column)
+      if (rows[static_cast<std::size_t>(row)] & (0x80 >> column)) pixels.insert({x + column, y + row});
+  return pixels;
+}
+
+TEST_F(BuiltinText, DrawsTheUmlautsOfTheConsoleFont) {
+  // Lat15-VGA16's rows, as the console shows them.
+  const struct {
+    char16_t code;
+    kit::sdl::BuiltinGlyph rows;
+  } cells[] = {
+      {u'ü', {0x00, 0x00, 0xcc, 0xcc, 0x00, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0x76, 0x00, 0x00, 0x00, 0x00}},
+      {u'Ö', {0x6c, 0x6c, 0x00, 0x7c, 0xc6, 0xc6, 0xc6, 0xc6, 0xc6, 0xc6, 0xc6, 0x7c, 0x00, 0x00, 0x00, 0x00}},
+      {u'ß', {0x00, 0x00, 0x3c, 0x66, 0x66, 0x66, 0x6c, 0x66, 0x66, 0x66, 0x66, 0xec, 0x00, 0x00, 0x00, 0x00}},
+  };
+  for (const auto& cell : cells) {
+    // "Zurück" and its kind: the letter fourth, after three cells.
+    const Text line = Text(u"Zur") + cell.code + u"ck";
+    SCOPED_TRACE(kit::ToUtf8(line));
+    EXPECT_EQ(kit.MeasureTextWidth(line), 48);
+    Paper();
+    kit.DrawTextAt(line, 100, 40);
+    Pixels drawn;
+    for (const auto& [x, y] : Ink())
+      if (x >= 124 && x < 132) drawn.insert({x, y});
+    EXPECT_EQ(drawn, CellPixels(cell.rows, 124, 40));
+  }
+}
+
+TEST_F(BuiltinText, HasACellForEveryCharacterOfTheGamesTexts) {
+  // Every character of the game's string literals, as its sources hold them.
+  std::set<char16_t> codes;
+  for (const char* folder : {"riddles", "shell", "scores"}) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(SEVENDOWN_SOURCE_DIR) / folder)) {
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string source{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+      for (std::size_t at = source.find("u\""); at != std::string::npos; at = source.find("u\"", at)) {
+        std::size_t end = at + 2;
+        while (end < source.size() && source[end] != '"') end += source[end] == '\\' ? 2 : 1;
+        for (const char16_t code : kit::FromUtf8(source.substr(at + 2, end - at - 2))) codes.insert(code);
+        at = end + 1;
+      }
+    }
+  }
+  ASSERT_TRUE(codes.count(u'ü') && codes.count(u'ζ')) << "the game's texts were not found in " SEVENDOWN_SOURCE_DIR;
+  // All in one line, each in a cell of its own with ink in it.
+  const Text line(codes.begin(), codes.end());
+  ASSERT_LE(line.size(), 88u);
+  EXPECT_EQ(kit.MeasureTextWidth(line), 8 * static_cast<int>(line.size()));
+  Paper();
+  kit.DrawTextAt(line, 0, 10);
+  std::set<int> cellsInked;
+  for (const auto& [x, y] : Ink()) cellsInked.insert(x / 8);
+  for (std::size_t cell = 0; cell < line.size(); ++cell)
+    EXPECT_TRUE(line[cell] == u' ' || cellsInked.count(static_cast<int>(cell))) << kit::ToUtf8(Text(1, line[cell]));
+}
+
+TEST_F(BuiltinText, KeepsTheAsciiCellsOfTheConsoleFont) {
+  // FNV-1a of the rows of 32 to 127, as the font has had them from the start.
+  std::uint32_t hash = 2166136261u;
+  for (const auto& rows : kit::sdl::builtinFontRows)
+    for (const std::uint8_t row : rows) hash = (hash ^ row) * 16777619u;
+  EXPECT_EQ(hash, 0x9cbee0b9u);
+}
+
+TEST_F(BuiltinText, CharactersItHasNoCellForDrawNothingAndDoNotAdvance) {
+  // Controls, C1 controls, and what neither Latin-1 nor the game's texts hold.
+  for (const Text text : {u"a\u001Fb", u"a\u0080b", u"a\u009Fb", u"a\u0100b", u"a\u20ACb", u"a\u4E2Db"}) {
     EXPECT_EQ(kit.MeasureTextWidth(text), 16) << kit::ToUtf8(text);
     Paper();
     kit.DrawTextAt(text, 10, 10);

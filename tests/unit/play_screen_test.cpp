@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,21 +17,37 @@ namespace {
 using namespace game_test;
 using fake::EndStatus;
 
+// The clock as the kit's wraps: milliseconds since boot cut to 32 bits.
+int32_t ClockAfter(int32_t start, int32_t elapsedMs) {
+  return static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(elapsedMs));
+}
+
 TEST(PlayClock, SixtySecondsEndTheGameAndTheBarShrinksToNothing) {
   struct Case {
+    int32_t startMs;
     int32_t elapsedMs;
     bool timesOut;
     float barEnd;
   };
+  // Started a second before the clock passes 2^31 (24.8 days after boot),
+  // the game is timed as any other.
+  constexpr int32_t beforeTheTurn = INT32_MAX - 999;
   const Case cases[] = {
-      {0, false, 720.0f},     {16, false, 719.808f}, {30000, false, 360.0f},
-      {59999, false, 0.012f}, {60000, true, 0.0f},   {61500, true, -18.0f},
+      {0, 0, false, 720.0f},
+      {0, 16, false, 719.808f},
+      {0, 30000, false, 360.0f},
+      {0, 59999, false, 0.012f},
+      {0, 60000, true, 0.0f},
+      {0, 61500, true, -18.0f},
+      {beforeTheTurn, 30000, false, 360.0f},
+      {beforeTheTurn, 59999, false, 0.012f},
+      {beforeTheTurn, 60000, true, 0.0f},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.elapsedMs);
-    StartedGame play;
+    SCOPED_TRACE(testing::Message() << c.elapsedMs << " ms from " << c.startMs);
+    StartedGame play({}, c.startMs);
     play.StartGame(3);
-    play.kit.now += c.elapsedMs;
+    play.kit.now = ClockAfter(c.startMs, c.elapsedMs);
     play.Frame();
     EXPECT_EQ(play.DialogTexts(), c.timesOut ? std::vector<Text>{timeOutMessage} : std::vector<Text>{});
     ExpectIconsOfPlay(play.kit);

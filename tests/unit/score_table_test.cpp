@@ -101,17 +101,31 @@ TEST(ScoreOrder, ANameAddedAgainSharesTheTextOfItsEarlierRow) {
 }
 
 TEST(ScoreOrder, SortPutsTheHighestFirstAndKeepsTheOrderOfEqualLevels) {
-  FakeKit kit;
-  Game game(kit);
-  // Levels far apart as in a hand-edited file, where a wrapping comparison
-  // is no ordering at all.
-  game.scoreList = {Row(u"a", -5),          Row(u"b", INT32_MAX),  Row(u"c", 3), Row(u"d", INT32_MIN),
-                    Row(u"e", -5),          Row(u"f", INT32_MAX),  Row(u"g", 0), Row(u"h", 3),
-                    Row(u"i", -2000000000), Row(u"j", 2000000000), Row(u"k", 3)};
-  game::SortScores(game);
-  Text order;
-  for (const auto& row : game.scoreList) order += row.name;
-  EXPECT_EQ(order, u"bfjchkgaeid");
+  const struct {
+    const char* what;
+    std::vector<int32_t> levels;  // of rows named a, b, c... in this order
+    Text order;
+  } cases[] = {
+      // As in a hand-edited file, where a wrapping comparison is no ordering
+      // at all.
+      {"levels far apart",
+       {-5, INT32_MAX, 3, INT32_MIN, -5, INT32_MAX, 0, 3, -2000000000, 2000000000, 3},
+       u"bfjchkgaeid"},
+      // The table after seven games in one run: more rows than a sort that
+      // only happens to keep ties at small sizes keeps them for.
+      {"seventeen rows", {3, 1, 3, 0, 2, 3, 1, 0, 2, 3, 1, 2, 0, 3, 1, 2, 3}, u"acfjnqeilpbgkodhm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    Game game(kit);
+    for (std::size_t i = 0; i < c.levels.size(); ++i)
+      game.scoreList.push_back(Row(Text(1, static_cast<char16_t>(u'a' + i)), c.levels[i]));
+    game::SortScores(game);
+    Text order;
+    for (const auto& row : game.scoreList) order += row.name;
+    EXPECT_EQ(order, c.order);
+  }
 }
 
 TEST(ScoreFile, SaveWritesTheTenBestInTableOrderByteForByte) {

@@ -3,29 +3,28 @@
 //   node page_test.js <build/web> <docs> <test data>
 "use strict";
 const assert = require("node:assert/strict");
-const { spawn } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const puppeteer = require("puppeteer-core");
 const { countFrames } = require("./frame_probe");
+const {
+  open,
+  waitForMenu,
+  pointAt,
+  clickAt,
+  frames,
+  canvasPrint,
+  untilChanged,
+  press,
+  typeText,
+  ended,
+  savedScores,
+  putScores,
+  reloadQuietly,
+  runCases,
+} = require("./driver");
 
 const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-// A page that blocks (a dialog, a stuck loop) fails the run, never hangs it.
-const stepMs = 15000;
-setTimeout(() => {
-  console.error("FAIL: the whole run took longer than 150 s");
-  process.exit(1);
-}, 150000).unref();
-
-function serve() {
-  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    server.stdout.once("data", (line) => resolve({ server, url: line.toString().trim() }));
-    server.once("exit", (code) => reject(new Error(`the server ended with ${code}`)));
-  });
-}
 
 // The canvas's pixels, or a PNG's, as 0xRRGGBB per pixel.
 async function canvasPixels(page) {
@@ -55,44 +54,6 @@ async function pngPixels(page, file) {
     return { width: image.width, height: image.height, pixels };
   }, bytes);
 }
-
-async function open(context, url, failures) {
-  const page = await context.newPage();
-  page.setDefaultTimeout(stepMs);
-  page.on("dialog", async (dialog) => {
-    failures.push(`a browser dialog: ${dialog.message()}`);
-    await dialog.dismiss();
-  });
-  // exit() ends the program by throwing ExitStatus: no fault.
-  page.on("pageerror", (error) => error.message === "ExitStatus" || failures.push(`page error: ${error.message}`));
-  await page.setViewport({ width: 900, height: 500 });
-  await page.goto(url);
-  await waitForMenu(page);
-  return page;
-}
-
-// The menu's first button outline is black once the first frame is drawn.
-async function waitForMenu(page) {
-  await page.waitForFunction(() => {
-    const canvas = document.getElementById("canvas");
-    if (!canvas || canvas.width !== 720) return false;
-    const pixel = canvas.getContext("2d").getImageData(232, 85, 1, 1).data;
-    return pixel[0] === 0 && pixel[3] === 255;
-  });
-}
-
-async function pointAt(page, x, y) {
-  const box = await (await page.$("#canvas")).boundingBox();
-  await page.mouse.move(box.x + x, box.y + y);
-}
-
-async function clickAt(page, x, y) {
-  await pointAt(page, x, y);
-  await page.mouse.down();
-  await page.mouse.up();
-}
-
-const frames = (n) => new Promise((resolve) => setTimeout(resolve, n * 16 + 50));
 
 // The pixels that differ between two pictures of one width, the first few
 // of them named.
@@ -147,41 +108,6 @@ async function sameBox(page, png, behind) {
   assert.equal(moved.count, 0, `${moved.count} pixels of the frame around the box changed: ${moved.first}`);
 }
 
-// The canvas as one string, to see it change.
-const canvasPrint = (page) => page.evaluate(() => document.getElementById("canvas").toDataURL());
-
-// Runs action and waits until the canvas shows something else, then a
-// few frames more.
-async function untilChanged(page, action) {
-  const before = await canvasPrint(page);
-  await action();
-  await page.waitForFunction((old) => document.getElementById("canvas").toDataURL() !== old, {}, before);
-  await frames(3);
-}
-
-async function press(page, ...keys) {
-  for (const key of keys) {
-    await page.keyboard.press(key);
-    await frames(1);
-  }
-}
-
-async function typeText(page, text) {
-  for (const char of text) {
-    if (char.charCodeAt(0) < 128) {
-      await page.keyboard.type(char);
-    } else {
-      // Beyond the US layout the driver sends no key events: the key
-      // press the browser would send, which SDL reads its text from.
-      await page.evaluate((code) => {
-        window.dispatchEvent(new KeyboardEvent("keypress", { charCode: code, keyCode: code, which: code, bubbles: true }));
-      }, char.charCodeAt(0));
-    }
-    await frames(1);
-  }
-  await frames(3);
-}
-
 // Level 12's arrows, read off the canvas as the desktop test reads them.
 async function arrowKeys(page) {
   const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
@@ -197,38 +123,6 @@ async function arrowKeys(page) {
   }
   assert.equal(arrows.length, 15, `read "${arrows}" off level 12`);
   return [...arrows].map((a) => ({ "<": "ArrowLeft", "^": "ArrowUp", ">": "ArrowRight", v: "ArrowDown" })[a]);
-}
-
-const ended = (page) => page.evaluate(() => getComputedStyle(document.getElementById("ended")).display !== "none");
-const savedScores = (page) =>
-  page.evaluate(() => {
-    try {
-      return String.fromCharCode(...Module.FS.readFile("/save/H.score"));
-    } catch (e) {
-      return null;
-    }
-  });
-
-// A page reloaded ends its game, which saves its own table over what a
-// case has just put into storage: the page that seeds storage stays silent.
-async function reloadQuietly(page) {
-  await page.evaluate(() => {
-    Module._SevenDownPageHidden = () => {};
-  });
-  await page.reload();
-  await waitForMenu(page);
-}
-
-async function putScores(page, bytes) {
-  const stored = await page.evaluate(
-    (b) =>
-      new Promise((resolve) => {
-        Module.FS.writeFile("/save/H.score", new Uint8Array(b));
-        Module.FS.syncfs(false, (error) => resolve(!error));
-      }),
-    [...bytes],
-  );
-  assert.ok(stored, "IndexedDB took the file");
 }
 
 // The desktop's whole game typed from the menu with "before_game" scores,
@@ -411,44 +305,7 @@ const cases = {
   },
 };
 
-(async () => {
-  const { server, url } = await serve();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "7down-web-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: "new",
-    userDataDir: profile,
-    args: ["--no-sandbox", "--force-device-scale-factor=1", "--font-render-hinting=none"],
-  });
-  let failed = 0;
-  try {
-    // WEB_CASES (a pattern) runs only the cases it matches.
-    const only = new RegExp(process.env.WEB_CASES || "");
-    for (const [name, run] of Object.entries(cases)) {
-      if (!only.test(name)) continue;
-      const failures = [];
-      const started = Date.now();
-      // Each case has storage of its own, empty at its start.
-      const context = await browser.createIncognitoBrowserContext();
-      try {
-        const page = await open(context, url, failures);
-        await run(page);
-        assert.deepEqual(failures, []);
-        console.log(`ok   ${name} (${Date.now() - started} ms)`);
-      } catch (error) {
-        ++failed;
-        console.log(`FAIL ${name}: ${error.message}${failures.length ? " [" + failures.join("; ") + "]" : ""}`);
-      } finally {
-        await context.close().catch(() => {});
-      }
-    }
-  } finally {
-    await browser.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
-  process.exit(failed ? 1 : 0);
-})().catch((error) => {
+runCases(webDir, cases).catch((error) => {
   console.error(error);
   process.exit(1);
 });

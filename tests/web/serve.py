@@ -1,4 +1,6 @@
-"""Serves a folder on 127.0.0.1; prints the address once it listens."""
+"""Serves a folder on 127.0.0.1; prints the address once it listens. A page
+asked for with "?sandboxed" comes in a sandbox of its own, an opaque origin
+without storage, as in a sandboxed frame."""
 import functools
 import http.server
 import sys
@@ -10,6 +12,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # A new build is seen at once.
         self.send_header("Cache-Control", "no-store")
+        if self.path.endswith("?sandboxed"):
+            self.send_header("Content-Security-Policy", "sandbox allow-scripts")
+        # An opaque origin fetches the page's files across origins.
+        self.send_header("Access-Control-Allow-Origin", "*")
         super().end_headers()
 
     def log_message(self, *args):

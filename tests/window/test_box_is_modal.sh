@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # While a box is open the game's window is not the player's: its close
 # button and clicks on it count for nothing, also after the box; and
-# minimised and restored meanwhile, it shows its last frame again.
+# minimised and restored meanwhile, it shows its last frame again. The box
+# minimised takes the game's window with it, and comes back with it.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
@@ -33,6 +34,25 @@ for point in "5 5" "700 330" "5 300"; do
 done
 has_ink "$file" "720x60+0+0" || fail "restored with a box open, the level's text is gone"
 log "the close button and a click on the game's window did nothing; restored, it shows its frame"
+
+# openbox offers to minimise a dialog too: the box goes with the game's
+# window, and the game's task bar entry brings both back, the box in front
+# with the keyboard. (wine asks the window manager for none of this.)
+if ! on_wine; then
+  box=$(box_id)
+  state() { xprop -id "$1" WM_STATE | awk '/window state:/ { print $3 }'; }
+  xdotool windowminimize "$box"
+  sleep 0.5
+  [ "$(state "$box")" = Iconic ] && [ "$(state "$WINDOW")" = Iconic ] ||
+    fail "the box minimised: the box is $(state "$box"), the game's window $(state "$WINDOW")"
+  wmctrl -i -a "$WINDOW"
+  sleep 0.5
+  [ "$(state "$box")" = Normal ] && [ "$(state "$WINDOW")" = Normal ] ||
+    fail "the game's window brought back: the box is $(state "$box"), the game's window $(state "$WINDOW")"
+  [ "$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')" = "$(printf '0x%x' $((box)))" ] ||
+    fail "the box brought back without the focus"
+  log "the box minimised goes with the game's window and comes back with it, in front"
+fi
 
 answer_box Return
 sleep 0.5

@@ -4,7 +4,7 @@
 # warning icon, the text and the game's buttons. Escape answers Cancel and
 # the game goes on, untouched by a click made on it meanwhile; Enter answers
 # OK and the program ends with status 0, also with the pointer left over
-# Abbrechen. The box offers no maximise or minimise button.
+# Abbrechen. The box is a dialog and offers no maximise or minimise button.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
@@ -16,6 +16,11 @@ wait_box
 box=$(box_id)
 xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$WINDOW")" ||
   fail "the box is not transient for the game's window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+# A dialog, so that window managers treat it as one. wine calls only owned
+# pop-ups dialogs, not a captioned window such as the box: on Windows it is
+# an owned window, Windows' own kind of dialog.
+type=$(xprop -id "$box" _NET_WM_WINDOW_TYPE)
+on_wine || [[ $type =~ \ =\ _NET_WM_WINDOW_TYPE_DIALOG(,|$) ]] || fail "the box is no dialog: $type"
 # wine gives the box the keyboard within the game's process and asks the
 # window manager for nothing, so the X focus stays on the game's window;
 # the keys below show the box has it.
@@ -31,7 +36,7 @@ grep -q "minimum size: $bw by $bh" <<<"$hints" && grep -q "maximum size: $bw by 
   fail "the box can be resized: $hints"
 no_maximise "$box" "the box"
 [ $((MOTIF_FUNCTIONS & 8)) = 0 ] && [ $((MOTIF_DECORATIONS & 32)) = 0 ] || fail "the box offers minimising: $MOTIF_TEXT"
-log "a box ${bw}x$bh, focused, transient for the game's window and centred over it, no maximise or minimise"
+log "a dialog ${bw}x$bh, focused, transient for the game's window and centred over it, no maximise or minimise"
 
 file=$(box_shot confirm_box)
 # The warning icon at 20,20 (32 px): amber triangle, dark "!".

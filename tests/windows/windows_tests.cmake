@@ -44,12 +44,14 @@ set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FI
 # The Linux real-window tests that hold on Windows, on the exe under wine:
 # the window, its pixels, a whole game and its H.score byte for byte, the
 # boxes, the keypad, the font's path, a damaged H.score, the close button,
-# the 60-second clock run out (a minute of real time). Where wine's X11
-# driver differs (the X focus of a box, the first motion into it) the tests
-# say so. Left out: what is X11's or POSIX's (signals, a lost X server, X
-# errors, no display, file-size limits, closed descriptors).
+# the 60-second clock run out (a minute of real time), the window's icon.
+# Where wine's X11 driver differs (the X focus of a box, the first motion
+# into it, the type of the box's window, the icon's sizes) the tests say so.
+# Left out: what is X11's or POSIX's (signals, a lost X server, X errors, no
+# display, file-size limits, closed descriptors).
 set(SEVENDOWN_WINDOWS_WINDOW_TESTS window_opens whole_game truncated_scores close_button_gives_up
-  message_boxes box_is_modal keypad font_files swear_word_ends quit_box box_without_window_manager time_out)
+  message_boxes box_is_modal keypad font_files swear_word_ends quit_box box_without_window_manager time_out
+  window_icon)
 foreach(name ${SEVENDOWN_WINDOWS_WINDOW_TESTS})
   add_test(NAME windows.test_${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
     ${CMAKE_CURRENT_SOURCE_DIR}/window/test_${name}.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}

@@ -48,8 +48,9 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
       y -= top;
     }
   }
-  // A normal window (a utility one would not get the focus from every
-  // window manager), kept out of the task bar and above the game's.
+  // Not a utility window (one would not get the focus from every window
+  // manager): the frame hints make it a dialog; kept out of the task bar and
+  // above the game's.
   SDL_Window* window = SDL_CreateWindow(caption.c_str(), x, y, width, height,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
   if (!window) return nullptr;

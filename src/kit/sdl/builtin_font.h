@@ -17,7 +17,17 @@ inline constexpr int builtinCellHeight = 16;
 
 // One byte per row, top row first, the leftmost pixel in the top bit.
 using BuiltinGlyph = std::array<std::uint8_t, builtinCellHeight>;
+// 32 to 127, each a cell.
 extern const std::array<BuiltinGlyph, builtinCharCount> builtinFontRows;
+
+// Past 127: Latin-1's 160-255 and the other characters of the game's texts.
+struct BuiltinExtraGlyph {
+  char32_t code;
+  BuiltinGlyph rows;
+};
+
+// nullptr for a code the font has no cell for.
+const BuiltinGlyph* BuiltinGlyphOf(char32_t code);
 
 // The rows' characters in 8 x 16 cells; at a whole factor, each of the
 // cells' pixels a square of factor x factor.

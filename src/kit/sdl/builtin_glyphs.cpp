@@ -8,8 +8,9 @@ namespace kit::sdl {
 int BuiltinFont::LineHeight() const { return builtinCellHeight * factor_; }
 
 std::optional<Glyph> BuiltinFont::Rasterise(char32_t code) {
-  if (code < builtinFirstChar || code > builtinLastChar) return std::nullopt;
-  const BuiltinGlyph& rows = builtinFontRows[code - builtinFirstChar];
+  const BuiltinGlyph* cell = BuiltinGlyphOf(code);
+  if (!cell) return std::nullopt;
+  const BuiltinGlyph& rows = *cell;
   Glyph glyph;
   glyph.advance = builtinCellWidth * factor_;
   if (std::all_of(rows.begin(), rows.end(), [](std::uint8_t row) { return row == 0; })) return glyph;

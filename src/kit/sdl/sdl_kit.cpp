@@ -18,6 +18,7 @@
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/true_type_font.h"
+#include "kit/sdl/window_icon.h"
 #include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
 #include "kit/text.h"
@@ -224,6 +225,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   if (!window_) GiveUp("cannot open the window");
   RegisterGameWindow(window_);
   SetFrameHints(window_, FrameKind::game);
+  SetWindowIcon(window_, windowIcon);
   scale_ = WindowScale();
   if (scale_ != 1) {
     SDL_SetWindowSize(window_, width * scale_, height * scale_);

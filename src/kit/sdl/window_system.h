@@ -1,14 +1,17 @@
 // What the SDL back end asks of the window system beyond what SDL does the
 // same way everywhere: the frame wait, watching the window system, the
-// game's window, the frames' hints and where a box is drawn. Declared once
+// game's window, the frames' hints, its icon and where a box is drawn. Declared once
 // here; each platform implements it in its own folder (kit/platform.h).
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "kit/sdl/window_icon.h"
 
 namespace kit::sdl {
 
@@ -73,6 +76,10 @@ enum class FrameKind {
 // Before the window is shown: window managers read the hints when they
 // take a window on.
 void SetFrameHints(SDL_Window* window, FrameKind kind);
+
+// The game's icon on its window, in every size, for the window manager to
+// pick from; where the system takes the program's own icon, it stays.
+void SetWindowIcon(SDL_Window* window, const std::array<IconImage, 4>& images);
 
 // --- Where a box is drawn ------------------------------------------------------
 class BoxHost {

@@ -2,12 +2,15 @@
 // implementation of every seam (kit/platform.h).
 //
 // Files in the page's memory; the folder the game saves in is kept in the
-// browser's IndexedDB (storage.js mounts and fills it before main). One tab
-// is one process: a save has no other save to wait for.
+// browser's IndexedDB (storage.js fills it before main). Each tab is a
+// process of its own: a save waits for the turn of the site's tabs, as the
+// desktop's waits for its folder's lock.
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,16 +22,30 @@ namespace {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-// IndexedDB keeps nothing until the mount is synced; the page may also be
-// gone before that finishes, so the bytes go to localStorage at once too.
+// The save's turn among the site's tabs, with the file in memory then as
+// another tab may have saved it meanwhile: 0, or 1 when waitMs ran out.
+EM_ASYNC_JS(int, BeginSave, (const char* path, int waitMs),
+            { return await Module["sevenDownBeginSave"](UTF8ToString(path), waitMs); });
+EM_JS(void, EndSave, (), { Module["sevenDownEndSave"](); });
+
+// The page may be gone before IndexedDB has the bytes, so they go to
+// localStorage at once too.
 EM_ASYNC_JS(int, KeepSaved, (const char* path, const char* bytes, int size),
             { return await Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size)); });
 
 class WebReplacement final : public FileReplacement {
  public:
-  explicit WebReplacement(std::filesystem::path path) : path_(std::move(path)) {}
+  WebReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait) : path_(std::move(path)) {
+    const auto wait = static_cast<int>(std::min<long long>(lockWait.count(), INT32_MAX));
+    if (BeginSave(std::filesystem::absolute(path_).c_str(), wait) != 0)
+      failure_ = "another tab held its turn to save for " + std::to_string(wait) + " ms";
+  }
+  ~WebReplacement() override { EndSave(); }
+  WebReplacement(const WebReplacement&) = delete;
+  WebReplacement& operator=(const WebReplacement&) = delete;
 
   std::string Commit(const std::string& bytes) override {
+    if (!failure_.empty()) return failure_;
     struct stat old {};
     if (stat(path_.c_str(), &old) == 0) {
       if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
@@ -57,6 +74,7 @@ class WebReplacement final : public FileReplacement {
 
  private:
   std::filesystem::path path_;
+  std::string failure_;
 };
 
 }  // namespace
@@ -75,9 +93,9 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   return {file, static_cast<long long>(info.st_size), false, {}};
 }
 
-std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds,
+std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
                                                   const std::function<void(const std::string&)>&) {
-  return std::make_unique<WebReplacement>(path);
+  return std::make_unique<WebReplacement>(path, lockWait);
 }
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {

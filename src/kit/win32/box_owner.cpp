@@ -52,4 +52,7 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   SDL_SetWindowPosition(window, x + (width - boxWidth) / 2, y + (height - boxHeight) / 2);
 }
 
+// SDL gives its windows' class the exe's own icon, in all of its sizes.
+void SetWindowIcon(SDL_Window*, const std::array<IconImage, 4>&) {}
+
 }  // namespace kit::sdl
