@@ -2,7 +2,10 @@
 # Builds the release configuration with the benchmarks, runs them, measures
 # the real game under Xvfb with openbox (CPU on the menu and on a level,
 # frame pacing, start-up, peak memory) and prints one table: each figure,
-# its target and the reference beside it.
+# its target and the reference beside it. The game's CPU is judged by its
+# ratio to a loop that only sleeps 16 ms at a time, run beside it in the same
+# window: what a wake costs differs from kernel to kernel, and the absolute
+# figures are in the table too.
 #   scripts/bench.sh [seconds per CPU window, 10 by default]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +17,7 @@ cd "$root"
 build=$root/build/bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" \
-  --target 7down frame_bench frame_probe probe_report first_frame reference_loop >/dev/null
+  --target 7down frame_bench frame_probe probe_report first_frame reference_loop sleep_loop >/dev/null
 game=$build/src/7down
 tools=$build/bench
 
@@ -47,19 +50,27 @@ cpu_ns() {
 }
 now_ns() { date +%s%N; }
 
+# The floor: sleeping alone, measured over the same windows as the game.
+"$tools/sleep_loop" &
+sleep_pid=$!
+pids+=("$sleep_pid")
+
 # measure <pid> <prefix>: CPU share of one core over the window, as
-# <prefix>_cpu; with the frame probe also presents, pixels and pacing.
+# <prefix>_cpu, and the sleep loop's over the same window as
+# <prefix>_floor_cpu; with the frame probe also presents, pixels and pacing.
 measure() {
   local pid=$1 prefix=$2 probe=${3:-}
-  local cpu0 cpu1 t0 t1 f0 f1 p0 p1 px0 px1 a0 a1
+  local cpu0 cpu1 floor0 floor1 t0 t1 f0 f1 p0 p1 px0 px1 a0 a1
   if [ -n "$probe" ]; then
     read -r t0 f0 p0 px0 a0 < <("$tools/probe_report" now "$probe")
   else
     t0=$(now_ns)
   fi
   cpu0=$(cpu_ns "$pid")
+  floor0=$(cpu_ns "$sleep_pid")
   sleep "$window_seconds"
   cpu1=$(cpu_ns "$pid")
+  floor1=$(cpu_ns "$sleep_pid")
   if [ -n "$probe" ]; then
     read -r t1 f1 p1 px1 a1 < <("$tools/probe_report" now "$probe")
     read -r _ median p99 < <("$tools/probe_report" pacing "$probe" "$t0" "$t1")
@@ -74,6 +85,7 @@ measure() {
     t1=$(now_ns)
   fi
   printf -v "${prefix}_cpu" '%s' "$(awk -v c=$((cpu1 - cpu0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / t }')"
+  printf -v "${prefix}_floor_cpu" '%s' "$(awk -v c=$((floor1 - floor0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / t }')"
 }
 
 log "the game: ${window_seconds} s on the menu, then on level 5"
@@ -182,12 +194,16 @@ row "A 100 000-character name: name entry / score list, unchanged" \
   "$(calc "$(figure "us unchanged/name_entry_long_name")") / $(calc "$(figure "us unchanged/score_list_long_name")") µs" "" \
   "drawn whole: $(calc "$(figure "us repaint/name_entry_long_name")") / $(calc "$(figure "us repaint/score_list_long_name")") µs; with a short name: $(calc "$(figure "us repaint/name_entry")") / $(calc "$scores") µs" ""
 row "Level 5, the time bar moved" "$(calc "$(figure "us time_bar_moved/level5")") µs" "" "only the bar drawn and presented" ""
-row "CPU on the menu (${window_seconds} s, Xvfb)" "$(calc "$menu_cpu" 3) %" "≤ 0.5 %" \
-  "reference loop: $(calc "$reference_cpu" 1) %" "$(verdict "$menu_cpu <= 0.5")"
+# As a ratio to sleeping alone: the targets 0.5 % and 1.5 % were set where
+# the sleep loop cost 0.26 %.
+row "CPU on the menu (${window_seconds} s, Xvfb) ÷ a bare 16 ms sleep loop beside it" \
+  "$(calc "$menu_cpu / $menu_floor_cpu" 2)× ($(calc "$menu_cpu" 3) % ÷ $(calc "$menu_floor_cpu" 3) %)" "≤ 2×" \
+  "reference loop: $(calc "$reference_cpu" 1) %" "$(verdict "$menu_cpu <= 2 * $menu_floor_cpu")"
 row "CPU on the menu at 2× ÷ at 1× (${window_seconds} s each, Xvfb)" "$(calc "$menu2x_cpu / $menu_cpu" 2)×" "≤ 1.5×" \
   "$(calc "$menu2x_cpu" 3) % against $(calc "$menu_cpu" 3) %" "$(verdict "$menu2x_cpu <= 1.5 * $menu_cpu")"
-row "CPU on level 5 (${window_seconds} s, Xvfb)" "$(calc "$level_cpu" 3) %" "≤ 1.5 %" \
-  "$(calc "$level_presents") presents/s, $(calc "$level_pixels / 1000") kpx/s" "$(verdict "$level_cpu <= 1.5")"
+row "CPU on level 5 (${window_seconds} s, Xvfb) ÷ a bare 16 ms sleep loop beside it" \
+  "$(calc "$level_cpu / $level_floor_cpu" 2)× ($(calc "$level_cpu" 3) % ÷ $(calc "$level_floor_cpu" 3) %)" "≤ 6×" \
+  "$(calc "$level_presents") presents/s, $(calc "$level_pixels / 1000") kpx/s" "$(verdict "$level_cpu <= 6 * $level_floor_cpu")"
 row "Reference loop ÷ menu / ÷ level 5" "$(calc "$reference_cpu / $menu_cpu" 0)× / $(calc "$reference_cpu / $level_cpu" 0)×" \
   "≥ 20×" "menu: $(calc "$menu_presents") presents/s" \
   "$(verdict "$reference_cpu >= 20 * $menu_cpu && $reference_cpu >= 20 * $level_cpu")"

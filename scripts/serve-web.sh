@@ -5,4 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -f "$root/build/web/index.html" ] || { echo "build/web is missing: run scripts/build-web.sh" >&2; exit 1; }
-exec python3 "$root/tests/web/serve.py" "$root/build/web" "${1:-8000}"
+port=${1:-8000}
+another="scripts/serve-web.sh <port> serves on another (0: any free one)"
+[[ $port =~ ^[0-9]+$ ]] && [ "$port" -le 65535 ] || { echo "not a port: $port; $another" >&2; exit 1; }
+exec python3 "$root/tests/web/serve.py" "$root/build/web" "$port" "$another"

@@ -4,35 +4,101 @@
 # label soak), the SDL back end headless, and the real program in a real
 # window under Xvfb with openbox, the browser build in headless Chromium
 # (label web, tests/web/run.sh), and 7down.exe cross-built for Windows and
-# tested under wine (label windows). The ci preset also checks that the C++
-# sources match .clang-format.
+# tested under wine (label windows, tests/windows/under_wine.sh: built only
+# when the selection takes that label in). The ci preset also checks that the
+# C++ sources match .clang-format, that JSON parses and that every shell
+# script passes bash -n. Ends with one line: every part that ran, and what
+# failed.
 #   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
 preset=${1:-debug}
 shift || true
+
+# The last line: each part that ran, as it went; printed however the run ends.
+parts=()
+failed=0
+part() { parts+=("$1"); }           # part <what ran, and how it went>
+failed_part() { part "$1"; failed=1; }
+last_line() {
+  local status=$?
+  [ ${#parts[@]} -eq 0 ] && return
+  local joined verdict="all passed"
+  joined=$(printf '%s; ' "${parts[@]}")
+  [ "$failed" = 0 ] && [ "$status" = 0 ] || verdict=FAILED
+  echo "scripts/test.sh $preset: $verdict: ${joined%; }"
+}
+trap last_line EXIT
+
+# build <preset> [cmake configure arguments...]: a failed build ends the run.
+build() {
+  local tree=$1
+  configure_and_build "$@" || { failed_part "the $tree build failed"; exit 1; }
+}
+
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 cd "$root"
 fuzzer=$root/build/fuzz/tests/load_scores_fuzz
 plain_save_loop=$root/build/plain/tests/save_loop
-configure_and_build "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOOP="$plain_save_loop"
+build "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOOP="$plain_save_loop"
 
 # Two tests need trees of their own, built only when the ctest arguments
 # select them: the score-file fuzzer needs clang, and loading under a memory
 # limit needs the save tool without sanitizers, which never throw std::bad_alloc.
+# The Windows tests build theirs themselves, when selected.
 selected=$(ctest --preset "$preset" --show-only=json-v1 "$@" |
   python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]))')
-if grep -qx 'fuzz\.load_scores' <<<"$selected"; then configure_and_build fuzz; fi
-if grep -qx 'save_loop\.out_of_memory_while_loading' <<<"$selected"; then configure_and_build plain; fi
+if grep -qx 'fuzz\.load_scores' <<<"$selected"; then build fuzz; fi
+if grep -qx 'save_loop\.out_of_memory_while_loading' <<<"$selected"; then build plain; fi
 
-status=0
-if [ "$preset" = ci ]; then "$root/scripts/check_format.sh" || status=$?; fi
-ctest --preset "$preset" -j 2 "$@" || status=$?
-
-# The Windows build and its tests under wine (label windows), in a tree of
-# their own: on a whole run, or when the ctest arguments name that label.
-if [ $# -eq 0 ] || grep -qw windows <<<"$*"; then
-  "$root/scripts/build-windows.sh" && ctest --preset windows -L windows || status=$?
+if [ "$preset" = ci ]; then
+  if "$root/scripts/check_format.sh"; then part "format check passed"; else failed_part "format check FAILED"; fi
 fi
-exit "$status"
+
+results=$root/build/$preset/test-results.xml
+windows_results=$root/build/windows/windows-results.xml
+rm -f "$results"
+ctest_status=0
+ctest --preset "$preset" -j 2 --output-junit "$results" "$@" || ctest_status=$?
+# "<n> tests: <p> passed, <f> failed (<names>), <s> skipped", from the
+# results file; given the test whose own tests are in a second one, theirs
+# too.
+tally() {
+  python3 - "$@" <<'PY'
+import sys
+import xml.etree.ElementTree as ElementTree
+
+def words(path, what):
+    cases = list(ElementTree.parse(path).getroot().iter("testcase"))
+    failed = [c.get("name") for c in cases if c.get("status") == "fail"]
+    skipped = sum(c.get("status") not in ("run", "fail") for c in cases)
+    if not failed and not skipped:
+        return f"{len(cases)} {what} passed"
+    counts = [f"{len(cases) - len(failed) - skipped} passed"]
+    if failed:
+        counts.append(f"{len(failed)} failed ({', '.join(failed)})")
+    if skipped:
+        counts.append(f"{skipped} skipped")
+    return f"{len(cases)} {what}: {', '.join(counts)}"
+
+line = words(sys.argv[1], "tests")
+if len(sys.argv) > 3:
+    try:
+        line += f" ({sys.argv[2]}: {words(sys.argv[3], 'tests under wine')})"
+    except (OSError, ElementTree.ParseError):
+        pass
+print(line)
+PY
+}
+if [ -f "$results" ]; then
+  line=$(if grep -qx 'windows\.under_wine' <<<"$selected"; then
+    tally "$results" windows.under_wine "$windows_results"
+  else
+    tally "$results"
+  fi)
+  if [ "$ctest_status" = 0 ]; then part "$line"; else failed_part "$line"; fi
+else
+  failed_part "ctest ended with status $ctest_status and no results"
+fi
+exit "$failed"

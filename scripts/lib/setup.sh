@@ -32,8 +32,12 @@ ensure_packages() {
   local missing
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
-  local install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}")
-  local update=(env DEBIAN_FRONTEND=noninteractive apt-get update)
+  # Another apt-get or dpkg at work (an unattended upgrade, a second script)
+  # holds dpkg's lock: wait for it rather than fail.
+  local lock_wait=600
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$lock_wait)
+  local install=("${apt[@]}" install -y --no-install-recommends "${missing[@]}")
+  local update=("${apt[@]}" update)
   local run=()
   if [ "$(id -u)" -eq 0 ]; then
     run=()
@@ -45,7 +49,7 @@ ensure_packages() {
     echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]} (waiting up to $((lock_wait / 60)) minutes for another apt-get or dpkg to let go of its lock)"
   # A fresh machine may have no package lists yet.
   "${run[@]}" "${install[@]}" || { "${run[@]}" "${update[@]}" && "${run[@]}" "${install[@]}"; } || {
     echo "Installing ${missing[*]} failed." >&2
@@ -57,6 +61,5 @@ ensure_packages() {
 configure_and_build() {
   local preset=$1
   shift
-  cmake --preset "$preset" "$@" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset" -j "$(nproc)"
 }

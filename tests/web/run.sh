@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The page in headless Chromium: builds build/web (scripts/build-web.sh,
 # quick once its libraries are cached), installs the pinned driver from the
-# lock file, and runs page_test.js and storage_test.js against the page
-# served on 127.0.0.1.
-#   tests/web/run.sh
+# lock file, and runs page_test.js and storage_test.js against the page served on
+# 127.0.0.1.
+# First the page's lower case and glyphs against the desktop's, each side
+# dumped by a program of the build trees (the page's in build/emscripten,
+# the desktop's in the tree ctest runs from, built here).
+#   tests/web/run.sh <build tree> <icu_lower_case_dump> <desktop_glyph_dump>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+tree=${1:?usage: $0 <build tree> <icu_lower_case_dump> <desktop_glyph_dump>}
+icu_dump=${2:?} desktop_glyphs=${3:?}
 source "$root/scripts/lib/setup.sh"
 ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 command -v npm >/dev/null || ensure_packages nodejs npm
@@ -16,12 +21,12 @@ if ! cmp -s "$here/package-lock.json" "$here/node_modules/.7down-lock.json" 2>/d
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
   cp "$here/package-lock.json" "$here/node_modules/.7down-lock.json"
 fi
-# The page's lower case is ICU's, code point for code point.
-(cd "$root" && NODE_PATH=/usr/share/nodejs cmake --build --preset emscripten --target lower_case_dump >/dev/null)
+(cd "$root" && NODE_PATH=/usr/share/nodejs cmake --build --preset emscripten --target lower_case_dump glyph_dump >/dev/null)
+cmake --build "$tree" --target icu_lower_case_dump desktop_glyph_dump >/dev/null
 lower=$(mktemp -d)
 trap 'rm -rf "$lower"' EXIT
-g++ -std=c++20 -I"$root/src" "$here/lower_case_dump.cpp" "$root/tests/lower_case/icu_lower_case.cpp" -licuuc -o "$lower/icu"
-"$lower/icu" >"$lower/icu.txt"
+# The page's lower case is ICU's, code point for code point.
+"$icu_dump" >"$lower/icu.txt"
 node --no-experimental-fetch "$root/build/emscripten/src/lower_case_dump.js" >"$lower/web.txt"
 if ! diff -q "$lower/icu.txt" "$lower/web.txt" >/dev/null; then
   echo "FAIL the page's lower case differs from ICU's in $(diff "$lower/icu.txt" "$lower/web.txt" | grep -c '^[<>]') lines:"
@@ -32,14 +37,10 @@ echo "ok   lower case as ICU's ($(wc -l <"$lower/icu.txt") code points changed)"
 # The page's FreeType renders every glyph of the bundled font as the
 # desktop's does, coverage byte for byte.
 font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-deps=$root/build/web-deps/freetype
-g++ -std=c++20 "$here/glyph_dump.cpp" $(pkg-config --cflags --libs freetype2) -o "$lower/glyphs"
-NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 "$here/glyph_dump.cpp" -I"$deps/include/freetype2" "$deps/lib/libfreetype.a" \
-  -sNODERAWFS=1 -o "$lower/glyphs.js"
 # One line a glyph, so that a difference names its code point.
 one_line() { awk '/^U\+/ { if (glyph) print glyph; glyph = $0; next } { glyph = glyph " " $0 } END { print glyph }'; }
-"$lower/glyphs" "$font" | one_line >"$lower/desktop-glyphs.txt"
-node --no-experimental-fetch "$lower/glyphs.js" "$font" | one_line >"$lower/web-glyphs.txt"
+"$desktop_glyphs" "$font" | one_line >"$lower/desktop-glyphs.txt"
+node --no-experimental-fetch "$root/build/emscripten/src/glyph_dump.js" "$font" | one_line >"$lower/web-glyphs.txt"
 glyphs=$(wc -l <"$lower/desktop-glyphs.txt")
 if ! cmp -s "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt"; then
   echo "FAIL the page's FreeType renders $(diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep -c '^<') of $glyphs glyphs otherwise:"

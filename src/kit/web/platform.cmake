@@ -33,6 +33,11 @@ macro(sevendown_platform_program program)
   add_executable(lower_case_dump EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/lower_case_dump.cpp)
   target_include_directories(lower_case_dump PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
   target_link_libraries(lower_case_dump PRIVATE sevendown_text)
+  # The page's FreeType, glyph by glyph, for tests/web/run.sh to hold
+  # against the desktop's; run by node on the machine's files.
+  add_executable(glyph_dump EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/glyph_dump.cpp)
+  target_link_libraries(glyph_dump PRIVATE sevendown_freetype)
+  target_link_options(glyph_dump PRIVATE -sNODERAWFS=1)
   # What ASYNCIFY costs a frame: the same objects linked with it and without
   # (scripts/bench-web-asyncify.sh).
   foreach(variant asyncify plain)
