@@ -31,6 +31,9 @@ same_picture() {
 # desktop <screen> <dpi>: a display of that size whose resources say that
 # density, as a desktop's scaling setting does.
 desktop() {
+  # wine's desktop keeps the screen it was started on while its server
+  # lasts: this prefix's server ends, and the next program starts another.
+  on_wine && { wineserver -k 2>/dev/null || true; }
   x_session_stop
   XVFB_SCREEN=$1 XVFB_NORESET=1 start_display
   echo "Xft.dpi: $2" | xrdb -merge

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# 7down.exe carries the game's icon (every size of packaging's .ico) and its
-# version information, with the German description intact.
+# 7down.exe carries the game's icon (every size of packaging's .ico), its
+# version information, with the German description intact, and the manifest
+# the loader reads: DPI-aware per monitor (v2), with the older systems'
+# fallback, so that Windows never stretches the game.
 #   check_resources.sh <7down.exe> <7down.ico> <version>
 set -euo pipefail
 exe=${1:?usage: $0 <7down.exe> <7down.ico> <version>}
@@ -64,5 +66,34 @@ if failures:
     print('FAIL: ' + '; '.join(failures))
     sys.exit(1)
 print('version information: ' + ', '.join(f'{k}={value(k)}' for k in expected))
+PY
+
+wrestool -x --raw -t24 -n1 -o "$work/manifest.xml" "$exe" 2>/dev/null || true
+python3 - "$work/manifest.xml" <<'PY' || status=1
+import sys
+import xml.etree.ElementTree as ET
+try:
+    root = ET.parse(sys.argv[1]).getroot()
+except (OSError, ET.ParseError) as error:
+    sys.exit(f'FAIL: no manifest (resource 24, number 1) that parses: {error}')
+settings = {'{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware': None,
+            '{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness': None}
+# Only where the loader looks: assembly/application/windowsSettings.
+path = '{urn:schemas-microsoft-com:asm.v3}application/{urn:schemas-microsoft-com:asm.v3}windowsSettings'
+for element in root.findall(path + '/*'):
+    if element.tag in settings:
+        settings[element.tag] = (element.text or '').strip()
+aware, awareness = settings.values()
+failures = []
+# The first value the system knows wins: v2 must come first.
+first = [v.strip() for v in (awareness or '').split(',')][0]
+if first.lower() != 'permonitorv2':
+    failures.append(f'dpiAwareness {awareness!r} does not begin with PerMonitorV2')
+if (aware or '').lower() not in ('true/pm', 'per monitor'):
+    failures.append(f'dpiAware {aware!r}: before Windows 10 1703 the game would not be aware per monitor')
+if failures:
+    print('FAIL: manifest: ' + '; '.join(failures))
+    sys.exit(1)
+print(f'manifest: dpiAwareness={awareness}, dpiAware={aware}')
 PY
 exit $status

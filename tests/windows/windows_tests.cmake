@@ -15,8 +15,9 @@ file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
 list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_base_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_process_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unit/score_table_test.cpp)
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS windows/*_test.cpp)
-add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp)
-target_link_libraries(unit_tests PRIVATE sevendown_game sevendown_fake_kit gtest_main)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp
+  ${PROJECT_SOURCE_DIR}/src/kit/win32/window_dpi.cpp)
+target_link_libraries(unit_tests PRIVATE sevendown_game sevendown_fake_kit sevendown_window_scale gtest_main)
 target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(unit_tests PRIVATE SEVENDOWN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 target_link_options(unit_tests PRIVATE -static)
@@ -76,4 +77,20 @@ add_test(NAME windows.test_console_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN
   ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_console_end.sh
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
 set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_LOCK wine)
+
+# On a 200 % desktop (a prefix of its own at 192 dpi): the 2x window and its
+# pictures, SEVENDOWN_SCALE=1, a screen too small for it; and a change of
+# density sent by a helper as Windows would when the window is dragged onto
+# a screen of another.
+set(SEVENDOWN_WINE_PREFIX_192 ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-192)
+add_test(NAME windows.test_scaled_window COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
+  ${CMAKE_CURRENT_SOURCE_DIR}/window/test_scaled_window.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX_192}
+  ${CMAKE_CURRENT_BINARY_DIR}/window-output 192)
+add_executable(dpi_change windows/dpi_change.cpp)
+target_link_options(dpi_change PRIVATE -static)
+add_test(NAME windows.test_dpi_change COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_DPI_CHANGE=$<TARGET_FILE:dpi_change>
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_dpi_change.sh
+  $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX_192} ${CMAKE_CURRENT_BINARY_DIR}/window-output 192)
+set_tests_properties(windows.test_scaled_window windows.test_dpi_change PROPERTIES LABELS windows TIMEOUT 300
   RESOURCE_LOCK wine)

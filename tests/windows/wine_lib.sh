@@ -2,8 +2,9 @@
 # C:\windows\Fonts\arial.ttf (wine ships no Arial), so the game finds its
 # font the way it does on Windows; a wineserver started here and stopped by
 # its process id, never by name.
-#   wine_prefix_ready <prefix>   exports WINEPREFIX and WINEDEBUG, the prefix made
-#   wine_prefix <prefix>         and a server started: WINESERVER_PID
+#   wine_prefix_ready <prefix> [dpi]   exports WINEPREFIX and WINEDEBUG, the prefix
+#                                      made, its desktop at that density (96)
+#   wine_prefix <prefix> [dpi]         and a server started: WINESERVER_PID
 #   wine_stop
 WINESERVER_PID=
 # Otherwise wine's stderr varies from run to run.
@@ -27,10 +28,13 @@ wine_server_start() {
   WINESERVER_PID=$!
 }
 
-# wine_prefix_ready <prefix>: exports WINEPREFIX, the prefix made once; no
-# server left running (one no client ever used would not end by itself).
+# wine_prefix_ready <prefix> [dpi]: exports WINEPREFIX, the prefix made
+# once; no server left running (one no client ever used would not end by
+# itself). A density other than 96 is the desktop's scaling setting
+# (LogPixels), as a 200 % desktop has 192.
 wine_prefix_ready() {
   export WINEPREFIX=$1
+  local dpi=${2:-96}
   mkdir -p "$(dirname "$WINEPREFIX")"
   exec 9>"$WINEPREFIX.lock"
   flock 9  # tests run in parallel; one makes the prefix
@@ -40,6 +44,10 @@ wine_prefix_ready() {
     wine_server_start
     # Without a display the first start shows no configuration window.
     env -u DISPLAY wineboot -i >/dev/null 2>&1
+    # Without a display too: wine's desktop would stay without one for
+    # every later program of this server.
+    [ "$dpi" = 96 ] || env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d "$dpi" /f >/dev/null 2>&1
     wine_stop
     local font
     font=$(wine_font) || { echo "no Liberation Sans to stand in for Arial" >&2; return 1; }
@@ -51,7 +59,7 @@ wine_prefix_ready() {
 }
 
 wine_prefix() {
-  wine_prefix_ready "$1"
+  wine_prefix_ready "$@"
   wine_server_start
 }
 

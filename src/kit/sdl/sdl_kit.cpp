@@ -253,7 +253,12 @@ void SdlKit::SetDeviceScale(int factor) {
   factor = std::clamp(factor, 1, largestScale);
   if (factor == scale_) return;
   scale_ = factor;
-  if (window_) SDL_SetWindowSize(window_, gameWidth_ * scale_, gameHeight_ * scale_);
+  // The window system may have given it that size already (Windows, on a
+  // change of density): asked again, SDL would work out its frame anew.
+  int width = 0, height = 0;
+  if (window_) SDL_GetWindowSize(window_, &width, &height);
+  if (window_ && (width != gameWidth_ * scale_ || height != gameHeight_ * scale_))
+    SDL_SetWindowSize(window_, gameWidth_ * scale_, gameHeight_ * scale_);
   if (presenter_) presenter_->SetScale(scale_);
 }
 

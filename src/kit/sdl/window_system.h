@@ -50,9 +50,10 @@ class FrameWait {
 // ends the session, that is noted as an end signal (kit/platform.h).
 void WatchWindowSystem(void (*onLost)());
 
-// The game's window, once made; nullptr forgets it. Another client can
-// destroy it behind SDL's back, and SDL would then wait forever for it to
-// be unmapped when it destroys it.
+// The game's window, once made and still at the game's own size (the size
+// a change of density is worked out from); nullptr forgets it. Another
+// client can destroy it behind SDL's back, and SDL would then wait forever
+// for it to be unmapped when it destroys it.
 void RegisterGameWindow(SDL_Window* window);
 // Whether the registered window no longer exists; may ask the window system.
 bool GameWindowGone();

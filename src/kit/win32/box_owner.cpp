@@ -4,7 +4,6 @@
 // as a dialog is, so that it goes with it (minimised, brought back, above
 // it); SDL 2.26 gives it a hidden owner of its own instead, and cannot make
 // it modal for the game's.
-#include <SDL_syswm.h>
 #include <windows.h>
 
 #include "kit/sdl/window_system.h"
@@ -12,13 +11,6 @@
 
 namespace kit::sdl {
 namespace {
-
-HWND HandleOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WINDOWS ? info.info.win.window
-                                                                                             : nullptr;
-}
 
 // The box's own procedure before ours.
 WNDPROC boxProcedure = nullptr;
@@ -37,14 +29,14 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 void SetFrameHints(SDL_Window* window, FrameKind kind) {
-  const HWND box = HandleOf(window);
+  const HWND box = WindowHandle(window);
   if (kind != FrameKind::dialog || !box) return;
   // Moved and closed only, as on Linux; SDL gives every framed window a
   // minimise button.
   SetWindowLongPtrW(box, GWL_STYLE, GetWindowLongPtrW(box, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_MINIMIZEBOX));
   SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SDL_Window* game = GameWindow();
-  const HWND owner = HandleOf(game);
+  const HWND owner = WindowHandle(game);
   if (!owner) return;
   SetWindowLongPtrW(box, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   const auto previous =

@@ -8,7 +8,7 @@ find_package(Freetype REQUIRED)
 target_link_libraries(sevendown_sdl2 INTERFACE SDL2::SDL2-static)
 target_link_libraries(sevendown_freetype INTERFACE Freetype::Freetype)
 
-sevendown_include_root(win32 kit/win32/end_request.h kit/win32/game_window.h)
+sevendown_include_root(win32 kit/win32/end_request.h kit/win32/game_window.h kit/win32/window_dpi.h)
 add_library(sevendown_system STATIC kit/win32/files.cpp kit/win32/process.cpp)
 target_include_directories(sevendown_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/win32)
 
@@ -20,11 +20,11 @@ target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOT
 
 add_library(sevendown_window_system STATIC
   kit/win32/frame_wait.cpp kit/win32/session_end.cpp kit/win32/game_window.cpp kit/win32/box_owner.cpp
-  kit/win32/desktop_scale.cpp
+  kit/win32/desktop_scale.cpp kit/win32/window_dpi.cpp
   kit/desktop/box_host.cpp kit/desktop/window_pixels.cpp)
 target_include_directories(sevendown_window_system
   PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl ${SEVENDOWN_INCLUDE_ROOTS}/win32)
-target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2 sevendown_system winmm)
+target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2 sevendown_system sevendown_window_scale winmm)
 
 # The program as Windows runs it. A macro: enable_language sets its
 # variables in the caller's scope.
@@ -33,10 +33,14 @@ macro(sevendown_platform_program program)
   # only Windows' own DLLs.
   set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
   target_link_options(${program} PRIVATE -static)
-  # The icon and the version information, a resource compiled in.
+  # The manifest, the icon and the version information, a resource
+  # compiled in.
   enable_language(RC)
   set(SEVENDOWN_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/7down.ico)
+  set(SEVENDOWN_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/7down.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/7down.manifest.in ${SEVENDOWN_MANIFEST} @ONLY)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/7down.rc.in ${CMAKE_CURRENT_BINARY_DIR}/7down.rc @ONLY)
   target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/7down.rc)
-  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/7down.rc PROPERTIES OBJECT_DEPENDS ${SEVENDOWN_ICON})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/7down.rc
+    PROPERTIES OBJECT_DEPENDS "${SEVENDOWN_ICON};${SEVENDOWN_MANIFEST}")
 endmacro()

@@ -1,0 +1,63 @@
+// The density of a window and the room on its screen. The per-window calls
+// are looked up: Windows before 10 1607 lacks them, and there the desktop's
+// density is every window's.
+#include "kit/win32/window_dpi.h"
+
+#include <climits>
+
+#include "kit/sdl/window_scale.h"
+
+namespace kit::sdl {
+namespace {
+
+using DpiForWindow = UINT(WINAPI*)(HWND);
+using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+template <typename Function>
+Function User32(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+}  // namespace
+
+int ScaleAt(const char* asked, UINT dpi, SIZE game, const ScreenRoom& room) {
+  return ChooseScale(asked, ScaleOfDpi(dpi), [&](int scale) {
+    return game.cx * scale + room.frame.cx <= room.work.cx && game.cy * scale + room.frame.cy <= room.work.cy;
+  });
+}
+
+UINT WindowDpi(HWND window) {
+  static const auto forWindow = User32<DpiForWindow>("GetDpiForWindow");
+  if (forWindow) {
+    if (const UINT dpi = forWindow(window)) return dpi;
+  }
+  const HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+SIZE OuterSize(HWND window, UINT dpi, SIZE client) {
+  static const auto adjust = User32<AdjustForDpi>("AdjustWindowRectExForDpi");
+  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+  RECT rect{0, 0, client.cx, client.cy};
+  if (!(adjust ? adjust(&rect, style, FALSE, exStyle, dpi) : AdjustWindowRectEx(&rect, style, FALSE, exStyle)))
+    return client;
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+ScreenRoom RoomAt(HWND window, UINT dpi, const RECT* where) {
+  ScreenRoom room{OuterSize(window, dpi, {0, 0}), {0, 0}};
+  const HMONITOR monitor =
+      where ? MonitorFromRect(where, MONITOR_DEFAULTTONEAREST) : MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (monitor && GetMonitorInfoW(monitor, &info))
+    room.work = {info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
+  else
+    room.work = {LONG_MAX, LONG_MAX};  // unknown: anything fits
+  return room;
+}
+
+}  // namespace kit::sdl
