@@ -88,20 +88,26 @@ measure() {
   printf -v "${prefix}_floor_cpu" '%s' "$(awk -v c=$((floor1 - floor0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / t }')"
 }
 
+# game_window <log>: the window of the game just started in the background,
+# in front, as $window.
+game_window() {
+  game_pid=$!
+  pids+=("$game_pid")
+  window=
+  for _ in $(seq 200); do
+    window=$(xdotool search --pid "$game_pid" --name '^7Down$' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || { log "the game opened no window: $(cat "$1")"; exit 1; }
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+}
+
 log "the game: ${window_seconds} s on the menu, then on level 5"
 mkdir -p "$work/run"
 (cd "$work/run" && SEVENDOWN_PROBE_FILE="$work/probe" LD_PRELOAD="$tools/frame_probe.so" exec "$game") \
   >"$work/game.log" 2>&1 &
-game_pid=$!
-pids+=("$game_pid")
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --pid "$game_pid" --name '^7Down$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { log "the game opened no window: $(cat "$work/game.log")"; exit 1; }
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+game_window "$work/game.log"
 xdotool mousemove --window "$window" 360 85 # "Spielen" hovered
 sleep 2
 measure "$game_pid" menu "$work/probe"
@@ -122,16 +128,7 @@ wait "$game_pid" 2>/dev/null || true
 
 log "the game at twice its pixels (SEVENDOWN_SCALE=2): ${window_seconds} s on the menu"
 (cd "$work/run" && SEVENDOWN_SCALE=2 exec "$game") >"$work/game2x.log" 2>&1 &
-game_pid=$!
-pids+=("$game_pid")
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --pid "$game_pid" --name '^7Down$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { log "the game opened no window at 2x: $(cat "$work/game2x.log")"; exit 1; }
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+game_window "$work/game2x.log"
 xdotool mousemove --window "$window" 720 170 # "Spielen" hovered
 sleep 2
 measure "$game_pid" menu2x
