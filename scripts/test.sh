@@ -18,13 +18,14 @@ fuzzer=$root/build/fuzz/tests/load_scores_fuzz
 plain_save_loop=$root/build/plain/tests/save_loop
 configure_and_build "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOOP="$plain_save_loop"
 
-# Two tests need trees of their own, built only when the ctest arguments
-# select them: the score-file fuzzer needs clang, and loading under a memory
-# limit needs the save tool without sanitizers, which never throw std::bad_alloc.
+# Some tests need trees of their own, built only when the ctest arguments
+# select them: the score-file fuzzer needs clang, and loading and saving under
+# a memory limit need the save tool without sanitizers, which never throw
+# std::bad_alloc.
 selected=$(ctest --preset "$preset" --show-only=json-v1 "$@" |
   python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]))')
 if grep -qx 'fuzz\.load_scores' <<<"$selected"; then configure_and_build fuzz; fi
-if grep -qx 'save_loop\.out_of_memory_while_loading' <<<"$selected"; then configure_and_build plain; fi
+if grep -qE '^save_loop\.out_of_memory_while_(loading|saving)$' <<<"$selected"; then configure_and_build plain; fi
 
 status=0
 if [ "$preset" = ci ]; then "$root/scripts/check_format.sh" || status=$?; fi

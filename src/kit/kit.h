@@ -239,6 +239,15 @@ class Kit {
 inline constexpr const char* readError = "Error reading from stream";
 inline constexpr const char* writeError = "Error writing to stream";
 inline constexpr const char* indexError = "List index out of range";
+// The reason a stream gives when memory runs out, in the same words on every
+// platform.
+inline constexpr const char* outOfMemory = "Cannot allocate memory";
+
+// A stream's error with the file as the game named it and the reason:
+// `Error reading from stream ("H.score": end of file)`.
+inline std::string StreamError(const char* error, const std::string& name, const std::string& reason) {
+  return std::string(error) + " (\"" + name + "\": " + reason + ")";
+}
 
 // Kit::Fail for callers that rely on it not returning (a virtual call's
 // [[noreturn]] is not seen by the compiler).

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -60,13 +61,19 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path);
 // several processes come one after the other, until the replacement goes.
 class FileReplacement {
  public:
+  // Without a Commit the target stays as it was and nothing is left beside
+  // it.
   virtual ~FileReplacement() = default;
-  // Puts the bytes in place: the target is at every moment its old content
+  // Adds to the new content, as it comes: a long one is never held whole
+  // where the platform can write it out on the way. A failure is kept for
+  // Commit to give.
+  virtual void Append(std::string_view bytes) = 0;
+  // Puts the content in place: the target is at every moment its old content
   // or all of the new, and keeps its read and write bits. Anything but a
   // regular file there is never replaced. In a folder that cannot be
   // written, a writable target is written in place, not atomically. "" on
   // success, else the reason; the target is then as it was.
-  virtual std::string Commit(const std::string& bytes) = 0;
+  virtual std::string Commit() = 0;
 };
 // lockWait bounds the wait for another save's lock (then Commit fails);
 // note hears what is worth telling but no failure.

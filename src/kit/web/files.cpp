@@ -25,7 +25,11 @@ class WebReplacement final : public FileReplacement {
  public:
   explicit WebReplacement(std::filesystem::path path) : path_(std::move(path)) {}
 
-  std::string Commit(const std::string& bytes) override {
+  // The page's copy takes the content whole, so it is kept whole here.
+  void Append(std::string_view bytes) override { bytes_.append(bytes); }
+
+  std::string Commit() override {
+    const std::string& bytes = bytes_;
     struct stat old {};
     if (stat(path_.c_str(), &old) == 0) {
       if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
@@ -54,6 +58,7 @@ class WebReplacement final : public FileReplacement {
 
  private:
   std::filesystem::path path_;
+  std::string bytes_;
 };
 
 }  // namespace

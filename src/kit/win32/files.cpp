@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -28,6 +29,9 @@ std::string SystemReason(DWORD error) {
     case ERROR_HANDLE_DISK_FULL: return std::strerror(ENOSPC);
     case ERROR_WRITE_PROTECT: return std::strerror(EROFS);
     case ERROR_DIRECTORY: return std::strerror(EISDIR);
+    // The C runtime's words for ENOMEM are not Linux's.
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "Cannot allocate memory";
     default: break;
   }
   char* text = nullptr;
@@ -101,7 +105,7 @@ Kind KindOf(const std::filesystem::path& path, DWORD& error) {
 }
 
 // 0 or the error of the failed write.
-DWORD WriteAll(HANDLE file, const std::string& bytes) {
+DWORD WriteAll(HANDLE file, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;
@@ -121,10 +125,29 @@ class WindowsReplacement final : public FileReplacement {
     if (failure_.empty()) Lock();
   }
 
-  std::string Commit(const std::string& bytes) override {
-    const std::string failure = failure_.empty() ? PutInPlace(bytes) : failure_;
+  ~WindowsReplacement() override { Discard(); }
+
+  void Append(std::string_view bytes) override {
+    if (bytes.empty() || !failure_.empty()) return;
+    if (!started_) Start();
+    if (!failure_.empty()) return;
+    if (inPlace_) {
+      try {
+        whole_.append(bytes);
+      } catch (const std::bad_alloc&) {
+        failure_ = SystemReason(ERROR_NOT_ENOUGH_MEMORY);
+      }
+      return;
+    }
+    if (const DWORD error = WriteAll(file_.Get(), bytes)) failure_ = SystemReason(error);
+  }
+
+  std::string Commit() override {
+    if (failure_.empty() && !started_) Start();
+    if (failure_.empty()) failure_ = inPlace_ ? WriteInPlace() : Finish();
+    if (!failure_.empty()) Discard();
     lock_.Close();  // releases the lock, and the lock file goes with it
-    return failure;
+    return failure_;
   }
 
  private:
@@ -232,53 +255,75 @@ class WindowsReplacement final : public FileReplacement {
     if (note_) note_("saving without a lock (" + reason + ")");
   }
 
-  std::string PutInPlace(const std::string& bytes) {
+  // Makes the temporary file the content goes to, beside the target; or,
+  // where the folder has no room for one, keeps the content to write in
+  // place.
+  void Start() {
+    started_ = true;
     DWORD error = 0;
     switch (KindOf(target_, error)) {
       case Kind::none:
-        if (!Absent(error)) return SystemReason(error);
+        if (!Absent(error)) {
+          failure_ = SystemReason(error);
+          return;
+        }
         break;
-      case Kind::folder: return SystemReason(ERROR_DIRECTORY);
-      case Kind::other: return notRegularFile;
+      case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); return;
+      case Kind::other: failure_ = notRegularFile; return;
       case Kind::file: break;
     }
     // One name under the lock (one left by a killed save is overwritten);
     // without it another save may be writing that name.
-    std::wstring temporary = target_.wstring() + L".tmp";
+    temporary_ = target_.wstring() + L".tmp";
     if (!locked_)
-      temporary = target_.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                  std::to_wstring(GetTickCount64()) + L".tmp";
-    Handle file = Open(temporary, GENERIC_WRITE, CREATE_ALWAYS);
-    if (!file) {
+      temporary_ = target_.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                   std::to_wstring(GetTickCount64()) + L".tmp";
+    file_ = Open(temporary_, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file_) {
       error = GetLastError();
-      return error == ERROR_ACCESS_DENIED ? WriteInPlace(bytes, error) : SystemReason(error);
+      temporary_.clear();
+      if (error == ERROR_ACCESS_DENIED) {
+        inPlace_ = true;
+        inPlaceWhy_ = error;
+      } else {
+        failure_ = SystemReason(error);
+      }
     }
-    error = WriteAll(file.Get(), bytes);
-    if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
-    if (const DWORD closing = file.Close(); !error) error = closing;
+  }
+
+  std::string Finish() {
+    DWORD error = 0;
+    if (!FlushFileBuffers(file_.Get())) error = GetLastError();
+    if (const DWORD closing = file_.Close(); !error) error = closing;
     // A read-only file stays read-only, as its mode bits stay on Linux;
     // Windows moves nothing over it while it is.
     const DWORD attributes = GetFileAttributesW(target_.c_str());
     const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
     if (!error && readOnly) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (!error && !MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!error && !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       error = GetLastError();
     if (readOnly) SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) | FILE_ATTRIBUTE_READONLY);
-    if (error) {
-      DeleteFileW(temporary.c_str());
-      return SystemReason(error);
-    }
+    if (error) return SystemReason(error);
+    temporary_.clear();
     return {};
+  }
+
+  // A temporary file that is not to become the target goes.
+  void Discard() {
+    file_.Close();
+    if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
+    temporary_.clear();
   }
 
   // No room for a temporary file, but the file itself may be writable: the
   // new content goes over the old one before the rest is cut off.
-  std::string WriteInPlace(const std::string& bytes, DWORD why) {
+  std::string WriteInPlace() {
     Handle file = Open(target_, GENERIC_WRITE, OPEN_EXISTING);
-    if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return SystemReason(why);
+    if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return SystemReason(inPlaceWhy_);
     if (note_)
-      note_("no temporary file in its folder (" + SystemReason(why) + "), so it is written in place, not atomically");
-    DWORD error = WriteAll(file.Get(), bytes);
+      note_("no temporary file in its folder (" + SystemReason(inPlaceWhy_) +
+            "), so it is written in place, not atomically");
+    DWORD error = WriteAll(file.Get(), whole_);
     if (!error && !SetEndOfFile(file.Get())) error = GetLastError();
     if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
     if (const DWORD closing = file.Close(); !error) error = closing;
@@ -291,7 +336,15 @@ class WindowsReplacement final : public FileReplacement {
   std::filesystem::path target_;  // the file itself, links followed
   Handle lock_;
   bool locked_ = false;
-  std::string failure_;
+  bool started_ = false;
+  std::wstring temporary_;  // while there, the file the content goes to
+  Handle file_;
+  // No temporary file could be made: the content, kept whole to write over
+  // the target, and why.
+  bool inPlace_ = false;
+  DWORD inPlaceWhy_ = 0;
+  std::string whole_;
+  std::string failure_;  // found on the way, returned by Commit
 };
 
 // The largest CJK fonts stay below this by far.
