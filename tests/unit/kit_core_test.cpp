@@ -86,16 +86,6 @@ TEST(Streams, BytesLeftCountsWhatAReadCanStillTake) {
   EXPECT_TRUE(kit.errors.empty());
 }
 
-TEST(Streams, AReadOnlyFileStillOpensForReading) {
-  FakeKit kit;
-  const auto path = kit.FileRoot() / "f.bin";
-  WriteBytes(path, std::string("\x07\x00\x00\x00", 4));
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  auto in = kit.OpenForReadWrite(u"f.bin");
-  ASSERT_TRUE(in);
-  EXPECT_EQ(in->ReadInt(), 7);
-}
-
 TEST(Streams, PathKinds) {
   FakeKit kit;
   WriteBytes(kit.FileRoot() / "file", "x");

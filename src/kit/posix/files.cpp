@@ -339,6 +339,13 @@ constexpr off_t maxFontBytes = 64 << 20;
 
 }  // namespace
 
+Found LookAt(const std::filesystem::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? Found::nothing : Found::unreachable;
+  if (S_ISREG(info.st_mode)) return Found::file;
+  return S_ISDIR(info.st_mode) ? Found::folder : Found::other;
+}
+
 ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   struct stat info {};
   if (const Fd found = Open(path, O_PATH); !found || fstat(found.Get(), &info) != 0) {
@@ -366,6 +373,49 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
 std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
                                                   const std::function<void(const std::string&)>& note) {
   return std::make_unique<PosixReplacement>(path, lockWait, note);
+}
+
+bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
+  // As whoever runs the game: root may write a folder whose mode bits say
+  // no, but not one on a read-only file system.
+  std::filesystem::path folder = path.parent_path();
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    // Written in place where its folder takes no temporary file.
+    if (S_ISREG(info.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    if (char* final = realpath(path.c_str(), nullptr)) {
+      folder = std::filesystem::path(final).parent_path();
+      std::free(final);
+    }
+  }
+  if (folder.empty()) folder = ".";
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  why = SystemReason(errno);
+  return false;
+}
+
+std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
+  // As the desktop launcher finds it (XDG): an unset, empty or relative
+  // XDG_DATA_HOME means $HOME/.local/share.
+  std::filesystem::path data;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && xdg[0] == '/') {
+    data = xdg;
+  } else if (home && home[0] == '/') {
+    data = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    why = "HOME is not set or no absolute path";
+    return std::nullopt;
+  }
+  const auto folder = data / "7down";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    why = folder.string() + ": " + error.message();
+    return std::nullopt;
+  }
+  return folder;
 }
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {

@@ -63,6 +63,13 @@ class WebReplacement final : public FileReplacement {
 
 }  // namespace
 
+Found LookAt(const std::filesystem::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? Found::nothing : Found::unreachable;
+  if (S_ISREG(info.st_mode)) return Found::file;
+  return S_ISDIR(info.st_mode) ? Found::folder : Found::other;
+}
+
 ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
@@ -80,6 +87,15 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
 std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds,
                                                   const std::function<void(const std::string&)>&) {
   return std::make_unique<WebReplacement>(path);
+}
+
+// The page's folder is the browser's storage: always there to write, and
+// nothing else to keep scores in.
+bool SaveCanWrite(const std::filesystem::path&, std::string&) { return true; }
+
+std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
+  why = "none in a browser";
+  return std::nullopt;
 }
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {

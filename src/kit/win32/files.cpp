@@ -29,6 +29,8 @@ std::string SystemReason(DWORD error) {
     case ERROR_HANDLE_DISK_FULL: return std::strerror(ENOSPC);
     case ERROR_WRITE_PROTECT: return std::strerror(EROFS);
     case ERROR_DIRECTORY: return std::strerror(EISDIR);
+    // A loop of links; the C runtime has no words for ELOOP.
+    case ERROR_CANT_RESOLVE_FILENAME: return "Too many levels of symbolic links";
     // The C runtime's words for ENOMEM are not Linux's.
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return "Cannot allocate memory";
@@ -85,7 +87,8 @@ Handle Open(const std::filesystem::path& path, DWORD access, DWORD disposition, 
 bool Absent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // What is at a path, without opening it for reading: a device (CON, a pipe)
-// is never touched.
+// is never touched. none: nothing there when error is a missing name's,
+// else something that cannot be looked at (a loop of links, no right to).
 enum class Kind { none, file, folder, other };
 Kind KindOf(const std::filesystem::path& path, DWORD& error) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -99,9 +102,26 @@ Kind KindOf(const std::filesystem::path& path, DWORD& error) {
   if (!looked) {
     error = GetLastError();
     // A link to nothing: no name yet, as wine shows one all along.
-    return Absent(error) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? Kind::none : Kind::other;
+    if (Absent(error)) return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? Kind::none : Kind::other;
+    // A file that may not be looked at is there all the same: reading it is
+    // the read error with the reason, not a missing file's default rows.
+    return Kind::none;
   }
   return GetFileType(looked.Get()) == FILE_TYPE_DISK ? Kind::file : Kind::other;
+}
+
+// The path the system reached when it opened the file, links followed.
+std::optional<std::filesystem::path> FinalPath(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
 }
 
 // 0 or the error of the failed write.
@@ -156,10 +176,15 @@ class WindowsReplacement final : public FileReplacement {
     DWORD error = 0;
     switch (KindOf(path_, error)) {
       case Kind::none:
-        if (Absent(error)) {
+        if (!Absent(error)) {
+          failure_ = SystemReason(error);
+        } else if (NamedInFolder(path_)) {
           FollowToNew();
         } else {
-          failure_ = SystemReason(error);
+          // Not there at all: nothing is made under the name before the
+          // content is whole, so no other copy starting now finds an
+          // empty file.
+          target_ = path_;
         }
         return;
       case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); return;
@@ -174,10 +199,21 @@ class WindowsReplacement final : public FileReplacement {
     target_ = FinalPath(found.Get()).value_or(path_);
   }
 
-  // Wine shows a link to nothing yet as no name at all, so any name not
-  // there may be one: creating the file lets the system follow it. Only the
-  // name is wanted; the content comes whole with the move, so the empty file
-  // goes again at once.
+  // Whether a name that leads to nothing is in its folder all the same: a
+  // link to nothing yet. Windows finds the link itself; wine, which shows
+  // such a link as no name at all, finds an entry it cannot give, where for
+  // a name not there it finds none.
+  static bool NamedInFolder(const std::filesystem::path& path) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(path.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return !Absent(GetLastError());
+    FindClose(search);
+    return true;
+  }
+
+  // A link to nothing yet: creating the file lets the system follow it.
+  // Only the name is wanted; the content comes whole with the move, so the
+  // empty file goes again at once.
   void FollowToNew() {
     const Handle created = Open(path_, GENERIC_READ | DELETE, OPEN_ALWAYS);
     if (!created) {
@@ -194,20 +230,6 @@ class WindowsReplacement final : public FileReplacement {
         info.EndOfFile.QuadPart == 0 && !info.Directory) {
       FILE_DISPOSITION_INFO gone{TRUE};
       SetFileInformationByHandle(created.Get(), FileDispositionInfo, &gone, sizeof gone);
-    }
-  }
-
-  // The path the system reached when it opened the file, links followed.
-  static std::optional<std::filesystem::path> FinalPath(HANDLE file) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-      const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
-      if (length == 0) return std::nullopt;
-      if (length < path.size()) {
-        path.resize(length);
-        return path;
-      }
-      path.resize(length);
     }
   }
 
@@ -352,6 +374,17 @@ constexpr long long maxFontBytes = 64 << 20;
 
 }  // namespace
 
+Found LookAt(const std::filesystem::path& path) {
+  DWORD error = 0;
+  switch (KindOf(path, error)) {
+    case Kind::none: return Absent(error) ? Found::nothing : Found::unreachable;
+    case Kind::folder: return Found::folder;
+    case Kind::other: return Found::other;
+    case Kind::file: break;
+  }
+  return Found::file;
+}
+
 ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   DWORD error = 0;
   switch (KindOf(path, error)) {
@@ -385,6 +418,45 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
 std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
                                                   const std::function<void(const std::string&)>& note) {
   return std::make_unique<WindowsReplacement>(path, lockWait, note);
+}
+
+bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
+  std::filesystem::path folder = path.parent_path();
+  DWORD error = 0;
+  if (KindOf(path, error) == Kind::file) {
+    // Written in place where its folder takes no temporary file.
+    if (Open(path, GENERIC_WRITE, OPEN_EXISTING)) return true;
+    if (const Handle found = Open(path, 0, OPEN_EXISTING)) folder = FinalPath(found.Get()).value_or(path).parent_path();
+  }
+  if (folder.empty()) folder = L".";
+  // Rights on a folder are the system's to weigh (lists of them, a share,
+  // a read-only medium): a file made beside it and gone again is the
+  // question the save's temporary file asks.
+  const std::filesystem::path probe =
+      folder / (path.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                std::to_wstring(GetTickCount64()) + L".probe");
+  if (Open(probe, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE)) return true;
+  why = SystemReason(GetLastError());
+  return false;
+}
+
+std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
+  std::wstring appData(32768, L'\0');
+  appData.resize(GetEnvironmentVariableW(L"APPDATA", appData.data(), static_cast<DWORD>(appData.size())));
+  const std::filesystem::path data(appData);
+  if (appData.empty() || !data.is_absolute()) {
+    why = "APPDATA is not set or no absolute path";
+    return std::nullopt;
+  }
+  const auto folder = data / L"7Down";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    const std::u8string name = folder.u8string();
+    why = std::string(name.begin(), name.end()) + ": " + error.message();
+    return std::nullopt;
+  }
+  return folder;
 }
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {
