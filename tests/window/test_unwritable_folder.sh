@@ -27,7 +27,7 @@ unlock() {
   chmod u+w "${LOCKED[@]}" 2>/dev/null || true
   LOCKED=()
 }
-trap 'status=$?; unlock; rm -rf "${DATA_ROOT:-}/7Down"; (exit $status); cleanup' EXIT
+trap 'status=$?; set +e; unlock; rm -rf "${DATA_ROOT:-}/7Down"; (exit $status); cleanup' EXIT
 
 if on_wine; then
   # wine sets APPDATA from its prefix, whatever the environment says.
@@ -74,6 +74,8 @@ cmp "$WORK/run/H.score" "$TEST_DATA/before_game.H.score" || fail "the H.score wh
 log "status 0, the table with the game's row in $DATA, where it was started as it was"
 
 # The data folder cannot be written either: the write error at the end.
+# The game ended on the press of Return: up again before the next one.
+xdotool keyup Return
 unlock
 rm -rf "$DATA"
 mkdir -p "$DATA"

@@ -136,6 +136,20 @@ DWORD WriteAll(HANDLE file, std::string_view bytes) {
   return 0;
 }
 
+// Rights on a folder are the system's to weigh (lists of them, a share, a
+// read-only medium, a folder's read-only bit that means nothing of the
+// kind): a file made beside path and gone again is the question a save's
+// temporary file asks.
+bool CanMakeFileBeside(const std::filesystem::path& path, DWORD& error) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(L".");
+  const std::filesystem::path probe =
+      folder / (path.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                std::to_wstring(GetTickCount64()) + L".probe");
+  if (Open(probe, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE)) return true;
+  error = GetLastError();
+  return false;
+}
+
 class WindowsReplacement final : public FileReplacement {
  public:
   WindowsReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait,
@@ -268,9 +282,8 @@ class WindowsReplacement final : public FileReplacement {
   }
 
   bool FolderWritable() const {
-    const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(L".");
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+    DWORD error = 0;
+    return CanMakeFileBeside(target_, error);
   }
 
   void Unlocked(const std::string& reason) {
@@ -421,22 +434,15 @@ std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& p
 }
 
 bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
-  std::filesystem::path folder = path.parent_path();
+  std::filesystem::path target = path;
   DWORD error = 0;
   if (KindOf(path, error) == Kind::file) {
     // Written in place where its folder takes no temporary file.
     if (Open(path, GENERIC_WRITE, OPEN_EXISTING)) return true;
-    if (const Handle found = Open(path, 0, OPEN_EXISTING)) folder = FinalPath(found.Get()).value_or(path).parent_path();
+    if (const Handle found = Open(path, 0, OPEN_EXISTING)) target = FinalPath(found.Get()).value_or(path);
   }
-  if (folder.empty()) folder = L".";
-  // Rights on a folder are the system's to weigh (lists of them, a share,
-  // a read-only medium): a file made beside it and gone again is the
-  // question the save's temporary file asks.
-  const std::filesystem::path probe =
-      folder / (path.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                std::to_wstring(GetTickCount64()) + L".probe");
-  if (Open(probe, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE)) return true;
-  why = SystemReason(GetLastError());
+  if (CanMakeFileBeside(target, error)) return true;
+  why = SystemReason(error);
   return false;
 }
 
