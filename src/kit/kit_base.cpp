@@ -124,7 +124,9 @@ const KitBase::Place& KitBase::PlaceOf(TextView path) {
   if (!relative.is_absolute() && !SaveCanWrite(place.here, why)) {
     // A game unpacked where the player may not write (a system folder, a
     // read-only share) would play a whole session and lose it at the end.
-    const std::string named = "\"" + ToUtf8(path) + "\" cannot be written where the game was started (" + why + ")";
+    std::string named = "\"";
+    named += ToUtf8(path);
+    named += "\" cannot be written where the game was started (" + why + ")";
     std::string missing;
     if (const auto folder = DataFolder(missing)) {
       const auto kept = *folder / relative;
