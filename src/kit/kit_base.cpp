@@ -145,7 +145,7 @@ const KitBase::Place& KitBase::PlaceOf(TextView path) {
 
 std::filesystem::path KitBase::ReadingPath(TextView path) {
   const Place& place = PlaceOf(path);
-  // Until the first save there, the scores are read where they were.
+  // Until the first save there, the file is read where it was.
   std::error_code error;
   if (place.kept &&
       std::filesystem::symlink_status(*place.kept, error).type() != std::filesystem::file_type::not_found && !error)
