@@ -366,15 +366,10 @@ TEST(WindowsAsOtherUser, WhereNoSaveCanBeWrittenTheFileIsKeptInThePlayersDataFol
   kit.dataFolder = data.FileRoot();
   const auto here = kit.FileRoot() / "H.score";
   WriteBytes(here, "old");
-  const auto probe = kit.FileRoot() / "probe";
   ChangeMode("444", here, [&] { return !Opens(here, GENERIC_WRITE); });
-  ChangeMode("555", kit.FileRoot(), [&] {
-    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return true;
-    CloseHandle(file);
-    return false;
-  });
+  // wine shows a folder without write bits as read-only.
+  const auto readOnly = [&] { return (GetFileAttributesW(kit.FileRoot().c_str()) & FILE_ATTRIBUTE_READONLY) != 0; };
+  ChangeMode("555", kit.FileRoot(), readOnly);
   // Read where it was until the first save, which goes to the data folder.
   auto in = kit.OpenForReadWrite(u"H.score");
   ASSERT_TRUE(in);
@@ -389,7 +384,7 @@ TEST(WindowsAsOtherUser, WhereNoSaveCanBeWrittenTheFileIsKeptInThePlayersDataFol
   EXPECT_EQ(ReadBytes(kept), "new");
   EXPECT_EQ(ReadBytes(here), "old");
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
-  ChangeMode("755", kit.FileRoot(), [] { return true; });
+  ChangeMode("755", kit.FileRoot(), [&] { return !readOnly(); });
   ChangeMode("644", here, [&] { return Opens(here, GENERIC_WRITE); });
 }
 
