@@ -43,14 +43,15 @@ fuzzer=$root/build/fuzz/tests/load_scores_fuzz
 plain_save_loop=$root/build/plain/tests/save_loop
 build "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOOP="$plain_save_loop"
 
-# Two tests need trees of their own, built only when the ctest arguments
-# select them: the score-file fuzzer needs clang, and loading under a memory
-# limit needs the save tool without sanitizers, which never throw std::bad_alloc.
+# Some tests need trees of their own, built only when the ctest arguments
+# select them: the score-file fuzzer needs clang, and loading and saving under
+# a memory limit need the save tool without sanitizers, which never throw
+# std::bad_alloc.
 # The Windows tests build theirs themselves, when selected.
 selected=$(ctest --preset "$preset" --show-only=json-v1 "$@" |
   python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]))')
 if grep -qx 'fuzz\.load_scores' <<<"$selected"; then build fuzz; fi
-if grep -qx 'save_loop\.out_of_memory_while_loading' <<<"$selected"; then build plain; fi
+if grep -qE '^save_loop\.out_of_memory_while_(loading|saving)$' <<<"$selected"; then build plain; fi
 
 if [ "$preset" = ci ]; then
   if "$root/scripts/check_format.sh"; then part "format check passed"; else failed_part "format check FAILED"; fi

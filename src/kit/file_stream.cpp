@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "kit/platform.h"
@@ -20,10 +21,6 @@ int32_t FromLittleEndian(const unsigned char bytes[4]) {
 void AppendLittleEndian(std::string& out, int32_t value) {
   const auto bits = static_cast<uint32_t>(value);
   for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((bits >> shift) & 0xFF);
-}
-
-std::string Failure(const char* error, const std::string& name, const std::string& reason) {
-  return std::string(error) + " (\"" + name + "\": " + reason + ")";
 }
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -54,7 +51,7 @@ class FileStream final : public Stream {
     } catch (const std::bad_alloc&) {
       enough = false;
     }
-    if (!enough) ReadFailed(SystemReason(ENOMEM));
+    if (!enough) ReadFailed(outOfMemory);
     // Through a small buffer, so a long name is in memory once, as its
     // characters.
     unsigned char chunk[4096];
@@ -90,11 +87,11 @@ class FileStream final : public Stream {
     const int error = errno;
     std::fclose(file_);
     file_ = nullptr;
-    if (!flushed) Raise(kit_, Failure(writeError, name_, SystemReason(error)));
+    if (!flushed) Raise(kit_, StreamError(writeError, name_, SystemReason(error)));
   }
 
  private:
-  [[noreturn]] void ReadFailed(const std::string& reason) { Raise(kit_, Failure(readError, name_, reason)); }
+  [[noreturn]] void ReadFailed(const std::string& reason) { Raise(kit_, StreamError(readError, name_, reason)); }
 
   void Read(void* into, std::size_t count) {
     if (!file_) ReadFailed("closed");
@@ -106,7 +103,7 @@ class FileStream final : public Stream {
     // Switching from reading to writing needs a seek on a C stream.
     if (!file_ || std::fseek(file_, 0, SEEK_CUR) != 0 ||
         std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-      Raise(kit_, Failure(writeError, name_, file_ ? SystemReason(errno) : "closed"));
+      Raise(kit_, StreamError(writeError, name_, file_ ? SystemReason(errno) : "closed"));
     const long position = std::ftell(file_);
     if (position > size_) size_ = position;
   }
@@ -123,11 +120,11 @@ class UnopenedStream final : public Stream {
  public:
   UnopenedStream(Kit& kit, std::string name, std::string reason)
       : kit_(kit), name_(std::move(name)), reason_(std::move(reason)) {}
-  int32_t ReadInt() override { Raise(kit_, Failure(readError, name_, reason_)); }
-  Text ReadString(int32_t) override { Raise(kit_, Failure(readError, name_, reason_)); }
+  int32_t ReadInt() override { Raise(kit_, StreamError(readError, name_, reason_)); }
+  Text ReadString(int32_t) override { Raise(kit_, StreamError(readError, name_, reason_)); }
   int64_t BytesLeft() override { return 0; }
-  void WriteInt(int32_t) override { Raise(kit_, Failure(writeError, name_, reason_)); }
-  void WriteString(TextView) override { Raise(kit_, Failure(writeError, name_, reason_)); }
+  void WriteInt(int32_t) override { Raise(kit_, StreamError(writeError, name_, reason_)); }
+  void WriteString(TextView) override { Raise(kit_, StreamError(writeError, name_, reason_)); }
   void Close() override {}
 
  private:
@@ -136,7 +133,9 @@ class UnopenedStream final : public Stream {
   std::string reason_;
 };
 
-// Collects the bytes; the platform puts them in place on Close.
+// Hands the bytes on to the platform in pieces, as they come, so that a
+// long name is never in memory a second time as bytes; the platform puts
+// them in place on Close.
 class ReplacingStream final : public Stream {
  public:
   ReplacingStream(Kit& kit, const std::filesystem::path& path, std::string name, const SaveSettings& settings)
@@ -144,28 +143,51 @@ class ReplacingStream final : public Stream {
     replacement_ = BeginReplacement(path, settings.lockWait, [this, note = settings.note](const std::string& text) {
       if (note) note("\"" + name_ + "\": " + text);
     });
+    try {
+      pending_.reserve(pieceBytes);
+    } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
+    }
   }
 
-  int32_t ReadInt() override { Raise(kit_, Failure(readError, name_, "open for writing only")); }
-  Text ReadString(int32_t) override { Raise(kit_, Failure(readError, name_, "open for writing only")); }
+  int32_t ReadInt() override { Raise(kit_, StreamError(readError, name_, "open for writing only")); }
+  Text ReadString(int32_t) override { Raise(kit_, StreamError(readError, name_, "open for writing only")); }
   int64_t BytesLeft() override { return 0; }
-  void WriteInt(int32_t value) override { AppendLittleEndian(bytes_, value); }
+  void WriteInt(int32_t value) override {
+    if (outOfMemory_) return;
+    if (pending_.size() + 4 > pieceBytes) HandOn();
+    AppendLittleEndian(pending_, value);
+  }
   void WriteString(TextView text) override {
-    for (char16_t c : text) bytes_ += static_cast<char>(c & 0xFF);
+    if (outOfMemory_) return;
+    for (char16_t c : text) {
+      if (pending_.size() == pieceBytes) HandOn();
+      pending_ += static_cast<char>(c & 0xFF);
+    }
   }
 
   void Close() override {
     if (!replacement_) return;
-    const std::string failure = replacement_->Commit(bytes_);
+    HandOn();
+    const std::string failure = outOfMemory_ ? outOfMemory : replacement_->Commit();
     replacement_.reset();  // releases the lock
-    if (!failure.empty()) Raise(kit_, Failure(writeError, name_, failure));
+    if (!failure.empty()) Raise(kit_, StreamError(writeError, name_, failure));
   }
 
  private:
+  static constexpr std::size_t pieceBytes = 64 * 1024;
+
+  void HandOn() {
+    if (replacement_ && !outOfMemory_ && !pending_.empty()) replacement_->Append(pending_);
+    pending_.clear();
+  }
+
   Kit& kit_;
   std::string name_;
   std::unique_ptr<FileReplacement> replacement_;
-  std::string bytes_;
+  // Reserved once: appending to it never allocates.
+  std::string pending_;
+  bool outOfMemory_ = false;
 };
 
 }  // namespace
@@ -173,6 +195,15 @@ class ReplacingStream final : public Stream {
 std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& path, const std::string& name,
                                        std::string& why) {
   ExistingFile found = OpenExistingFile(path);
+  // A save that follows a link to a name not there yet makes that name, empty,
+  // to learn where the link ends, and removes it again at once: an empty file
+  // is looked at again for a moment before it counts, so that another copy
+  // starting then does not stop on it.
+  for (int look = 0; found.file && found.size == 0 && look < 20; ++look) {
+    std::fclose(found.file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    found = OpenExistingFile(path);
+  }
   if (found.file) return std::make_unique<FileStream>(kit, name, found.file, found.size);
   why = found.reason;
   if (found.absent) return nullptr;

@@ -222,9 +222,14 @@ class Kit {
   [[noreturn]] virtual void Fail(const std::string& message) = 0;
 
   // --- Files (relative to the working directory) ----------------------------
+  // Where a relative name cannot be saved in the working directory, from its
+  // first use on it is kept in the player's data folder instead, and said so
+  // on standard error; read there once it is there.
   virtual Text EnvVar(TextView name) = 0;
   // pathKind::file for a regular file, directory for a directory, none for
-  // anything else or nothing there; links are followed.
+  // anything else or nothing there; links are followed. A name that is there
+  // but leads nowhere the system can follow (a loop of links) counts as a
+  // file: reading it is then the read error, with the reason.
   virtual int PathKind(TextView path) = 0;
   // An existing file, from its start, not truncated; nullptr if there is
   // none or it is no regular file. One that is there but cannot be read
@@ -239,6 +244,15 @@ class Kit {
 inline constexpr const char* readError = "Error reading from stream";
 inline constexpr const char* writeError = "Error writing to stream";
 inline constexpr const char* indexError = "List index out of range";
+// The reason a stream gives when memory runs out, in the same words on every
+// platform.
+inline constexpr const char* outOfMemory = "Cannot allocate memory";
+
+// A stream's error with the file as the game named it and the reason:
+// `Error reading from stream ("H.score": end of file)`.
+inline std::string StreamError(const char* error, const std::string& name, const std::string& reason) {
+  return std::string(error) + " (\"" + name + "\": " + reason + ")";
+}
 
 // Kit::Fail for callers that rely on it not returning (a virtual call's
 // [[noreturn]] is not seen by the compiler).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kit/file_stream.h"
+#include "kit/platform.h"
 #include "kit/text.h"
 
 namespace kit {
@@ -104,23 +105,82 @@ std::filesystem::path KitBase::ResolvePath(TextView path) const {
   return fileRoot_.empty() || resolved.is_absolute() ? resolved : fileRoot_ / resolved;
 }
 
-int KitBase::PathKind(TextView path) {
+std::optional<std::filesystem::path> KitBase::DataFolder(std::string& why) { return PlayerDataFolder(why); }
+
+namespace {
+
+std::string Shown(const std::filesystem::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+
+}  // namespace
+
+const KitBase::Place& KitBase::PlaceOf(TextView path) {
+  if (const auto known = places_.find(Text(path)); known != places_.end()) return known->second;
+  Place place{ResolvePath(path), std::nullopt};
+  const std::filesystem::path relative(ToUtf8(path));
+  std::string why;
+  if (!relative.is_absolute() && !SaveCanWrite(place.here, why)) {
+    // A game unpacked where the player may not write (a system folder, a
+    // read-only share) would play a whole session and lose it at the end.
+    std::string named = "\"";
+    named += ToUtf8(path);
+    named += "\" cannot be written where the game was started (" + why + ")";
+    std::string missing;
+    if (const auto folder = DataFolder(missing)) {
+      const auto kept = *folder / relative;
+      if (SaveCanWrite(kept, missing)) {
+        place.kept = kept;
+        ReportError(named + ": it is kept in " + Shown(kept) + " instead");
+      } else {
+        ReportError(named + ", nor in " + Shown(kept) + " (" + missing + ")");
+      }
+    } else {
+      ReportError(named + ", and there is no folder for the player's files (" + missing + ")");
+    }
+  }
+  return places_.emplace(Text(path), std::move(place)).first->second;
+}
+
+std::filesystem::path KitBase::ReadingPath(TextView path) {
+  const Place& place = PlaceOf(path);
+  // Until the first save there, the file is read where it was.
   std::error_code error;
-  const auto status = std::filesystem::status(ResolvePath(path), error);
-  if (std::filesystem::is_regular_file(status)) return pathKind::file;
-  if (std::filesystem::is_directory(status)) return pathKind::directory;
+  if (place.kept &&
+      std::filesystem::symlink_status(*place.kept, error).type() != std::filesystem::file_type::not_found && !error)
+    return *place.kept;
+  return place.here;
+}
+
+std::filesystem::path KitBase::WritingPath(TextView path) {
+  const Place& place = PlaceOf(path);
+  return place.kept.value_or(place.here);
+}
+
+int KitBase::PathKind(TextView path) {
+  switch (LookAt(ReadingPath(path))) {
+    case Found::file: return pathKind::file;
+    case Found::folder: return pathKind::directory;
+    // A loop of links is no missing file: as a file, its opening is the read
+    // error with the reason, not default rows that the save would then fail
+    // to write.
+    case Found::unreachable: return pathKind::file;
+    case Found::nothing:
+    case Found::other: break;
+  }
   return pathKind::none;
 }
 
 std::unique_ptr<Stream> KitBase::OpenForReadWrite(TextView path) {
   std::string why;
-  auto stream = OpenFileStream(*this, ResolvePath(path), ToUtf8(path), why);
+  auto stream = OpenFileStream(*this, ReadingPath(path), ToUtf8(path), why);
   if (!stream) ReportError("Cannot open \"" + ToUtf8(path) + "\": " + why);
   return stream;
 }
 
 std::unique_ptr<Stream> KitBase::CreateForWrite(TextView path) {
-  return CreateReplacingStream(*this, ResolvePath(path), ToUtf8(path),
+  return CreateReplacingStream(*this, WritingPath(path), ToUtf8(path),
                                {lockWait_, [this](const std::string& note) { ReportError(note); }});
 }
 

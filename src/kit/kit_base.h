@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +60,9 @@ class KitBase : public Kit {
   std::filesystem::path ResolvePath(TextView path) const;
 
  protected:
+  // Where a file goes that cannot be written where the game was started:
+  // the platform's folder for the player's files (a test's own in the fake).
+  virtual std::optional<std::filesystem::path> DataFolder(std::string& why);
   // Shows the frame. A frame that starts with a clear covers the last one
   // whole; one that does not draws over what is on screen.
   virtual void Present(const Record& frame, int sync) = 0;
@@ -73,6 +78,17 @@ class KitBase : public Kit {
   virtual void ShowFatalError(const std::string& /*message*/) {}
 
  private:
+  // A relative file name's place for the run, decided at its first use
+  // (at start-up): where it was started or, where no save could be written
+  // there, in the data folder. That one, once it has the file, is read too.
+  struct Place {
+    std::filesystem::path here;
+    std::optional<std::filesystem::path> kept;
+  };
+  const Place& PlaceOf(TextView path);
+  std::filesystem::path ReadingPath(TextView path);
+  std::filesystem::path WritingPath(TextView path);
+
   void RunEndHandlers();
   // The record to draw into: after a present, a new one.
   Record& Drawing();
@@ -86,6 +102,7 @@ class KitBase : public Kit {
   bool presented_ = false;
 
   std::filesystem::path fileRoot_;
+  std::map<Text, Place> places_;
   std::vector<std::function<void()>> endHandlers_;
   std::minstd_rand random_;
   std::chrono::milliseconds lockWait_{10000};

@@ -8,8 +8,11 @@
 //
 //   Seam                      Declared                  On Linux
 //   sevendown_system:
-//   files and the atomic save OpenExistingFile,         kit/posix/files.cpp
-//                             BeginReplacement
+//   files and the atomic save LookAt,                   kit/posix/files.cpp
+//                             OpenExistingFile,
+//                             BeginReplacement,
+//                             SaveCanWrite
+//   the player's data folder  PlayerDataFolder          kit/posix/files.cpp
 //   a font file, read whole   ReadFontFile              kit/posix/files.cpp
 //   the clock                 MonotonicNs               kit/posix/process.cpp
 //   process signals           InstallEndSignals,        kit/posix/process.cpp
@@ -44,6 +47,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -51,6 +55,12 @@ namespace kit {
 // --- Files -------------------------------------------------------------------
 // Reasons are the system's own words ("Permission denied"), or these.
 inline constexpr const char* notRegularFile = "not a regular file";
+
+// What is at a path, links followed. unreachable: a name is there that leads
+// nowhere the system can follow (a loop of links, a folder that may not be
+// looked into), which is no reason to take it for a missing one.
+enum class Found { nothing, file, folder, other, unreachable };
+Found LookAt(const std::filesystem::path& path);
 
 struct ExistingFile {
   std::FILE* file = nullptr;  // the caller's to close
@@ -70,18 +80,34 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path);
 // several processes come one after the other, until the replacement goes.
 class FileReplacement {
  public:
+  // Without a Commit the target stays as it was and nothing is left beside
+  // it.
   virtual ~FileReplacement() = default;
-  // Puts the bytes in place: the target is at every moment its old content
+  // Adds to the new content, as it comes: a long one is never held whole
+  // where the platform can write it out on the way. A failure is kept for
+  // Commit to give.
+  virtual void Append(std::string_view bytes) = 0;
+  // Puts the content in place: the target is at every moment its old content
   // or all of the new, and keeps its read and write bits. Anything but a
   // regular file there is never replaced. In a folder that cannot be
   // written, a writable target is written in place, not atomically. "" on
   // success, else the reason; the target is then as it was.
-  virtual std::string Commit(const std::string& bytes) = 0;
+  virtual std::string Commit() = 0;
 };
 // lockWait bounds the wait for another save's lock (then Commit fails);
 // note hears what is worth telling but no failure.
 std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
                                                   const std::function<void(const std::string&)>& note);
+
+// Whether a save of path could put its file in place: path, links followed,
+// is a regular file that may be written, or its folder lets a new file be
+// made. false, with the reason in why, where neither holds.
+bool SaveCanWrite(const std::filesystem::path& path, std::string& why);
+
+// The folder for this player's own files, for a game started where it
+// cannot write: made if it is not there yet. nullopt, with the reason in
+// why, where there is none.
+std::optional<std::filesystem::path> PlayerDataFolder(std::string& why);
 
 using FontBytes = std::vector<unsigned char>;
 // The whole content of a regular file, read once, so that the file changing

@@ -49,6 +49,11 @@ FakeKit::FakeKit() : FakeKit(MakeTemporaryDirectory()) {}
 
 FakeKit::FakeKit(const std::filesystem::path& root) : KitBase(root), root_(root) {}
 
+std::optional<std::filesystem::path> FakeKit::DataFolder(std::string& why) {
+  if (!dataFolder) why = "none in this test";
+  return dataFolder;
+}
+
 FakeKit::~FakeKit() {
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);

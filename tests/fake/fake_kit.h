@@ -61,6 +61,9 @@ class FakeKit : public kit::KitBase {
   // Paths LoadTrueTypeFont accepts; all others give no font.
   std::vector<Text> loadableFonts;
   int32_t now = 0;  // the millisecond clock; each Wait adds the timer period
+  // The folder for the player's files where the file root cannot be
+  // written; none unless a test gives one.
+  std::optional<std::filesystem::path> dataFolder;
 
   // --- What the test observes -----------------------------------------------
   int framesPresented = 0;
@@ -106,6 +109,7 @@ class FakeKit : public kit::KitBase {
   [[noreturn]] void EndProcess(int status) override;
   void ReportError(const std::string& message) override { errors.push_back(message); }
   void ShowFatalError(const std::string& message) override;
+  std::optional<std::filesystem::path> DataFolder(std::string& why) override;
 
  private:
   explicit FakeKit(const std::filesystem::path& root);

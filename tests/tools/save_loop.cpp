@@ -8,6 +8,9 @@
 //                        loads, then adds and saves COUNT rows, at the levels
 //                        1000 + 2i + PARITY: two copies, one of each parity,
 //                        saving at the same time
+//   save_loop swap DIR FILE
+//                        loads DIR/H.score, then moves FILE over it (as
+//                        another copy's save would), adds a row and saves
 //   save_loop check DIR  loads DIR/H.score; exit status 0 and the best level
 //                        on standard output when the file is one whole save
 //   save_loop levels DIR loads DIR/H.score and prints its levels, best first
@@ -88,6 +91,12 @@ void Race(game::Game& game, int32_t parity, int32_t count) {
   for (int32_t i = 0; i < count; ++i) AddAndSave(game, firstLevel + 2 * i + parity);
 }
 
+void Swap(game::Game& game, const std::filesystem::path& dir, const std::filesystem::path& file) {
+  game::LoadScores(game);
+  std::filesystem::rename(file, dir / "H.score");
+  AddAndSave(game, firstLevel);
+}
+
 int Levels(game::Game& game) {
   game::LoadScores(game);
   for (auto row = game.scoreList.rbegin(); row != game.scoreList.rend(); ++row)
@@ -131,8 +140,11 @@ int Check(game::Game& game, const std::filesystem::path& file) {
 int main(int argc, char** argv) {
   const std::string mode = argc >= 3 ? argv[1] : "";
   const bool race = mode == "race" && argc == 5;
-  if (!race && (argc != 3 || (mode != "loop" && mode != "once" && mode != "check" && mode != "levels"))) {
-    std::fprintf(stderr, "usage: save_loop loop|once|check|levels DIR, or save_loop race DIR PARITY COUNT\n");
+  const bool swap = mode == "swap" && argc == 4;
+  if (!race && !swap && (argc != 3 || (mode != "loop" && mode != "once" && mode != "check" && mode != "levels"))) {
+    std::fprintf(stderr,
+                 "usage: save_loop loop|once|check|levels DIR, save_loop race DIR PARITY COUNT, or save_loop swap DIR "
+                 "FILE\n");
     return 2;
   }
   const std::filesystem::path dir = argv[2];
@@ -144,6 +156,10 @@ int main(int argc, char** argv) {
   }
   if (race) {
     Race(game, std::atoi(argv[3]) & 1, std::atoi(argv[4]));
+    return 0;
+  }
+  if (swap) {
+    Swap(game, dir, argv[3]);
     return 0;
   }
   if (mode == "levels") return Levels(game);

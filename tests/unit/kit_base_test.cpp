@@ -9,13 +9,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "end_status.h"
 #include "fake/fake_kit.h"
+#include "kit/platform.h"
 #include "kit/text.h"
 #include "other_user.h"
 #include "saves.h"
@@ -61,6 +66,41 @@ TEST(Streams, WhatIsThereButCannotBeOpenedReadsAsTheReadErrorWithTheReason) {
   });
   if (!seen) GTEST_SKIP() << "cannot run a child as nobody here, so the mode-000 case was not run";
   EXPECT_EQ(*seen, "0 -1 Error reading from stream (\"locked\": Permission denied)");
+}
+
+TEST(Streams, ALoopOfLinksIsThereAndReadsAsTheReadError) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  std::filesystem::create_symlink("H.score", path);
+  // Not missing: a load opens it and stops at its first read.
+  EXPECT_EQ(kit.PathKind(u"H.score"), kit::pathKind::file);
+  auto in = kit.OpenForReadWrite(u"H.score");
+  ASSERT_TRUE(in);
+  EXPECT_EQ(EndStatus([&] { in->ReadInt(); }), -1);
+  EXPECT_EQ(kit.errors,
+            std::vector<std::string>{"Error reading from stream (\"H.score\": Too many levels of symbolic links)"});
+  EXPECT_EQ(std::filesystem::read_symlink(path), "H.score");
+}
+
+// Root opens a read-only file for writing all the same: as another user the
+// open for reading and writing fails, and the read-only one must follow.
+TEST(Streams, AReadOnlyFileStillOpensForReading) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "f.bin";
+  WriteBytes(path, std::string("\x07\x00\x00\x00", 4));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(kit.FileRoot().c_str(), 0755), 0);
+  const auto seen = fake::AsOtherUser([&] {
+    auto in = kit.OpenForReadWrite(u"f.bin");
+    if (!in) return "no stream: " + (kit.errors.empty() ? ""s : kit.errors.back());
+    try {
+      return std::to_string(in->ReadInt());
+    } catch (const ProgramEnded&) {
+      return kit.errors.empty() ? "ended"s : kit.errors.back();
+    }
+  });
+  if (!seen) GTEST_SKIP() << "cannot run a child as nobody here, so the file would open for writing";
+  EXPECT_EQ(*seen, "7");
 }
 
 TEST(Streams, WhatIsNotThereOrNoFileDoesNotOpenAndNothingBlocks) {
@@ -212,14 +252,140 @@ TEST(ReplacingWrite, InAFolderThatCannotBeWrittenAWritableFileIsWrittenInPlace) 
   EXPECT_EQ(ModeOf(path) & 07777, 0666u);
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
 
-  // Neither the folder nor the file: the write error, the file as it was.
+  // Neither the folder nor the file, and no folder for the player's files:
+  // the write error, the file as it was.
   ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  EXPECT_EQ(SaveAsOtherUser(kit), "-1\nError writing to stream (\"H.score\": Permission denied)");
+  const std::string nowhere =
+      "\"H.score\" cannot be written where the game was started (Permission denied), and there is no folder for the "
+      "player's files (none in this test)";
+  EXPECT_EQ(SaveAsOtherUser(kit), "-1\n" + nowhere + "\nError writing to stream (\"H.score\": Permission denied)");
   EXPECT_EQ(ReadBytes(path), "new");
   // No file yet and a folder that cannot be written: the same.
   std::filesystem::remove(path);
-  EXPECT_EQ(SaveAsOtherUser(kit), "-1\nError writing to stream (\"H.score\": Permission denied)");
+  EXPECT_EQ(SaveAsOtherUser(kit), "-1\n" + nowhere + "\nError writing to stream (\"H.score\": Permission denied)");
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A folder of its own for the player's files, removed with it.
+struct DataFolder {
+  DataFolder() : kit(std::make_unique<FakeKit>()) {}
+  std::unique_ptr<FakeKit> kit;  // only for its temporary folder
+  std::filesystem::path Path() const { return kit->FileRoot(); }
+};
+
+TEST(FilePlace, WhereNoSaveCanBeWrittenTheFileIsKeptInThePlayersDataFolder) {
+  struct Case {
+    const char* what;
+    const char* here;  // H.score where the game started, nullptr for none
+    const char* kept;  // H.score in the data folder
+    mode_t dataMode;
+    const char* read;  // what reading the file gives
+    int status;        // of the save
+    const char* hereAfter;
+    const char* keptAfter;
+  };
+  const Case cases[] = {
+      {"no file yet", nullptr, nullptr, 0777, "(none)", 0, nullptr, "new"},
+      // Read where it was until the first save; that one stays as it was.
+      {"a file that may not be written", "old", nullptr, 0777, "old", 0, "old", "new"},
+      {"the data folder has the file", "old", "kept", 0777, "kept", 0, "old", "new"},
+      // Only when that fails too is it the write error.
+      {"a data folder that cannot be written", "old", nullptr, 0555, "old", -1, "old", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    const DataFolder data;
+    kit.dataFolder = data.Path();
+    const auto here = kit.FileRoot() / "H.score";
+    const auto kept = data.Path() / "H.score";
+    if (c.here) WriteBytes(here, c.here);
+    if (c.kept) WriteBytes(kept, c.kept);
+    ASSERT_EQ(chmod(kit.FileRoot().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(data.Path().c_str(), c.dataMode), 0);
+    const auto seen = fake::AsOtherUser([&] {
+      std::string read = "(none)";
+      if (kit.PathKind(u"H.score") == kit::pathKind::file) {
+        auto in = kit.OpenForReadWrite(u"H.score");
+        read = in ? kit::ToUtf8(in->ReadString(static_cast<int32_t>(in->BytesLeft()))) : "(no stream)";
+      }
+      std::string seen = read + "\n" + std::to_string(Save(kit));
+      for (const auto& error : kit.errors) seen += "\n" + error;
+      return seen;
+    });
+    ASSERT_EQ(chmod(kit.FileRoot().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(data.Path().c_str(), 0755), 0);
+    if (!seen) GTEST_SKIP() << "cannot run a child as nobody here, so the folder cannot be made unwritable";
+    const std::string place = "\"H.score\" cannot be written where the game was started (Permission denied)";
+    const std::string told = c.status == 0 ? place + ": it is kept in " + kept.string() + " instead"
+                                           : place + ", nor in " + kept.string() + " (Permission denied)";
+    std::string expected = std::string(c.read) + "\n" + std::to_string(c.status) + "\n" + told;
+    if (c.status != 0) expected += "\nError writing to stream (\"H.score\": Permission denied)";
+    EXPECT_EQ(*seen, expected);
+    EXPECT_EQ(std::filesystem::exists(here) ? ReadBytes(here) : "(none)", c.hereAfter ? c.hereAfter : "(none)");
+    EXPECT_EQ(std::filesystem::exists(kept) ? ReadBytes(kept) : "(none)", c.keptAfter ? c.keptAfter : "(none)");
+    EXPECT_EQ(Listing(kit.FileRoot()).size(), c.here ? 1u : 0u);
+  }
+}
+
+// Set for the test's length, as it was afterwards.
+class Environment {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) Set(name.c_str(), value ? value->c_str() : nullptr);
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(FilePlace, ThePlayersDataFolderIsTheDesktopLaunchersOne) {
+  FakeKit scratch;
+  const std::string home = (scratch.FileRoot() / "home").string();
+  const std::string xdg = (scratch.FileRoot() / "xdg").string();
+  struct Case {
+    std::optional<std::string> xdgDataHome, home;
+    std::string expected;  // the folder, or "why: " and the reason
+  };
+  const Case cases[] = {
+      {xdg, home, xdg + "/7down"},
+      {std::nullopt, home, home + "/.local/share/7down"},
+      {"", home, home + "/.local/share/7down"},
+      {"relative/share", home, home + "/.local/share/7down"},
+      {xdg, std::nullopt, xdg + "/7down"},
+      {std::nullopt, std::nullopt, "why: HOME is not set or no absolute path"},
+      {"", "relative", "why: HOME is not set or no absolute path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xdgDataHome.value_or("(unset)") + ", HOME " + c.home.value_or("(unset)"));
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", c.xdgDataHome ? c.xdgDataHome->c_str() : nullptr);
+    environment.Set("HOME", c.home ? c.home->c_str() : nullptr);
+    std::string why;
+    const auto folder = kit::PlayerDataFolder(why);
+    EXPECT_EQ(folder ? folder->string() : "why: " + why, c.expected);
+    // Made where it was not there, as the launcher makes it.
+    if (folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(*folder));
+    }
+  }
+  // A folder that cannot be made is no data folder.
+  Environment environment;
+  WriteBytes(scratch.FileRoot() / "file", "");
+  environment.Set("XDG_DATA_HOME", (scratch.FileRoot() / "file").c_str());
+  std::string why;
+  EXPECT_FALSE(kit::PlayerDataFolder(why));
+  EXPECT_EQ(why, (scratch.FileRoot() / "file" / "7down").string() + ": Not a directory");
 }
 
 class ImpatientKit : public FakeKit {

@@ -86,14 +86,37 @@ TEST(Streams, BytesLeftCountsWhatAReadCanStillTake) {
   EXPECT_TRUE(kit.errors.empty());
 }
 
-TEST(Streams, AReadOnlyFileStillOpensForReading) {
+// A save following a link to a name not there yet makes that name for a
+// moment, empty: a copy starting then takes it for what comes after.
+TEST(Streams, AnEmptyFileIsLookedAtAgainBeforeItCounts) {
+  for (const bool goes : {true, false}) {
+    SCOPED_TRACE(goes ? "removed at once" : "whole at once");
+    FakeKit kit;
+    const auto path = kit.FileRoot() / "H.score";
+    WriteBytes(path, "");
+    std::thread save([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (goes)
+        std::filesystem::remove(path);
+      else
+        WriteBytes(path, std::string("\x07\x00\x00\x00", 4));
+    });
+    auto in = kit.OpenForReadWrite(u"H.score");
+    save.join();
+    if (goes) {
+      EXPECT_EQ(in, nullptr);
+    } else {
+      ASSERT_TRUE(in);
+      EXPECT_EQ(in->ReadInt(), 7);
+    }
+  }
+  // One that stays empty is what it is: the read error at its first read.
   FakeKit kit;
-  const auto path = kit.FileRoot() / "f.bin";
-  WriteBytes(path, std::string("\x07\x00\x00\x00", 4));
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  auto in = kit.OpenForReadWrite(u"f.bin");
+  WriteBytes(kit.FileRoot() / "H.score", "");
+  auto in = kit.OpenForReadWrite(u"H.score");
   ASSERT_TRUE(in);
-  EXPECT_EQ(in->ReadInt(), 7);
+  EXPECT_EQ(EndStatus([&] { in->ReadInt(); }), -1);
+  EXPECT_EQ(kit.errors, std::vector<std::string>{"Error reading from stream (\"H.score\": end of file)"});
 }
 
 TEST(Streams, PathKinds) {

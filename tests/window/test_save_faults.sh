@@ -35,10 +35,13 @@ start_game
 end_through_menu
 check_failed_save "file-size limit" "File too large"
 
-# A folder the game may read but not write. Root may write anywhere, so
-# there the game runs as nobody, from a copy in the scratch folder: the
-# folders on the way to the build stay as they are.
+# A folder the game may read but not write, and no data folder to keep the
+# file in instead (tests/window/test_unwritable_folder.sh has one). Root may
+# write anywhere, so there the game runs as nobody, from a copy in the
+# scratch folder: the folders on the way to the build stay as they are.
 GAME=$GAME_UNLIMITED
+export XDG_DATA_HOME=$WORK/no-data
+: >"$XDG_DATA_HOME"
 chmod 0555 "$WORK/run"
 chmod 0755 "$WORK"
 if [ "$(id -u)" = 0 ]; then

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "fake/fake_kit.h"
 #include "kit/platform.h"
 #include "kit/text.h"
+#include "scores/score_table.h"
+#include "shell/game.h"
 #include "unit/end_status.h"
 #include "unit/saves.h"
 
@@ -143,6 +149,42 @@ TEST(WindowsSave, ReplacesAnExistingFileWhereRenameCannotAndLeavesNothingBeside)
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
 }
 
+// Another copy of the game that starts while the first saves a name not
+// there yet finds no file or a whole one, never an empty one to stop on.
+TEST(WindowsSave, TheFirstSaveOfANameShowsNothingUnderItBeforeTheContentIsWhole) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  std::atomic<bool> saving{true};
+  std::atomic<int> empty{0}, whole{0};
+  // Held while the other copy has the file open, so that removing it for
+  // the next round never meets an open handle.
+  std::mutex looking;
+  std::thread other([&] {
+    while (saving) {
+      const std::lock_guard<std::mutex> hold(looking);
+      const HANDLE file =
+          CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
+      if (file == INVALID_HANDLE_VALUE) continue;
+      LARGE_INTEGER size{};
+      if (GetFileSizeEx(file, &size)) ++(size.QuadPart == 0 ? empty : whole);
+      CloseHandle(file);
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    if (Save(kit, "whole") != 0) break;
+    // Seen whole once at least, so the other copy was looking.
+    for (int tries = 0; tries < 100 && whole == 0; ++tries) Sleep(1);
+    const std::lock_guard<std::mutex> hold(looking);
+    DeleteFileW(path.c_str());
+  }
+  saving = false;
+  other.join();
+  EXPECT_TRUE(kit.errors.empty()) << kit.errors.front();
+  EXPECT_EQ(empty, 0);
+  EXPECT_GT(whole, 0);
+}
+
 TEST(WindowsSave, AFolderAtTheNameIsTheWriteErrorAndStays) {
   for (const bool empty : {true, false}) {
     SCOPED_TRACE(empty ? "empty folder" : "folder with a file");
@@ -267,6 +309,83 @@ TEST(WindowsSave, ALockHeldLongerThanTheWaitIsTheWriteErrorAndTheFileStays) {
   EXPECT_EQ(ReadBytes(path), "old");
   // The other save's lock file went with it.
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+}
+
+// --- As another user ---------------------------------------------------------
+// Wine running as root passes every mode bit, as root does. These run for
+// real in windows.unit_tests_as_other_user, where wine runs as nobody; as
+// root they are skipped. Modes are set the Unix way, through chmod.
+
+bool WineRunsAsRoot() {
+  wchar_t name[256];
+  DWORD size = 256;
+  return GetUserNameW(name, &size) && std::wstring(name) == L"root";
+}
+
+// chmod from wine, done once what it is for holds.
+void ChangeMode(const char* mode, const std::filesystem::path& name, const std::function<bool()>& done) {
+  ASSERT_TRUE(StartUnix(L"Z:\\bin\\chmod", std::wstring(mode, mode + std::strlen(mode)), name)) << "no wine";
+  ASSERT_TRUE(Within2s(done)) << "chmod " << mode << " had no effect";
+}
+
+bool Opens(const std::filesystem::path& name, DWORD access) {
+  const HANDLE file = CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+TEST(WindowsAsOtherUser, AFileThatMayNotBeReadIsTheReadErrorAtStartAndStays) {
+  if (WineRunsAsRoot()) GTEST_SKIP() << "wine runs as root, which reads every file";
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  WriteBytes(path, "abcd");
+  ChangeMode("000", path, [&] { return !Opens(path, GENERIC_READ); });
+  game::Game game(kit);
+  EXPECT_EQ(fake::EndStatus([&] { game::LoadScores(game); }), -1);
+  EXPECT_EQ(kit.errors, std::vector<std::string>{"Error reading from stream (\"H.score\": Permission denied)"});
+  ChangeMode("644", path, [&] { return Opens(path, GENERIC_READ); });
+  EXPECT_EQ(ReadBytes(path), "abcd");
+}
+
+TEST(WindowsAsOtherUser, AReadOnlyFileStillOpensForReading) {
+  if (WineRunsAsRoot()) GTEST_SKIP() << "wine runs as root, which writes every file";
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "f.bin";
+  WriteBytes(path, std::string("\x07\x00\x00\x00", 4));
+  ChangeMode("444", path, [&] { return !Opens(path, GENERIC_WRITE); });
+  auto in = kit.OpenForReadWrite(u"f.bin");
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->ReadInt(), 7);
+}
+
+TEST(WindowsAsOtherUser, WhereNoSaveCanBeWrittenTheFileIsKeptInThePlayersDataFolder) {
+  if (WineRunsAsRoot()) GTEST_SKIP() << "wine runs as root, which writes every folder";
+  FakeKit kit, data;
+  kit.dataFolder = data.FileRoot();
+  const auto here = kit.FileRoot() / "H.score";
+  WriteBytes(here, "old");
+  ChangeMode("444", here, [&] { return !Opens(here, GENERIC_WRITE); });
+  // wine shows a folder without write bits as read-only.
+  const auto readOnly = [&] { return (GetFileAttributesW(kit.FileRoot().c_str()) & FILE_ATTRIBUTE_READONLY) != 0; };
+  ChangeMode("555", kit.FileRoot(), readOnly);
+  // Read where it was until the first save, which goes to the data folder.
+  auto in = kit.OpenForReadWrite(u"H.score");
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->ReadString(3), u"old");
+  in.reset();
+  EXPECT_EQ(Save(kit), 0);
+  const auto kept = data.FileRoot() / "H.score";
+  const std::u8string shown = kept.u8string();
+  EXPECT_EQ(kit.errors, std::vector<std::string>{"\"H.score\" cannot be written where the game was started (Permission "
+                                                 "denied): it is kept in " +
+                                                 std::string(shown.begin(), shown.end()) + " instead"});
+  EXPECT_EQ(ReadBytes(kept), "new");
+  EXPECT_EQ(ReadBytes(here), "old");
+  EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
+  ChangeMode("755", kit.FileRoot(), [&] { return !readOnly(); });
+  ChangeMode("644", here, [&] { return Opens(here, GENERIC_WRITE); });
 }
 
 TEST(WindowsFiles, WhatIsThereOpensAndWhatIsNotIsToldApart) {

@@ -41,6 +41,12 @@ add_test(NAME windows.unit_tests COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/win
 set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
   RESOURCE_LOCK wine)
 
+# What a player who is not root meets (files they may not read, folders they
+# may not write): wine as nobody, in a prefix of its own.
+add_test(NAME windows.unit_tests_as_other_user COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/as_other_user.sh
+  $<TARGET_FILE:unit_tests> ${SEVENDOWN_WINE_PREFIX})
+set_tests_properties(windows.unit_tests_as_other_user PROPERTIES LABELS windows TIMEOUT 300 RESOURCE_LOCK wine)
+
 # The Linux real-window tests that hold on Windows, on the exe under wine:
 # the window, its pixels, a whole game and its H.score byte for byte, the
 # boxes, the keypad, the font's path, a damaged H.score, the close button,
@@ -51,7 +57,7 @@ set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FI
 # display, file-size limits, closed descriptors).
 set(SEVENDOWN_WINDOWS_WINDOW_TESTS window_opens whole_game truncated_scores close_button_gives_up
   message_boxes box_is_modal keypad font_files swear_word_ends quit_box box_without_window_manager time_out
-  window_icon)
+  window_icon unwritable_folder)
 foreach(name ${SEVENDOWN_WINDOWS_WINDOW_TESTS})
   add_test(NAME windows.test_${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
     ${CMAKE_CURRENT_SOURCE_DIR}/window/test_${name}.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -59,7 +60,7 @@ Fd Open(const std::filesystem::path& path, int flags, mode_t mode = 0) {
 }
 
 // 0 or the errno of the failed write.
-int WriteAll(int fd, const std::string& bytes) {
+int WriteAll(int fd, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -95,10 +96,29 @@ class PosixReplacement final : public FileReplacement {
     if (failure_.empty()) Lock();
   }
 
-  std::string Commit(const std::string& bytes) override {
-    const std::string failure = failure_.empty() ? PutInPlace(bytes) : failure_;
+  ~PosixReplacement() override { Discard(); }
+
+  void Append(std::string_view bytes) override {
+    if (bytes.empty() || !failure_.empty()) return;
+    if (!started_) Start();
+    if (!failure_.empty()) return;
+    if (inPlace_) {
+      try {
+        whole_.append(bytes);
+      } catch (const std::bad_alloc&) {
+        failure_ = SystemReason(ENOMEM);
+      }
+      return;
+    }
+    if (const int error = WriteAll(file_.Get(), bytes)) failure_ = SystemReason(error);
+  }
+
+  std::string Commit() override {
+    if (failure_.empty() && !started_) Start();
+    if (failure_.empty()) failure_ = inPlace_ ? WriteInPlace() : Finish();
+    if (!failure_.empty()) Discard();
     folder_.Close();  // releases the lock
-    return failure;
+    return failure_;
   }
 
  private:
@@ -203,54 +223,78 @@ class PosixReplacement final : public FileReplacement {
     if (note_) note_("saving without a lock (" + reason + ")");
   }
 
-  // "" when the target holds the new content, else the reason it does not.
-  std::string PutInPlace(const std::string& bytes) {
-    mode_t mode;
+  // Makes the temporary file the content goes to, beside the target, with
+  // the target's read and write bits; or, where the folder has no room for
+  // one, keeps the content to write in place.
+  void Start() {
+    started_ = true;
     struct stat old {};
     if (stat(target_.c_str(), &old) == 0) {
-      if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
-      if (!S_ISREG(old.st_mode)) return notRegularFile;
+      if (S_ISDIR(old.st_mode)) {
+        failure_ = SystemReason(EISDIR);
+        return;
+      }
+      if (!S_ISREG(old.st_mode)) {
+        failure_ = notRegularFile;
+        return;
+      }
       // Its read and write bits only: a setuid or setgid bit on a file that
       // anyone may have written to must not come along.
-      mode = old.st_mode & 0666;
+      mode_ = old.st_mode & 0666;
     } else if (errno == ENOENT) {
       // What a plain creat() would give.
       const mode_t mask = umask(0);
       umask(mask);
-      mode = 0666 & ~mask;
+      mode_ = 0666 & ~mask;
     } else {
-      return SystemReason(errno);
+      failure_ = SystemReason(errno);
+      return;
     }
 
-    std::string temporary;
-    Fd file;
     int error = 0;
     if (locked_) {
       // One name, only ever written under the lock: one found here was left
       // by a save that was killed, and can go.
-      temporary = target_.string() + ".tmp";
-      if (unlink(temporary.c_str()) != 0 && errno != ENOENT) error = errno;
-      if (!error && !(file = Open(temporary, O_WRONLY | O_CREAT | O_EXCL, 0600))) error = errno;
+      temporary_ = target_.string() + ".tmp";
+      if (unlink(temporary_.c_str()) != 0 && errno != ENOENT) error = errno;
+      if (!error && !(file_ = Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0600))) error = errno;
     } else {
       // Without the lock another save may be writing that name.
-      temporary = target_.string() + ".XXXXXX";
-      file = Fd(mkostemp(temporary.data(), O_CLOEXEC));
-      if (!file) error = errno;
+      temporary_ = target_.string() + ".XXXXXX";
+      file_ = Fd(mkostemp(temporary_.data(), O_CLOEXEC));
+      if (!file_) error = errno;
     }
-    if (!file) return error == EACCES || error == EPERM ? WriteInPlace(bytes, error) : SystemReason(error);
+    if (!file_) {
+      temporary_.clear();
+      if (error == EACCES || error == EPERM) {
+        inPlace_ = true;
+        inPlaceWhy_ = error;
+      } else {
+        failure_ = SystemReason(error);
+      }
+      return;
+    }
+    if (fchmod(file_.Get(), mode_) != 0) failure_ = SystemReason(errno);
+  }
 
-    if (fchmod(file.Get(), mode) != 0) error = errno;
-    if (!error) error = WriteAll(file.Get(), bytes);
-    if (!error && fsync(file.Get()) != 0) error = errno;
-    if (const int closing = file.Close(); !error) error = closing;
-    if (!error && std::rename(temporary.c_str(), target_.c_str()) != 0) error = errno;
-    if (error) {
-      unlink(temporary.c_str());
-      return SystemReason(error);
-    }
+  // "" when the target holds the new content, else the reason it does not.
+  std::string Finish() {
+    int error = 0;
+    if (fsync(file_.Get()) != 0) error = errno;
+    if (const int closing = file_.Close(); !error) error = closing;
+    if (!error && std::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error) return SystemReason(error);
+    temporary_.clear();
     // Makes the rename itself survive a power cut.
     if (folder_) fsync(folder_.Get());
     return {};
+  }
+
+  // A temporary file that is not to become the target goes.
+  void Discard() {
+    file_.Close();
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+    temporary_.clear();
   }
 
   // The folder has no room for a temporary file, but the file itself may be
@@ -258,14 +302,15 @@ class PosixReplacement final : public FileReplacement {
   // content goes over the old one before the rest is cut off, so a crash in
   // between leaves ten whole records with old bytes after them, which a
   // load ignores.
-  std::string WriteInPlace(const std::string& bytes, int why) {
+  std::string WriteInPlace() {
     Fd file = Open(target_, O_WRONLY | O_NONBLOCK);
     struct stat info {};
-    if (!file || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return SystemReason(why);
+    if (!file || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return SystemReason(inPlaceWhy_);
     if (note_)
-      note_("no temporary file in its folder (" + SystemReason(why) + "), so it is written in place, not atomically");
-    int error = WriteAll(file.Get(), bytes);
-    if (!error && ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) error = errno;
+      note_("no temporary file in its folder (" + SystemReason(inPlaceWhy_) +
+            "), so it is written in place, not atomically");
+    int error = WriteAll(file.Get(), whole_);
+    if (!error && ftruncate(file.Get(), static_cast<off_t>(whole_.size())) != 0) error = errno;
     if (!error && fsync(file.Get()) != 0) error = errno;
     if (const int closing = file.Close(); !error) error = closing;
     return error ? SystemReason(error) : std::string();
@@ -277,13 +322,29 @@ class PosixReplacement final : public FileReplacement {
   std::filesystem::path target_;  // the file itself, links followed
   Fd folder_;                     // the target's folder, locked when locked_
   bool locked_ = false;
-  std::string failure_;  // found before Commit, returned by it
+  bool started_ = false;
+  mode_t mode_ = 0;
+  std::string temporary_;  // while there, the file the content goes to
+  Fd file_;
+  // No temporary file could be made: the content, kept whole to write over
+  // the target, and why.
+  bool inPlace_ = false;
+  int inPlaceWhy_ = 0;
+  std::string whole_;
+  std::string failure_;  // found on the way, returned by Commit
 };
 
 // The largest CJK fonts stay below this by far.
 constexpr off_t maxFontBytes = 64 << 20;
 
 }  // namespace
+
+Found LookAt(const std::filesystem::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? Found::nothing : Found::unreachable;
+  if (S_ISREG(info.st_mode)) return Found::file;
+  return S_ISDIR(info.st_mode) ? Found::folder : Found::other;
+}
 
 ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   struct stat info {};
@@ -312,6 +373,49 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
 std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
                                                   const std::function<void(const std::string&)>& note) {
   return std::make_unique<PosixReplacement>(path, lockWait, note);
+}
+
+bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
+  // As whoever runs the game: root may write a folder whose mode bits say
+  // no, but not one on a read-only file system.
+  std::filesystem::path folder = path.parent_path();
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    // Written in place where its folder takes no temporary file.
+    if (S_ISREG(info.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    if (char* final = realpath(path.c_str(), nullptr)) {
+      folder = std::filesystem::path(final).parent_path();
+      std::free(final);
+    }
+  }
+  if (folder.empty()) folder = ".";
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+  why = SystemReason(errno);
+  return false;
+}
+
+std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
+  // As the desktop launcher finds it (XDG): an unset, empty or relative
+  // XDG_DATA_HOME means $HOME/.local/share.
+  std::filesystem::path data;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && xdg[0] == '/') {
+    data = xdg;
+  } else if (home && home[0] == '/') {
+    data = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    why = "HOME is not set or no absolute path";
+    return std::nullopt;
+  }
+  const auto folder = data / "7down";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    why = folder.string() + ": " + error.message();
+    return std::nullopt;
+  }
+  return folder;
 }
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {

@@ -44,8 +44,12 @@ class WebReplacement final : public FileReplacement {
   WebReplacement(const WebReplacement&) = delete;
   WebReplacement& operator=(const WebReplacement&) = delete;
 
-  std::string Commit(const std::string& bytes) override {
+  // The page's copy takes the content whole, so it is kept whole here.
+  void Append(std::string_view bytes) override { bytes_.append(bytes); }
+
+  std::string Commit() override {
     if (!failure_.empty()) return failure_;
+    const std::string& bytes = bytes_;
     struct stat old {};
     if (stat(path_.c_str(), &old) == 0) {
       if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
@@ -75,9 +79,17 @@ class WebReplacement final : public FileReplacement {
  private:
   std::filesystem::path path_;
   std::string failure_;
+  std::string bytes_;
 };
 
 }  // namespace
+
+Found LookAt(const std::filesystem::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? Found::nothing : Found::unreachable;
+  if (S_ISREG(info.st_mode)) return Found::file;
+  return S_ISDIR(info.st_mode) ? Found::folder : Found::other;
+}
 
 ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   struct stat info {};
@@ -96,6 +108,15 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
 std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
                                                   const std::function<void(const std::string&)>&) {
   return std::make_unique<WebReplacement>(path, lockWait);
+}
+
+// The page's folder is the browser's storage: always there to write, and
+// nothing else to keep scores in.
+bool SaveCanWrite(const std::filesystem::path&, std::string&) { return true; }
+
+std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
+  why = "none in a browser";
+  return std::nullopt;
 }
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -28,6 +29,11 @@ std::string SystemReason(DWORD error) {
     case ERROR_HANDLE_DISK_FULL: return std::strerror(ENOSPC);
     case ERROR_WRITE_PROTECT: return std::strerror(EROFS);
     case ERROR_DIRECTORY: return std::strerror(EISDIR);
+    // A loop of links; the C runtime has no words for ELOOP.
+    case ERROR_CANT_RESOLVE_FILENAME: return "Too many levels of symbolic links";
+    // The C runtime's words for ENOMEM are not Linux's.
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "Cannot allocate memory";
     default: break;
   }
   char* text = nullptr;
@@ -81,7 +87,8 @@ Handle Open(const std::filesystem::path& path, DWORD access, DWORD disposition, 
 bool Absent(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // What is at a path, without opening it for reading: a device (CON, a pipe)
-// is never touched.
+// is never touched. none: nothing there when error is a missing name's,
+// else something that cannot be looked at (a loop of links, no right to).
 enum class Kind { none, file, folder, other };
 Kind KindOf(const std::filesystem::path& path, DWORD& error) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -95,13 +102,30 @@ Kind KindOf(const std::filesystem::path& path, DWORD& error) {
   if (!looked) {
     error = GetLastError();
     // A link to nothing: no name yet, as wine shows one all along.
-    return Absent(error) && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? Kind::none : Kind::other;
+    if (Absent(error)) return attributes & FILE_ATTRIBUTE_REPARSE_POINT ? Kind::none : Kind::other;
+    // A file that may not be looked at is there all the same: reading it is
+    // the read error with the reason, not a missing file's default rows.
+    return Kind::none;
   }
   return GetFileType(looked.Get()) == FILE_TYPE_DISK ? Kind::file : Kind::other;
 }
 
+// The path the system reached when it opened the file, links followed.
+std::optional<std::filesystem::path> FinalPath(HANDLE file) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) return std::nullopt;
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(length);
+  }
+}
+
 // 0 or the error of the failed write.
-DWORD WriteAll(HANDLE file, const std::string& bytes) {
+DWORD WriteAll(HANDLE file, std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
     DWORD written = 0;
@@ -110,6 +134,20 @@ DWORD WriteAll(HANDLE file, const std::string& bytes) {
     done += written;
   }
   return 0;
+}
+
+// Rights on a folder are the system's to weigh (lists of them, a share, a
+// read-only medium, a folder's read-only bit that means nothing of the
+// kind): a file made beside path and gone again is the question a save's
+// temporary file asks.
+bool CanMakeFileBeside(const std::filesystem::path& path, DWORD& error) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(L".");
+  const std::filesystem::path probe =
+      folder / (path.filename().wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                std::to_wstring(GetTickCount64()) + L".probe");
+  if (Open(probe, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE)) return true;
+  error = GetLastError();
+  return false;
 }
 
 class WindowsReplacement final : public FileReplacement {
@@ -121,10 +159,29 @@ class WindowsReplacement final : public FileReplacement {
     if (failure_.empty()) Lock();
   }
 
-  std::string Commit(const std::string& bytes) override {
-    const std::string failure = failure_.empty() ? PutInPlace(bytes) : failure_;
+  ~WindowsReplacement() override { Discard(); }
+
+  void Append(std::string_view bytes) override {
+    if (bytes.empty() || !failure_.empty()) return;
+    if (!started_) Start();
+    if (!failure_.empty()) return;
+    if (inPlace_) {
+      try {
+        whole_.append(bytes);
+      } catch (const std::bad_alloc&) {
+        failure_ = SystemReason(ERROR_NOT_ENOUGH_MEMORY);
+      }
+      return;
+    }
+    if (const DWORD error = WriteAll(file_.Get(), bytes)) failure_ = SystemReason(error);
+  }
+
+  std::string Commit() override {
+    if (failure_.empty() && !started_) Start();
+    if (failure_.empty()) failure_ = inPlace_ ? WriteInPlace() : Finish();
+    if (!failure_.empty()) Discard();
     lock_.Close();  // releases the lock, and the lock file goes with it
-    return failure;
+    return failure_;
   }
 
  private:
@@ -133,10 +190,15 @@ class WindowsReplacement final : public FileReplacement {
     DWORD error = 0;
     switch (KindOf(path_, error)) {
       case Kind::none:
-        if (Absent(error)) {
+        if (!Absent(error)) {
+          failure_ = SystemReason(error);
+        } else if (NamedInFolder(path_)) {
           FollowToNew();
         } else {
-          failure_ = SystemReason(error);
+          // Not there at all: nothing is made under the name before the
+          // content is whole, so no other copy starting now finds an
+          // empty file.
+          target_ = path_;
         }
         return;
       case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); return;
@@ -151,10 +213,21 @@ class WindowsReplacement final : public FileReplacement {
     target_ = FinalPath(found.Get()).value_or(path_);
   }
 
-  // Wine shows a link to nothing yet as no name at all, so any name not
-  // there may be one: creating the file lets the system follow it. Only the
-  // name is wanted; the content comes whole with the move, so the empty file
-  // goes again at once.
+  // Whether a name that leads to nothing is in its folder all the same: a
+  // link to nothing yet. Windows finds the link itself; wine, which shows
+  // such a link as no name at all, finds an entry it cannot give, where for
+  // a name not there it finds none.
+  static bool NamedInFolder(const std::filesystem::path& path) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(path.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return !Absent(GetLastError());
+    FindClose(search);
+    return true;
+  }
+
+  // A link to nothing yet: creating the file lets the system follow it.
+  // Only the name is wanted; the content comes whole with the move, so the
+  // empty file goes again at once.
   void FollowToNew() {
     const Handle created = Open(path_, GENERIC_READ | DELETE, OPEN_ALWAYS);
     if (!created) {
@@ -171,20 +244,6 @@ class WindowsReplacement final : public FileReplacement {
         info.EndOfFile.QuadPart == 0 && !info.Directory) {
       FILE_DISPOSITION_INFO gone{TRUE};
       SetFileInformationByHandle(created.Get(), FileDispositionInfo, &gone, sizeof gone);
-    }
-  }
-
-  // The path the system reached when it opened the file, links followed.
-  static std::optional<std::filesystem::path> FinalPath(HANDLE file) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-      const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
-      if (length == 0) return std::nullopt;
-      if (length < path.size()) {
-        path.resize(length);
-        return path;
-      }
-      path.resize(length);
     }
   }
 
@@ -223,62 +282,83 @@ class WindowsReplacement final : public FileReplacement {
   }
 
   bool FolderWritable() const {
-    const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(L".");
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+    DWORD error = 0;
+    return CanMakeFileBeside(target_, error);
   }
 
   void Unlocked(const std::string& reason) {
     if (note_) note_("saving without a lock (" + reason + ")");
   }
 
-  std::string PutInPlace(const std::string& bytes) {
+  // Makes the temporary file the content goes to, beside the target; or,
+  // where the folder has no room for one, keeps the content to write in
+  // place.
+  void Start() {
+    started_ = true;
     DWORD error = 0;
     switch (KindOf(target_, error)) {
       case Kind::none:
-        if (!Absent(error)) return SystemReason(error);
+        if (!Absent(error)) {
+          failure_ = SystemReason(error);
+          return;
+        }
         break;
-      case Kind::folder: return SystemReason(ERROR_DIRECTORY);
-      case Kind::other: return notRegularFile;
+      case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); return;
+      case Kind::other: failure_ = notRegularFile; return;
       case Kind::file: break;
     }
     // One name under the lock (one left by a killed save is overwritten);
     // without it another save may be writing that name.
-    std::wstring temporary = target_.wstring() + L".tmp";
+    temporary_ = target_.wstring() + L".tmp";
     if (!locked_)
-      temporary = target_.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                  std::to_wstring(GetTickCount64()) + L".tmp";
-    Handle file = Open(temporary, GENERIC_WRITE, CREATE_ALWAYS);
-    if (!file) {
+      temporary_ = target_.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                   std::to_wstring(GetTickCount64()) + L".tmp";
+    file_ = Open(temporary_, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file_) {
       error = GetLastError();
-      return error == ERROR_ACCESS_DENIED ? WriteInPlace(bytes, error) : SystemReason(error);
+      temporary_.clear();
+      if (error == ERROR_ACCESS_DENIED) {
+        inPlace_ = true;
+        inPlaceWhy_ = error;
+      } else {
+        failure_ = SystemReason(error);
+      }
     }
-    error = WriteAll(file.Get(), bytes);
-    if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
-    if (const DWORD closing = file.Close(); !error) error = closing;
+  }
+
+  std::string Finish() {
+    DWORD error = 0;
+    if (!FlushFileBuffers(file_.Get())) error = GetLastError();
+    if (const DWORD closing = file_.Close(); !error) error = closing;
     // A read-only file stays read-only, as its mode bits stay on Linux;
     // Windows moves nothing over it while it is.
     const DWORD attributes = GetFileAttributesW(target_.c_str());
     const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
     if (!error && readOnly) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (!error && !MoveFileExW(temporary.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!error && !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       error = GetLastError();
     if (readOnly) SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) | FILE_ATTRIBUTE_READONLY);
-    if (error) {
-      DeleteFileW(temporary.c_str());
-      return SystemReason(error);
-    }
+    if (error) return SystemReason(error);
+    temporary_.clear();
     return {};
+  }
+
+  // A temporary file that is not to become the target goes.
+  void Discard() {
+    file_.Close();
+    if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
+    temporary_.clear();
   }
 
   // No room for a temporary file, but the file itself may be writable: the
   // new content goes over the old one before the rest is cut off.
-  std::string WriteInPlace(const std::string& bytes, DWORD why) {
+  std::string WriteInPlace() {
     Handle file = Open(target_, GENERIC_WRITE, OPEN_EXISTING);
-    if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return SystemReason(why);
+    if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return SystemReason(inPlaceWhy_);
     if (note_)
-      note_("no temporary file in its folder (" + SystemReason(why) + "), so it is written in place, not atomically");
-    DWORD error = WriteAll(file.Get(), bytes);
+      note_("no temporary file in its folder (" + SystemReason(inPlaceWhy_) +
+            "), so it is written in place, not atomically");
+    DWORD error = WriteAll(file.Get(), whole_);
     if (!error && !SetEndOfFile(file.Get())) error = GetLastError();
     if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
     if (const DWORD closing = file.Close(); !error) error = closing;
@@ -291,13 +371,32 @@ class WindowsReplacement final : public FileReplacement {
   std::filesystem::path target_;  // the file itself, links followed
   Handle lock_;
   bool locked_ = false;
-  std::string failure_;
+  bool started_ = false;
+  std::wstring temporary_;  // while there, the file the content goes to
+  Handle file_;
+  // No temporary file could be made: the content, kept whole to write over
+  // the target, and why.
+  bool inPlace_ = false;
+  DWORD inPlaceWhy_ = 0;
+  std::string whole_;
+  std::string failure_;  // found on the way, returned by Commit
 };
 
 // The largest CJK fonts stay below this by far.
 constexpr long long maxFontBytes = 64 << 20;
 
 }  // namespace
+
+Found LookAt(const std::filesystem::path& path) {
+  DWORD error = 0;
+  switch (KindOf(path, error)) {
+    case Kind::none: return Absent(error) ? Found::nothing : Found::unreachable;
+    case Kind::folder: return Found::folder;
+    case Kind::other: return Found::other;
+    case Kind::file: break;
+  }
+  return Found::file;
+}
 
 ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   DWORD error = 0;
@@ -332,6 +431,38 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
 std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
                                                   const std::function<void(const std::string&)>& note) {
   return std::make_unique<WindowsReplacement>(path, lockWait, note);
+}
+
+bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
+  std::filesystem::path target = path;
+  DWORD error = 0;
+  if (KindOf(path, error) == Kind::file) {
+    // Written in place where its folder takes no temporary file.
+    if (Open(path, GENERIC_WRITE, OPEN_EXISTING)) return true;
+    if (const Handle found = Open(path, 0, OPEN_EXISTING)) target = FinalPath(found.Get()).value_or(path);
+  }
+  if (CanMakeFileBeside(target, error)) return true;
+  why = SystemReason(error);
+  return false;
+}
+
+std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
+  std::wstring appData(32768, L'\0');
+  appData.resize(GetEnvironmentVariableW(L"APPDATA", appData.data(), static_cast<DWORD>(appData.size())));
+  const std::filesystem::path data(appData);
+  if (appData.empty() || !data.is_absolute()) {
+    why = "APPDATA is not set or no absolute path";
+    return std::nullopt;
+  }
+  const auto folder = data / L"7Down";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    const std::u8string name = folder.u8string();
+    why = std::string(name.begin(), name.end()) + ": " + error.message();
+    return std::nullopt;
+  }
+  return folder;
 }
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {
