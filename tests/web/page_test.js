@@ -210,11 +210,15 @@ const savedScores = (page) =>
   });
 
 // A page reloaded ends its game, which saves its own table over what a
-// case has just put into storage: the page that seeds storage stays silent.
-async function reloadQuietly(page) {
-  await page.evaluate(() => {
-    Module._SevenDownPageHidden = () => {};
+// case has just put into storage: the page that seeds storage stays silent
+// (neither the end nor the save of a hidden page).
+const silence = (page) =>
+  page.evaluate(() => {
+    Module._SevenDownPageHidden = Module._SevenDownSaveAsked = () => {};
   });
+
+async function reloadQuietly(page) {
+  await silence(page);
   await page.reload();
   await waitForMenu(page);
 }
@@ -398,9 +402,7 @@ const cases = {
   // desktop's error box over the game, then the ended page.
   async "a damaged score file"(page) {
     await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")).subarray(0, 50));
-    await page.evaluate(() => {
-      Module._SevenDownPageHidden = () => {};
-    });
+    await silence(page);
     await page.reload();
     await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
     await frames(10);

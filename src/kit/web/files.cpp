@@ -18,8 +18,15 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 // IndexedDB keeps nothing until the mount is synced; the page may also be
 // gone before that finishes, so the bytes go to localStorage at once too.
-EM_ASYNC_JS(int, KeepSaved, (const char* path, const char* bytes, int size),
-            { return await Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size)); });
+// The program runs on from a zero timer, not from the promise, for the
+// reason display_wait.cpp gives; an import named in ASYNCIFY_IMPORTS.
+EM_JS(int, KeepSaved, (const char* path, const char* bytes, int size), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size)).then(function(result) {
+      setTimeout(function() { wakeUp(result); }, 0);
+    });
+  });
+});
 
 class WebReplacement final : public FileReplacement {
  public:

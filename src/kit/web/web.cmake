@@ -20,6 +20,8 @@ function(sevendown_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
+    # The kit's own waits (display_wait.cpp, files.cpp), beside emscripten's.
+    -sASYNCIFY_IMPORTS=SleepUnlessWoken,KeepSaved
     "SHELL:--pre-js ${here}/storage.js"
     "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/storage.js ${SEVENDOWN_WEB_FONT})
