@@ -22,9 +22,8 @@ std::string SystemReason(int error) { return std::strerror(error); }
 // reason display_wait.cpp gives; an import named in ASYNCIFY_IMPORTS.
 EM_JS(int, KeepSaved, (const char* path, const char* bytes, int size), {
   return Asyncify.handleSleep(function(wakeUp) {
-    Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size)).then(function(result) {
-      setTimeout(function() { wakeUp(result); }, 0);
-    });
+    function later(result) { setTimeout(wakeUp, 0, result); }
+    Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size)).then(later);
   });
 });
 

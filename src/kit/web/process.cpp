@@ -32,10 +32,11 @@ void InstallEndSignals() {
     function wake() {
       if (Module["sevenDownWake"]) Module["sevenDownWake"]();
     }
-    addEventListener("pagehide", function() {
-      Module["_SevenDownPageHidden"]();
-      wake();
-    });
+    addEventListener(
+        "pagehide", function() {
+          Module["_SevenDownPageHidden"]();
+          wake();
+        });
     addEventListener(
         "visibilitychange", function() {
           if (document.visibilityState != "hidden") return;
