@@ -63,8 +63,8 @@ async function open(context, url, failures) {
     failures.push(`a browser dialog: ${dialog.message()}`);
     await dialog.dismiss();
   });
-  // exit() ends the program by throwing ExitStatus: no fault.
-  page.on("pageerror", (error) => error.message === "ExitStatus" || failures.push(`page error: ${error.message}`));
+  // Not even exit()'s ExitStatus, which the page takes as the end it is.
+  page.on("pageerror", (error) => failures.push(`page error: ${error.message}`));
   await page.setViewport({ width: 900, height: 500 });
   await page.goto(url);
   await waitForMenu(page);
@@ -281,7 +281,7 @@ const cases = {
     });
     for (const key of ["ArrowDown", "PageDown", "Space", "End"]) await page.keyboard.press(key);
     assert.equal(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "canvas");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "keyfield");
   },
 
   // The game gives the tab back once a frame, in its frame wait, and not in
@@ -340,7 +340,7 @@ const cases = {
     await untilChanged(page, () => clickAt(page, 360, 255));
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
-    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).display), "none");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("play")).display), "none");
   },
 
   // Escape in a level asks to give up. Cancel (Escape in the box) keeps the

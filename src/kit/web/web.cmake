@@ -35,5 +35,13 @@ function(sevendown_web_page target)
   # the tab back.
   target_link_options(${target} PRIVATE -sASYNCIFY)
   configure_file(${here}/index.html ${SEVENDOWN_WEB_OUT}/index.html COPYONLY)
+  configure_file(${here}/page.js ${SEVENDOWN_WEB_OUT}/page.js COPYONLY)
+  # The game's icon: the drawing, the Windows icon for what asks for
+  # /favicon.ico, and its 256-px image for a phone's home screen.
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/7down.svg ${SEVENDOWN_WEB_OUT}/7down.svg COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/7down.ico ${SEVENDOWN_WEB_OUT}/favicon.ico COPYONLY)
+  execute_process(COMMAND python3 ${here}/icon_png.py ${CMAKE_SOURCE_DIR}/packaging/windows/7down.ico
+                          ${SEVENDOWN_WEB_OUT}/apple-touch-icon.png COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${here}/icon_png.py)
   configure_file(${SEVENDOWN_WEB_FONT_LICENCE} ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt COPYONLY)
 endfunction()
