@@ -1,0 +1,327 @@
+// What the page's tests share: the server, the browser and its cases, and a
+// player's hands on the page (pointer, keys, pixels, storage).
+"use strict";
+const assert = require("node:assert/strict");
+const { spawn, execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const puppeteer = require("puppeteer-core");
+
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+// A page that blocks (a dialog, a stuck loop) fails the step, never hangs it.
+const stepMs = 15000;
+
+function serve(webDir) {
+  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once("data", (line) => resolve({ server, url: line.toString().trim() }));
+    server.once("exit", (code) => reject(new Error(`the server ended with ${code}`)));
+  });
+}
+
+// The canvas's pixels, or a PNG's, as 0xRRGGBB per pixel.
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = [];
+    for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return out;
+  });
+}
+
+// The PNG's own bytes: the desktop's screenshots carry gAMA and cHRM
+// chunks, and a colour-managed decode moves every grey between black and
+// white by up to 9 levels.
+async function pngPixels(page, file) {
+  const bytes = fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (base64) => {
+    const blob = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], { type: "image/png" });
+    const image = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, 0, image.width, image.height).data;
+    const pixels = [];
+    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return { width: image.width, height: image.height, pixels };
+  }, bytes);
+}
+
+// The page opened in a window of the viewport's size (puppeteer's viewport:
+// width, height, and for a phone deviceScaleFactor, isMobile, hasTouch),
+// once its first frame is drawn. Every page error and browser dialog is a
+// failure of the case.
+async function open(context, url, failures, viewport = { width: 900, height: 500 }) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(stepMs);
+  page.on("dialog", async (dialog) => {
+    failures.push(`a browser dialog: ${dialog.message()}`);
+    await dialog.dismiss();
+  });
+  // Not even exit()'s ExitStatus, which the page takes as the end it is.
+  page.on("pageerror", (error) => failures.push(`page error: ${error.message}`));
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await waitForMenu(page);
+  return page;
+}
+
+// The menu's first button outline is black once the first frame is drawn.
+async function waitForMenu(page) {
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById("canvas");
+    if (!canvas || canvas.width !== 720) return false;
+    const pixel = canvas.getContext("2d").getImageData(232, 85, 1, 1).data;
+    return pixel[0] === 0 && pixel[3] === 255;
+  });
+}
+
+async function pointAt(page, x, y) {
+  const box = await (await page.$("#canvas")).boundingBox();
+  await page.mouse.move(box.x + x, box.y + y);
+}
+
+async function clickAt(page, x, y) {
+  await pointAt(page, x, y);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+const frames = (n) => new Promise((resolve) => setTimeout(resolve, n * 16 + 50));
+
+// The pixels that differ between two pictures of one width, the first few
+// of them named.
+function differences(actual, expected, width) {
+  let count = 0;
+  const first = [];
+  for (let i = 0; i < expected.length; ++i) {
+    if (actual[i] === expected[i]) continue;
+    if (++count <= 5) first.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
+  }
+  return { count, first: first.join("; ") };
+}
+
+async function keepShot(page, name) {
+  if (!process.env.WEB_SHOTS) return;
+  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+  fs.writeFileSync(path.join(process.env.WEB_SHOTS, name), Buffer.from(shot.split(",")[1], "base64"));
+}
+
+// The desktop's frame, pixel for pixel.
+async function sameFrame(page, png) {
+  const expected = await pngPixels(page, png);
+  const actual = await canvasPixels(page);
+  await keepShot(page, path.basename(png));
+  assert.equal(actual.length, expected.pixels.length, "canvas and screenshot sizes");
+  const { count, first } = differences(actual, expected.pixels, expected.width);
+  assert.equal(count, 0, `${count} pixels differ from ${path.basename(png)}: ${first}`);
+}
+
+// The box over the canvas, pixel for pixel the desktop's box window's
+// client area, centred as the page centres it. With behind (the canvas
+// before the box, and the rows to look at), the frame outside the box and
+// its one-pixel border is that frame still.
+async function sameBox(page, png, behind) {
+  const expected = await pngPixels(page, png);
+  const canvas = await canvasPixels(page);
+  await keepShot(page, "canvas-" + path.basename(png));
+  const left = Math.floor((720 - expected.width) / 2);
+  const top = Math.floor((340 - expected.height) / 2);
+  const actual = [];
+  for (let y = 0; y < expected.height; ++y)
+    actual.push(...canvas.slice((top + y) * 720 + left, (top + y) * 720 + left + expected.width));
+  const { count, first } = differences(actual, expected.pixels, expected.width);
+  assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
+  if (!behind) return;
+  const inBox = (i) => {
+    const x = i % 720, y = Math.floor(i / 720);
+    return x >= left - 1 && x <= left + expected.width && y >= top - 1 && y <= top + expected.height;
+  };
+  const around = canvas.slice(0, behind.rows * 720).map((pixel, i) => (inBox(i) ? behind.pixels[i] : pixel));
+  const moved = differences(around, behind.pixels.slice(0, behind.rows * 720), 720);
+  assert.equal(moved.count, 0, `${moved.count} pixels of the frame around the box changed: ${moved.first}`);
+}
+
+// The canvas as one string, to see it change.
+const canvasPrint = (page) => page.evaluate(() => document.getElementById("canvas").toDataURL());
+
+// Runs action and waits until the canvas shows something else, then a
+// few frames more.
+async function untilChanged(page, action) {
+  const before = await canvasPrint(page);
+  await action();
+  await page.waitForFunction((old) => document.getElementById("canvas").toDataURL() !== old, {}, before);
+  await frames(3);
+}
+
+async function press(page, ...keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    await frames(1);
+  }
+}
+
+async function typeText(page, text) {
+  for (const char of text) {
+    if (char.charCodeAt(0) < 128) {
+      await page.keyboard.type(char);
+    } else {
+      // Beyond the US layout the driver sends no key events: the key
+      // press the browser would send, which SDL reads its text from.
+      await page.evaluate((code) => {
+        window.dispatchEvent(new KeyboardEvent("keypress", { charCode: code, keyCode: code, which: code, bubbles: true }));
+      }, char.charCodeAt(0));
+    }
+    await frames(1);
+  }
+  await frames(3);
+}
+
+// Level 12's arrows, read off the canvas as the desktop test reads them.
+async function arrowKeys(page) {
+  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
+  const file = path.join(os.tmpdir(), `7down-level12-${process.pid}.png`);
+  fs.writeFileSync(file, Buffer.from(shot.split(",")[1], "base64"));
+  const reader = path.join(__dirname, "..", "window", "read_arrows.py");
+  let arrows = "";
+  try {
+    arrows = execFileSync("python3", [reader, file], { stdio: ["ignore", "pipe", "pipe"] }).toString().trim();
+  } finally {
+    if (process.env.WEB_SHOTS) fs.copyFileSync(file, path.join(process.env.WEB_SHOTS, "level12.png"));
+    fs.rmSync(file, { force: true });
+  }
+  assert.equal(arrows.length, 15, `read "${arrows}" off level 12`);
+  return [...arrows].map((a) => ({ "<": "ArrowLeft", "^": "ArrowUp", ">": "ArrowRight", v: "ArrowDown" })[a]);
+}
+
+const ended = (page) => page.evaluate(() => getComputedStyle(document.getElementById("ended")).display !== "none");
+const savedScores = (page) =>
+  page.evaluate(() => {
+    try {
+      return String.fromCharCode(...Module.FS.readFile("/save/H.score"));
+    } catch (e) {
+      return null;
+    }
+  });
+
+// A page reloaded ends its game, which saves its own table over what a
+// case has just put into storage: the page that seeds storage stays silent
+// (neither the end nor the save of a hidden page).
+const silence = (page) =>
+  page.evaluate(() => {
+    Module._SevenDownPageHidden = Module._SevenDownSaveAsked = () => {};
+  });
+
+async function reloadQuietly(page) {
+  await silence(page);
+  await page.reload();
+  await waitForMenu(page);
+}
+
+async function putScores(page, bytes) {
+  const stored = await page.evaluate(
+    (b) =>
+      new Promise((resolve) => {
+        Module.FS.writeFile("/save/H.score", new Uint8Array(b));
+        Module.FS.syncfs(false, (error) => resolve(!error));
+      }),
+    [...bytes],
+  );
+  assert.ok(stored, "IndexedDB took the file");
+}
+
+
+// The desktop's whole game typed from the menu with "before_game" scores,
+// up to the name entry after the last level.
+async function playToNameEntry(page, dataDir) {
+  await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+  await reloadQuietly(page);
+  await untilChanged(page, () => clickAt(page, 360, 85));
+  await pointAt(page, 700, 20);
+  await typeText(page, "7");
+  await press(page, "ArrowDown");
+  await frames(3);
+  await frames(3);
+  await typeText(page, "42");
+  // A solved level throws away the keys of its last frame: a pause after each.
+  await typeText(page, " ".repeat(10));
+  await frames(3);
+  await press(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
+  await typeText(page, "ba");
+  await untilChanged(page, () => press(page, "Escape"));  // level 5: give up ...
+  await untilChanged(page, () => press(page, "Enter"));   // ... and accept
+  for (const answer of ["goto 7", "dreiköpfiger affe", "490302270", "der beste", "elite", "fibonacci"])
+    await typeText(page, answer);
+  await frames(3);
+  await press(page, ...(await arrowKeys(page)));
+  await typeText(page, "nichts");
+  await untilChanged(page, () => press(page, "End"));
+  await untilChanged(page, () => press(page, "Enter"));  // "Wow, ..."
+}
+
+// Launches Chromium (with args besides the usual ones) on the served page.
+async function launch(args = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "7down-web-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: "new",
+    userDataDir: profile,
+    args: ["--no-sandbox", "--force-device-scale-factor=1", "--font-render-hinting=none", ...args],
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+// Runs the cases, each in storage of its own (empty at its start), and ends
+// the process: status 1 if one failed or the whole run took longer than
+// limitMs. A case gets { context, url, failures, open(viewport) } and fails
+// on an exception or anything in failures. WEB_CASES (a pattern) runs only
+// the cases it matches.
+function runCases(webDir, cases, limitMs = 150000) {
+  setTimeout(() => {
+    console.error(`FAIL: the whole run took longer than ${limitMs / 1000} s`);
+    process.exit(1);
+  }, limitMs).unref();
+  (async () => {
+    const { server, url } = await serve(webDir);
+    const { browser, close } = await launch();
+    let failed = 0;
+    try {
+      const only = new RegExp(process.env.WEB_CASES || "");
+      for (const [name, run] of Object.entries(cases)) {
+        if (!only.test(name)) continue;
+        const failures = [];
+        const started = Date.now();
+        const context = await browser.createIncognitoBrowserContext();
+        try {
+          await run({ context, url, failures, open: (viewport) => open(context, url, failures, viewport) });
+          assert.deepEqual(failures, []);
+          console.log(`ok   ${name} (${Date.now() - started} ms)`);
+        } catch (error) {
+          ++failed;
+          console.log(`FAIL ${name}: ${error.message}${failures.length ? " [" + failures.join("; ") + "]" : ""}`);
+        } finally {
+          await context.close().catch(() => {});
+        }
+      }
+    } finally {
+      await close();
+      server.kill();
+    }
+    process.exit(failed ? 1 : 0);
+  })().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
+module.exports = {
+  arrowKeys, canvasPixels, canvasPrint, clickAt, differences, ended, frames, keepShot, launch, open, playToNameEntry,
+  pngPixels, pointAt, press, putScores, reloadQuietly, runCases, sameBox, sameFrame, savedScores, serve, silence,
+  stepMs, typeText, untilChanged, waitForMenu,
+};
