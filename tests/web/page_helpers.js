@@ -78,9 +78,15 @@ async function waitForMenu(page) {
   });
 }
 
-async function pointAt(page, x, y) {
+// The page's point over the game's pixel (x, y), the canvas scaled as shown.
+async function pagePoint(page, x, y) {
   const box = await (await page.$("#canvas")).boundingBox();
-  await page.mouse.move(box.x + x, box.y + y);
+  return { x: box.x + ((x + 0.5) * box.width) / 720, y: box.y + ((y + 0.5) * box.height) / 340 };
+}
+
+async function pointAt(page, x, y) {
+  const at = await pagePoint(page, x, y);
+  await page.mouse.move(at.x, at.y);
 }
 
 async function clickAt(page, x, y) {
@@ -321,7 +327,7 @@ function runCases(webDir, cases, limitMs = 150000) {
 }
 
 module.exports = {
-  arrowKeys, canvasPixels, canvasPrint, clickAt, differences, ended, frames, keepShot, launch, open, playToNameEntry,
+  arrowKeys, canvasPixels, pagePoint, canvasPrint, clickAt, differences, ended, frames, keepShot, launch, open, playToNameEntry,
   pngPixels, pointAt, press, putScores, reloadQuietly, runCases, sameBox, sameFrame, savedScores, serve, silence,
   stepMs, typeText, untilChanged, waitForMenu,
 };

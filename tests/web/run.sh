@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The page in headless Chromium: builds build/web (scripts/build-web.sh,
 # quick once its libraries are cached), installs the pinned driver from the
-# lock file, and runs page_test.js against the page served on 127.0.0.1.
+# lock file, and runs page_test.js, phone_test.js and visits_test.js
+# against the page served on 127.0.0.1.
 #   tests/web/run.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,4 +49,8 @@ if ! cmp -s "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt"; then
 fi
 echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$font"))"
 cd "$here"
-node page_test.js "$root/build/web" "$root/docs" "$root/tests/data"
+status=0
+for test in page_test.js phone_test.js visits_test.js; do
+  node "$test" "$root/build/web" "$root/docs" "$root/tests/data" || status=1
+done
+exit "$status"
