@@ -125,10 +125,15 @@ async function sameFrame(page, png) {
   assert.equal(count, 0, `${count} pixels differ from ${path.basename(png)}: ${first}`);
 }
 
+// A box's caption bar above its client area, as the page draws it: its
+// rows, framed in black like the box.
+const captionRows = 20;
+
 // The box over the canvas, pixel for pixel the desktop's box window's
-// client area, centred as the page centres it. With behind (the canvas
-// before the box, and the rows to look at), the frame outside the box and
-// its one-pixel border is that frame still.
+// client area, centred as the page centres it, under a caption bar (light,
+// framed in black, its text dark in the middle). With behind (the canvas
+// before the box, and the rows to look at), the frame outside the box, its
+// one-pixel border and its caption is that frame still.
 async function sameBox(page, png, behind) {
   const expected = await pngPixels(page, png);
   const canvas = await canvasPixels(page);
@@ -140,10 +145,17 @@ async function sameBox(page, png, behind) {
     actual.push(...canvas.slice((top + y) * 720 + left, (top + y) * 720 + left + expected.width));
   const { count, first } = differences(actual, expected.pixels, expected.width);
   assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
+  const at = (x, y) => canvas[y * 720 + x];
+  const captionTop = top - 1 - captionRows;
+  assert.equal(at(left + 1, captionTop), 0, "no frame above the caption");
+  assert.equal(at(left - 1, top - 10), 0, "no frame left of the caption");
+  assert.equal(at(left + 2, top - 3), 0xdcdcdc, "no caption bar");
+  const text = canvas.slice((top - 11) * 720 + left + 2, (top - 11) * 720 + left + expected.width - 2);
+  assert.ok(text.some((pixel) => (pixel & 0xff) < 0x80), "no caption in the bar");
   if (!behind) return;
   const inBox = (i) => {
     const x = i % 720, y = Math.floor(i / 720);
-    return x >= left - 1 && x <= left + expected.width && y >= top - 1 && y <= top + expected.height;
+    return x >= left - 1 && x <= left + expected.width && y >= captionTop && y <= top + expected.height;
   };
   const around = canvas.slice(0, behind.rows * 720).map((pixel, i) => (inBox(i) ? behind.pixels[i] : pixel));
   const moved = differences(around, behind.pixels.slice(0, behind.rows * 720), 720);
