@@ -62,6 +62,9 @@ async function open(context, url, failures, viewport = { width: 900, height: 500
   });
   // Not even exit()'s ExitStatus, which the page takes as the end it is.
   page.on("pageerror", (error) => failures.push(`page error: ${error.message}`));
+  // What the console has as errors, for the cases that expect none.
+  page.consoleErrors = [];
+  page.on("console", (message) => message.type() === "error" && page.consoleErrors.push(message.text()));
   await page.setViewport(viewport);
   await page.goto(url);
   await waitForMenu(page);

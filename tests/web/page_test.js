@@ -84,7 +84,8 @@ const cases = {
     assert.equal(read, sent);
   },
   // "Ende" asks over the game's frame: Escape keeps the game, and the frame
-  // behind the box is as it was; Enter ends it, and the page says so.
+  // behind the box is as it was; Enter ends it, and the page says so, with
+  // no error on the console.
   async "Ende answered both ways"(page) {
     await pointAt(page, 360, 255);
     await frames(3);
@@ -97,6 +98,7 @@ const cases = {
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("play")).display), "none");
+    assert.deepEqual(page.consoleErrors, []);
   },
 
   // Escape in a level asks to give up. Cancel (Escape in the box) keeps the

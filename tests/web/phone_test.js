@@ -161,6 +161,23 @@ const cases = {
     assert.equal(await ended(page), false);
   },
 
+  // On the desktop too, text that comes without key events (an input
+  // method, dictation) is the game's, a key each: level 1's "7" and level
+  // 2's "42" (which "4422" would not solve).
+  async "text without key events on the desktop"(start) {
+    const page = await start.open();
+    const keyboard = await keyboardOf(page);
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+    const level1 = await aboveBar(page);
+    await keyboard.commit("7");
+    await press(page, "ArrowDown");
+    await frames(3);
+    const level2 = await aboveBar(page);
+    assert.notDeepEqual(level2, level1, "level 1 not solved");
+    await keyboard.commit("42");
+    assert.notDeepEqual(await aboveBar(page), level2, "level 2 not solved");
+  },
+
   // The name typed on the phone, a wrong letter taken back with the page's
   // Backspace and the name entered with its Enter: the row in "H.score" is
   // the desktop's, byte for byte (a Backspace twice would leave "Jög").
