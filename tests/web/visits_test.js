@@ -93,13 +93,21 @@ const cases = {
       },
       {
         name: "a wasm that does not compile",
-        wasm: { status: 200, contentType: "application/wasm", body: Buffer.from("\0asm\x01\0\0\0\x01\xff\xff") },
+        file: "7down.wasm",
+        response: { status: 200, contentType: "application/wasm", body: Buffer.from("\0asm\x01\0\0\0\x01\xff\xff") },
         text: "Dieser Browser kann 7Down nicht ausführen: 7down.wasm ließ sich nicht übersetzen (CompileError",
       },
       {
         name: "a wasm not there",
-        wasm: { status: 404, contentType: "text/plain", body: "not found" },
+        file: "7down.wasm",
+        response: { status: 404, contentType: "text/plain", body: "not found" },
         text: "Dieser Browser kann 7Down nicht ausführen: 7down.wasm ließ sich nicht laden (HTTP 404)",
+      },
+      {
+        name: "the program not there",
+        file: "7down.js",
+        response: { status: 404, contentType: "text/plain", body: "not found" },
+        text: "Dieser Browser kann 7Down nicht ausführen: 7down.js ließ sich nicht laden.",
       },
       { name: "JavaScript off", javaScript: false, noscript: "7Down braucht JavaScript" },
       {
@@ -119,10 +127,10 @@ const cases = {
       page.on("pageerror", (error) => errors.push(error.message));
       try {
         if (row.javaScript === false) await page.setJavaScriptEnabled(false);
-        if (row.wasm) {
+        if (row.file) {
           await page.setRequestInterception(true);
           page.on("request", (request) =>
-            request.url().endsWith("/7down.wasm") ? request.respond(row.wasm) : request.continue(),
+            request.url().endsWith("/" + row.file) ? request.respond(row.response) : request.continue(),
           );
         }
         await page.goto(start.url);

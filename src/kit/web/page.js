@@ -20,7 +20,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   }
   function reasonOf(error) {
     if (error === undefined || error === null || error === "") return "unbekannt";
-    return String(error && error.message ? (error.name ? error.name + ": " : "") + error.message : error);
+    if (!error.message) return String(error);
+    return (error.name && error.name !== "Error" ? error.name + ": " : "") + error.message;
   }
   // Before the game runs: this browser, or what it was sent, cannot run it.
   function cannotRun(reason) {
@@ -35,8 +36,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (stopped) return;
     stopped = true;
     console.error("7down: stopped: " + reason);
-    document.getElementById("failure").textContent =
-        "7Down ist wegen eines Fehlers stehen geblieben (" + reason + "). Das Spiel ist nicht zu Ende gespielt.";
+    document.getElementById("failure").textContent = "7Down ist wegen eines Fehlers stehen geblieben (" + reason + ").";
     document.getElementById("again").hidden = false;
     showOnly("failed");
   }

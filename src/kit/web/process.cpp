@@ -1,5 +1,5 @@
-// The process in a browser tab: its clock, and the page going away as the
-// signal that ends the program.
+// The process in a browser tab: its clock, the page going away as the
+// signal that ends the program, and the page hidden as a request to save.
 #include <emscripten.h>
 #include <time.h>
 
