@@ -94,6 +94,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
   }
   new MutationObserver(sharpness).observe(canvas, {attributes: true, attributeFilter: ["width", "height"]});
   addEventListener("resize", layout);
+  // A line more under the game, or its text laid out anew once its font is
+  // there, leaves the game less room.
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(lines);
   // A zoom or another screen changes the ratio, which no resize may tell.
   (function watchRatio() {
     matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener("change", function() {
