@@ -58,6 +58,18 @@ const aboveBar = async (page) => (await canvasPixels(page)).slice(0, 720 * 330);
 
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 
+// The keys as SDL's handlers take them from the window from now on: a key
+// down with a key code (its name), a key press (its text, "+" before it).
+// The game counts a key once a frame however often it came, so this is
+// where one press more shows.
+const watchKeys = (page) =>
+  page.evaluate(() => {
+    window.keysSeen = [];
+    addEventListener("keydown", (event) => event.code && window.keysSeen.push(event.key));
+    addEventListener("keypress", (event) => window.keysSeen.push("+" + String.fromCodePoint(event.charCode)));
+  });
+const keysSeen = (page) => page.evaluate(() => window.keysSeen);
+
 const cases = {
   // In every window, portrait or landscape, the game area is whole in view,
   // at its natural size where it fits and never larger, its aspect kept;
@@ -118,14 +130,14 @@ const cases = {
 
   // A phone plays from the menu through level 5: a tap starts the game and
   // gives the keyboard to the game; the answers come as committed text, in
-  // Android's key 229 and from the on-screen keys, each exactly one key
-  // (one more or less and the sequences do not match). Level 5's lines are
-  // the desktop's pixels.
+  // Android's key 229 and from the on-screen keys, each exactly one key to
+  // SDL. Level 5's lines are the desktop's pixels.
   async "a phone plays through level 5"(start) {
     const page = await start.open(phone);
     const keyboard = await keyboardOf(page);
     await untilChanged(page, () => tapAt(page, 360, 85));  // "Spielen"
     assert.equal(await focused(page), "keyfield", "the tap did not give the keyboard to the game");
+    await watchKeys(page);
     const level1 = await aboveBar(page);
     await keyboard.commit("7");
     await untilChanged(page, () => tapKeys(page, "ArrowDown"));
@@ -157,6 +169,9 @@ const cases = {
     await untilChanged(page, () => tapKeys(page, "Escape"));  // give up ...
     await untilChanged(page, () => tapKeys(page, "Enter"));   // ... and accept
     assert.notDeepEqual(await aboveBar(page), level5, "level 5 was not given up");
+    const arrows = ["ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight"];
+    assert.deepEqual(await keysSeen(page),
+      ["+7", "ArrowDown", "+4", "+2", ...Array(10).fill("+ "), ...arrows, "+b", "+a", "Escape", "Enter"]);
     assert.equal(await focused(page), "keyfield", "the on-screen keys took the keyboard away");
     assert.equal(await ended(page), false);
   },
@@ -185,10 +200,12 @@ const cases = {
     const page = await start.open(phone);
     const keyboard = await keyboardOf(page);
     await playToNameEntry(page, dataDir);
+    await watchKeys(page);
     await keyboard.commit("Jörx");
     await tapKeys(page, "Backspace");
     await keyboard.android("g");
     await untilChanged(page, () => tapKeys(page, "Enter"));
+    assert.deepEqual(await keysSeen(page), ["+J", "+ö", "+r", "+x", "Backspace", "+g", "Enter"]);
     await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
     await untilChanged(page, () => clickAt(page, 360, 255));  // "Ende"
     await press(page, "Enter");
@@ -215,11 +232,13 @@ const cases = {
       field.dispatchEvent(new CompositionEvent("compositionend"));
     });
     await frames(8);
+    await watchKeys(page);
     await session.send("Input.dispatchKeyEvent", { type: "rawKeyDown", windowsVirtualKeyCode: 8, key: "Backspace" });
     await session.send("Input.dispatchKeyEvent", { type: "keyUp", windowsVirtualKeyCode: 8, key: "Backspace" });
     await frames(3);
     await (await keyboardOf(page)).commit("g");
     await untilChanged(page, () => tapKeys(page, "Enter"));
+    assert.deepEqual(await keysSeen(page), ["Backspace", "+g", "Enter"]);
     await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
     await untilChanged(page, () => clickAt(page, 360, 255));  // "Ende"
     await press(page, "Enter");
