@@ -20,8 +20,10 @@ const {
   putScores,
   storedRecords,
   reloadQuietly,
+  silence,
   scoreRecords,
   scoreFile,
+  onOpenPage,
   runCases,
 } = require("./driver");
 
@@ -140,6 +142,45 @@ const cases = {
     assert.deepEqual(rows.slice(0, 2), [{ name: "Anna", level: 1 }, { name: "Bert", level: 1 }]);
   },
 
+  // A tab switched away saves as the end does, in its turn, and plays on:
+  // nothing is written while the turn is taken (here by the page's own
+  // script, as the save cannot tell), and then the table as another tab
+  // left it gets this tab's row as well.
+  async "a hidden tab saves in its turn and plays on"(page, { context, url }) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await shortGame(page, "Anna");
+    await page.evaluate(
+      () =>
+        new Promise((granted) => {
+          navigator.locks.request("7down:save", () => {
+            granted();
+            return new Promise((resolve) => (window.endTurn = resolve));
+          });
+        }),
+    );
+    const other = await context.newPage();
+    await other.goto(url + "LICENSE.txt");
+    await other.bringToFront();
+    assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+    await frames(60);
+    assert.equal((await storedTable(other)).contents, oldTable.toString("latin1"), "saved without its turn");
+    await putScores(other, scoreFile([{ name: "Bert", level: 1 }, ...oldRows.slice(0, 9)]));
+    await page.evaluate(() => window.endTurn());
+    const both = [{ name: "Anna", level: 1 }, { name: "Bert", level: 1 }];
+    let rows = [];
+    for (const until = Date.now() + 5000; Date.now() < until; await frames(10)) {
+      rows = scoreRecords((await storedTable(other)).contents);
+      if (rows[0].name === "Anna") break;
+    }
+    assert.deepEqual(rows.slice(0, 2), both, "the hidden tab's save");
+    await page.bringToFront();
+    await other.close();
+    assert.equal(await ended(page), false, "the game ended");
+    assert.deepEqual(scoreRecords(await savedScores(page)).slice(0, 2), both, "the table the game has");
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+  },
+
   // A tab closed while another has the turn cannot wait for it: its save
   // goes to localStorage at once, and the next visit has its row.
   async "a tab closed while another has the turn"(first, { openWindow }) {
@@ -176,9 +217,7 @@ const cases = {
     let kept = 0;
     for (const [what, damage] of Object.entries(damages)) {
       await putRecord(page, table, damage);
-      await page.evaluate(() => {
-        Module._SevenDownPageHidden = () => {};
-      });
+      await silence(page);
       await page.reload();
       // The error box, drawn over a blank canvas; OK ends the game.
       await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
@@ -201,10 +240,7 @@ const cases = {
   },
 };
 
-runCases(webDir, cases, {
+runCases(webDir, onOpenPage(cases), {
   query: { "storage denied": "?sandboxed" },
   before: { "no IndexedDB": noIndexedDB },
-}).catch((error) => {
-  console.error(error);
-  process.exit(1);
 });
