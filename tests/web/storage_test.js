@@ -47,6 +47,29 @@ async function shortGame(page, name) {
 
 const storedTable = async (page) => (await storedRecords(page))[table];
 
+// The site's turn to save taken by the page's own script (a save cannot
+// tell it from another tab's), once it has it; window.endTurn() gives it
+// back.
+const holdTurn = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((granted) => {
+        navigator.locks.request("7down:save", () => {
+          granted();
+          return new Promise((resolve) => (window.endTurn = resolve));
+        });
+      }),
+  );
+
+// Another tab in front of page, which is hidden then.
+async function hide(page, { context, url }) {
+  const other = await context.newPage();
+  await other.goto(url + "LICENSE.txt");
+  await other.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  return other;
+}
+
 // What a page without storage shows, and that it plays and ends as if it
 // had kept the scores: no error at the end.
 async function playsWithoutStorage(page) {
@@ -146,23 +169,12 @@ const cases = {
   // nothing is written while the turn is taken (here by the page's own
   // script, as the save cannot tell), and then the table as another tab
   // left it gets this tab's row as well.
-  async "a hidden tab saves in its turn and plays on"(page, { context, url }) {
+  async "a hidden tab saves in its turn and plays on"(page, start) {
     await putScores(page, oldTable);
     await reloadQuietly(page);
     await shortGame(page, "Anna");
-    await page.evaluate(
-      () =>
-        new Promise((granted) => {
-          navigator.locks.request("7down:save", () => {
-            granted();
-            return new Promise((resolve) => (window.endTurn = resolve));
-          });
-        }),
-    );
-    const other = await context.newPage();
-    await other.goto(url + "LICENSE.txt");
-    await other.bringToFront();
-    assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+    await holdTurn(page);
+    const other = await hide(page, start);
     await frames(60);
     assert.equal((await storedTable(other)).contents, oldTable.toString("latin1"), "saved without its turn");
     await putScores(other, scoreFile([{ name: "Bert", level: 1 }, ...oldRows.slice(0, 9)]));
@@ -193,6 +205,22 @@ const cases = {
     });
     await first.close({ runBeforeUnload: false });
     const again = await openWindow();
+    assert.deepEqual(scoreRecords(await savedScores(again))[0], { name: "Anna", level: 1 });
+  },
+
+  // The same when the tab was switched away first and its save is already
+  // waiting for the turn: closed, it goes on at once.
+  async "a hidden tab closed while its save waits for the turn"(page, start) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await shortGame(page, "Anna");
+    await holdTurn(page);
+    const other = await hide(page, start);
+    await frames(30);
+    assert.equal((await storedTable(other)).contents, oldTable.toString("latin1"), "saved without its turn");
+    await page.close({ runBeforeUnload: false });
+    await other.close();
+    const again = await start.openWindow();
     assert.deepEqual(scoreRecords(await savedScores(again))[0], { name: "Anna", level: 1 });
   },
 
