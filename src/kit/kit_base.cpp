@@ -77,6 +77,14 @@ void KitBase::RunEndHandlers() {
   }
 }
 
+void KitBase::RunEndHandlersAndKeep() {
+  // A kit error in one of them ends the program as at the end: the rest run
+  // once, and none again.
+  auto kept = endHandlers_;
+  RunEndHandlers();
+  endHandlers_ = std::move(kept);
+}
+
 void KitBase::TerminateProgram() {
   RunEndHandlers();
   EndProcess(0);

@@ -76,6 +76,9 @@ class KitBase : public Kit {
   // one), after its line on standard error and before the end handlers run.
   // Returns once it has been seen, or at once.
   virtual void ShowFatalError(const std::string& /*message*/) {}
+  // The end handlers run now as at the end (the scores saved), and stay for
+  // the end: for a platform that may drop the program without ending it.
+  void RunEndHandlersAndKeep();
 
  private:
   // A relative file name's place for the run, decided at its first use

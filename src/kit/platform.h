@@ -16,7 +16,8 @@
 //   a font file, read whole   ReadFontFile              kit/posix/files.cpp
 //   the clock                 MonotonicNs               kit/posix/process.cpp
 //   process signals           InstallEndSignals,        kit/posix/process.cpp
-//                             EndSignalReceived
+//                             EndSignalReceived,
+//                             TakeSaveRequest
 //   standard streams          FillClosedStandardStreams kit/posix/process.cpp
 //   sevendown_text:
 //   lower case                LowerCaseOf               kit/lower_case/lower_case.cpp
@@ -128,6 +129,10 @@ std::uint64_t MonotonicNs();
 void InstallEndSignals();
 // Whether one of those has come.
 bool EndSignalReceived();
+// Whether the system asked for a save without an end since the last call: a
+// browser tab switched away may be discarded with no further event, and the
+// game goes on meanwhile. A desktop never asks.
+bool TakeSaveRequest();
 
 // A standard stream left closed by whoever started us would be the next file
 // opened, the window system's connection among them, and error text would go

@@ -89,6 +89,8 @@ class FakeKit : public kit::KitBase {
   // The built-in font's metrics: 8 per character 32-127, height 16. Widths
   // saturate at the largest int, as the real kit's do.
   using KitBase::MeasureTextWidth;
+  // The save a browser tab asks for when it is hidden.
+  using KitBase::RunEndHandlersAndKeep;
   int MeasureTextWidth(kit::TextView text) override;
   int MeasureTextHeight(kit::TextView) override { return 16; }
   int PendingKeyHits(int virtualKey) override;

@@ -207,6 +207,33 @@ TEST(ProgramEnd, AHandlerThatFailsDoesNotRunTwiceAndTheRestStillRun) {
   EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream"});
 }
 
+// A hidden browser tab saves as the end does and plays on: the handlers
+// stay for the end. One failing ends the program there, as at the end.
+TEST(ProgramEnd, HandlersRunBeforeTheEndStayForTheEnd) {
+  FakeKit kit;
+  std::string order;
+  kit.AtProgramEnd([&] { order += "a"; });
+  kit.AtProgramEnd([&] { order += "b"; });
+  kit.RunEndHandlersAndKeep();
+  kit.RunEndHandlersAndKeep();
+  EXPECT_EQ(order, "baba");
+  EXPECT_EQ(EndStatus([&] { kit.TerminateProgram(); }), 0);
+  EXPECT_EQ(order, "bababa");
+}
+
+TEST(ProgramEnd, AHandlerFailingBeforeTheEndEndsTheProgramAsAtTheEnd) {
+  FakeKit kit;
+  std::string order;
+  kit.AtProgramEnd([&] { order += "a"; });
+  kit.AtProgramEnd([&] {
+    order += "b";
+    kit.Fail(kit::writeError);
+  });
+  EXPECT_EQ(EndStatus([&] { kit.RunEndHandlersAndKeep(); }), -1);
+  EXPECT_EQ(order, "ba");
+  EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream"});
+}
+
 TEST(ProgramEnd, AKitErrorIsShownInABoxAfterItsLineAndBeforeTheHandlersEachErrorOnce) {
   const std::string named = "Error reading from stream (\"H.score\": Permission denied)";
   const struct {

@@ -4,155 +4,19 @@
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
 const { countFrames } = require("./frame_probe");
 const {
-  open,
-  waitForMenu,
-  pointAt,
-  clickAt,
-  frames,
-  canvasPrint,
-  untilChanged,
-  press,
-  typeText,
-  ended,
-  savedScores,
-  putScores,
-  reloadQuietly,
-  canvasSize,
-  runTables,
+  canvasPixels, canvasPrint, canvasSize, clickAt, ended, frames, onOpenPage, open, playToNameEntry, pointAt, press,
+  putScores, reloadQuietly, runTables, sameBox, sameFrame, savedScores, silence, typeText, untilChanged, waitForMenu,
 } = require("./driver");
 
 const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
 
-// The canvas's pixels, or a PNG's, as 0xRRGGBB per pixel.
-async function canvasPixels(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById("canvas");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    const out = [];
-    for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return out;
-  });
-}
-
-// The PNG's own bytes: the desktop's screenshots carry gAMA and cHRM
-// chunks, and a colour-managed decode moves every grey between black and
-// white by up to 9 levels.
-async function pngPixels(page, file) {
-  const bytes = fs.readFileSync(file).toString("base64");
-  return page.evaluate(async (base64) => {
-    const blob = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], { type: "image/png" });
-    const image = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const data = context.getImageData(0, 0, image.width, image.height).data;
-    const pixels = [];
-    for (let i = 0; i < data.length; i += 4) pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    return { width: image.width, height: image.height, pixels };
-  }, bytes);
-}
-
-// The pixels that differ between two pictures of one width, the first few
-// of them named.
-function differences(actual, expected, width) {
-  let count = 0;
-  const first = [];
-  for (let i = 0; i < expected.length; ++i) {
-    if (actual[i] === expected[i]) continue;
-    if (++count <= 5) first.push(`${i % width},${Math.floor(i / width)}: ${actual[i].toString(16)} != ${expected[i].toString(16)}`);
-  }
-  return { count, first: first.join("; ") };
-}
-
-async function keepShot(page, name) {
-  if (!process.env.WEB_SHOTS) return;
-  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
-  fs.writeFileSync(path.join(process.env.WEB_SHOTS, name), Buffer.from(shot.split(",")[1], "base64"));
-}
-
-// The desktop's frame, pixel for pixel.
-async function sameFrame(page, png) {
-  const expected = await pngPixels(page, png);
-  const actual = await canvasPixels(page);
-  await keepShot(page, path.basename(png));
-  assert.equal(actual.length, expected.pixels.length, "canvas and screenshot sizes");
-  const { count, first } = differences(actual, expected.pixels, expected.width);
-  assert.equal(count, 0, `${count} pixels differ from ${path.basename(png)}: ${first}`);
-}
-
-// The box over the canvas, pixel for pixel the desktop's box window's
-// client area, centred as the page centres it. With behind (the canvas
-// before the box, and the rows to look at), the frame outside the box and
-// its one-pixel border is that frame still.
-async function sameBox(page, png, behind) {
-  const expected = await pngPixels(page, png);
-  const canvas = await canvasPixels(page);
-  await keepShot(page, "canvas-" + path.basename(png));
-  const [width, height] = await canvasSize(page);
-  const left = Math.floor((width - expected.width) / 2);
-  const top = Math.floor((height - expected.height) / 2);
-  const actual = [];
-  for (let y = 0; y < expected.height; ++y)
-    actual.push(...canvas.slice((top + y) * width + left, (top + y) * width + left + expected.width));
-  const { count, first } = differences(actual, expected.pixels, expected.width);
-  assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
-  if (!behind) return;
-  const inBox = (i) => {
-    const x = i % 720, y = Math.floor(i / 720);
-    return x >= left - 1 && x <= left + expected.width && y >= top - 1 && y <= top + expected.height;
-  };
-  const around = canvas.slice(0, behind.rows * 720).map((pixel, i) => (inBox(i) ? behind.pixels[i] : pixel));
-  const moved = differences(around, behind.pixels.slice(0, behind.rows * 720), 720);
-  assert.equal(moved.count, 0, `${moved.count} pixels of the frame around the box changed: ${moved.first}`);
-}
-
-// Level 12's arrows, read off the canvas as the desktop test reads them.
-async function arrowKeys(page) {
-  const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
-  const file = path.join(os.tmpdir(), `7down-level12-${process.pid}.png`);
-  fs.writeFileSync(file, Buffer.from(shot.split(",")[1], "base64"));
-  const reader = path.join(__dirname, "..", "window", "read_arrows.py");
-  let arrows = "";
-  try {
-    arrows = require("node:child_process").execFileSync("python3", [reader, file], { stdio: ["ignore", "pipe", "pipe"] }).toString().trim();
-  } finally {
-    if (process.env.WEB_SHOTS) fs.copyFileSync(file, path.join(process.env.WEB_SHOTS, "level12.png"));
-    fs.rmSync(file, { force: true });
-  }
-  assert.equal(arrows.length, 15, `read "${arrows}" off level 12`);
-  return [...arrows].map((a) => ({ "<": "ArrowLeft", "^": "ArrowUp", ">": "ArrowRight", v: "ArrowDown" })[a]);
-}
-
-// The desktop's whole game typed from the menu with "before_game" scores,
-// up to the score list left with "Zurück": its row is in the table then.
+// The desktop's whole game, up to the score list left with "Zurück": its
+// row is in the table then.
 async function playWholeGame(page) {
-  await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
-  await reloadQuietly(page);
-  await untilChanged(page, () => clickAt(page, 360, 85));
-  await pointAt(page, 700, 20);
-  await typeText(page, "7");
-  await press(page, "ArrowDown");
-  await frames(3);
-  await frames(3);
-  await typeText(page, "42");
-  // A solved level throws away the keys of its last frame: a pause after each.
-  await typeText(page, " ".repeat(10));
-  await frames(3);
-  await press(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
-  await typeText(page, "ba");
-  await untilChanged(page, () => press(page, "Escape"));  // level 5: give up ...
-  await untilChanged(page, () => press(page, "Enter"));   // ... and accept
-  for (const answer of ["goto 7", "dreiköpfiger affe", "490302270", "der beste", "elite", "fibonacci"])
-    await typeText(page, answer);
-  await frames(3);
-  await press(page, ...(await arrowKeys(page)));
-  await typeText(page, "nichts");
-  await untilChanged(page, () => press(page, "End"));
-  await untilChanged(page, () => press(page, "Enter"));  // "Wow, ..."
+  await playToNameEntry(page, dataDir);
   await typeText(page, "Jörg");
   await untilChanged(page, () => press(page, "Enter"));
   await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
@@ -173,7 +37,7 @@ const cases = {
     });
     for (const key of ["ArrowDown", "PageDown", "Space", "End"]) await page.keyboard.press(key);
     assert.equal(await page.evaluate(() => window.scrollY), 0, "the page scrolled");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "canvas");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "keyfield");
   },
 
   // The game gives the tab back once a frame, in its frame wait, and not in
@@ -220,7 +84,8 @@ const cases = {
     assert.equal(read, sent);
   },
   // "Ende" asks over the game's frame: Escape keeps the game, and the frame
-  // behind the box is as it was; Enter ends it, and the page says so.
+  // behind the box is as it was; Enter ends it, and the page says so, with
+  // no error on the console.
   async "Ende answered both ways"(page) {
     await pointAt(page, 360, 255);
     await frames(3);
@@ -232,7 +97,8 @@ const cases = {
     await untilChanged(page, () => clickAt(page, 360, 255));
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
-    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("canvas")).display), "none");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("play")).display), "none");
+    assert.deepEqual(page.consoleErrors, []);
   },
 
   // Escape in a level asks to give up. Cancel (Escape in the box) keeps the
@@ -294,9 +160,7 @@ const cases = {
   // desktop's error box over the game, then the ended page.
   async "a damaged score file"(page) {
     await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")).subarray(0, 50));
-    await page.evaluate(() => {
-      Module._SevenDownPageHidden = () => {};
-    });
+    await silence(page);
     await page.reload();
     await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
     await frames(10);
@@ -316,7 +180,7 @@ const scaledCases = {
     await frames(4);
     await sameFrame(page, path.join(docsDir, "menu@2x.png"));
     // A click on the button's last device pixel row is a click on it.
-    await untilChanged(page, () => clickAt(page, 360, 85 + 15.5));
+    await untilChanged(page, () => clickAt(page, 360, 85 + 15));
     assert.equal((await canvasPixels(page)).length, 1440 * 680);
   },
 
@@ -363,10 +227,8 @@ const scaledCases = {
   },
 };
 
+// Each case on a page opened at 900 × 500, at its table's ratio.
 runTables(webDir, [
-  { cases, ratio: 1 },
-  { cases: scaledCases, ratio: 2 },
-]).catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+  { cases: onOpenPage(cases), ratio: 1 },
+  { cases: onOpenPage(scaledCases), ratio: 2 },
+]);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The page in headless Chromium: builds build/web (scripts/build-web.sh,
 # quick once its libraries are cached), installs the pinned driver from the
-# lock file, and runs page_test.js and storage_test.js against the page served on
-# 127.0.0.1.
+# lock file, and runs page_test.js, storage_test.js, phone_test.js and
+# visits_test.js against the page served on 127.0.0.1.
 # First the page's lower case and glyphs against the desktop's, each side
 # dumped by a program of the build trees (the page's in build/emscripten,
 # the desktop's in the tree ctest runs from, built here).
@@ -51,6 +51,7 @@ fi
 echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$font"))"
 cd "$here"
 status=0
-node page_test.js "$root/build/web" "$root/docs" "$root/tests/data" || status=1
-node storage_test.js "$root/build/web" || status=1
-exit $status
+for test in page_test.js storage_test.js phone_test.js visits_test.js; do
+  node "$test" "$root/build/web" "$root/docs" "$root/tests/data" || status=1
+done
+exit "$status"

@@ -20,8 +20,10 @@ const {
   putScores,
   storedRecords,
   reloadQuietly,
+  silence,
   scoreRecords,
   scoreFile,
+  onOpenPage,
   runCases,
 } = require("./driver");
 
@@ -44,6 +46,29 @@ async function shortGame(page, name) {
 }
 
 const storedTable = async (page) => (await storedRecords(page))[table];
+
+// The site's turn to save taken by the page's own script (a save cannot
+// tell it from another tab's), once it has it; window.endTurn() gives it
+// back.
+const holdTurn = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((granted) => {
+        navigator.locks.request("7down:save", () => {
+          granted();
+          return new Promise((resolve) => (window.endTurn = resolve));
+        });
+      }),
+  );
+
+// Another tab in front of page, which is hidden then.
+async function hide(page, { context, url }) {
+  const other = await context.newPage();
+  await other.goto(url + "LICENSE.txt");
+  await other.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  return other;
+}
 
 // What a page without storage shows, and that it plays and ends as if it
 // had kept the scores: no error at the end.
@@ -140,6 +165,34 @@ const cases = {
     assert.deepEqual(rows.slice(0, 2), [{ name: "Anna", level: 1 }, { name: "Bert", level: 1 }]);
   },
 
+  // A tab switched away saves as the end does, in its turn, and plays on:
+  // nothing is written while the turn is taken (here by the page's own
+  // script, as the save cannot tell), and then the table as another tab
+  // left it gets this tab's row as well.
+  async "a hidden tab saves in its turn and plays on"(page, start) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await shortGame(page, "Anna");
+    await holdTurn(page);
+    const other = await hide(page, start);
+    await frames(60);
+    assert.equal((await storedTable(other)).contents, oldTable.toString("latin1"), "saved without its turn");
+    await putScores(other, scoreFile([{ name: "Bert", level: 1 }, ...oldRows.slice(0, 9)]));
+    await page.evaluate(() => window.endTurn());
+    const both = [{ name: "Anna", level: 1 }, { name: "Bert", level: 1 }];
+    let rows = [];
+    for (const until = Date.now() + 5000; Date.now() < until; await frames(10)) {
+      rows = scoreRecords((await storedTable(other)).contents);
+      if (rows[0].name === "Anna") break;
+    }
+    assert.deepEqual(rows.slice(0, 2), both, "the hidden tab's save");
+    await page.bringToFront();
+    await other.close();
+    assert.equal(await ended(page), false, "the game ended");
+    assert.deepEqual(scoreRecords(await savedScores(page)).slice(0, 2), both, "the table the game has");
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+  },
+
   // A tab closed while another has the turn cannot wait for it: its save
   // goes to localStorage at once, and the next visit has its row.
   async "a tab closed while another has the turn"(first, { openWindow }) {
@@ -152,6 +205,22 @@ const cases = {
     });
     await first.close({ runBeforeUnload: false });
     const again = await openWindow();
+    assert.deepEqual(scoreRecords(await savedScores(again))[0], { name: "Anna", level: 1 });
+  },
+
+  // The same when the tab was switched away first and its save is already
+  // waiting for the turn: closed, it goes on at once.
+  async "a hidden tab closed while its save waits for the turn"(page, start) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await shortGame(page, "Anna");
+    await holdTurn(page);
+    const other = await hide(page, start);
+    await frames(30);
+    assert.equal((await storedTable(other)).contents, oldTable.toString("latin1"), "saved without its turn");
+    await page.close({ runBeforeUnload: false });
+    await other.close();
+    const again = await start.openWindow();
     assert.deepEqual(scoreRecords(await savedScores(again))[0], { name: "Anna", level: 1 });
   },
 
@@ -176,9 +245,7 @@ const cases = {
     let kept = 0;
     for (const [what, damage] of Object.entries(damages)) {
       await putRecord(page, table, damage);
-      await page.evaluate(() => {
-        Module._SevenDownPageHidden = () => {};
-      });
+      await silence(page);
       await page.reload();
       // The error box, drawn over a blank canvas; OK ends the game.
       await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
@@ -201,10 +268,7 @@ const cases = {
   },
 };
 
-runCases(webDir, cases, {
+runCases(webDir, onOpenPage(cases), {
   query: { "storage denied": "?sandboxed" },
   before: { "no IndexedDB": noIndexedDB },
-}).catch((error) => {
-  console.error(error);
-  process.exit(1);
 });

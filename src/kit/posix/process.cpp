@@ -47,6 +47,9 @@ void InstallEndSignals() {
 
 bool EndSignalReceived() { return endSignal != 0; }
 
+// A program that is only ever ended has nothing to save before.
+bool TakeSaveRequest() { return false; }
+
 void FillClosedStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

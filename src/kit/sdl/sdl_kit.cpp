@@ -67,6 +67,8 @@ class FrameTimer final : public Timer {
     bool quiet = false;
     while (now < nextTick_) {
       if (EndSignalReceived()) kit_.TerminateProgram();
+      // Between frames, where the game is in the middle of nothing.
+      if (TakeSaveRequest()) kit_.SaveNow();
       quiet = !wait_.Sleep(nextTick_);
       if (!quiet) kit_.HandleEvents();
       now = MonotonicNs();

@@ -84,6 +84,8 @@ class SdlKit final : public KitBase {
   // The window system has nothing new just now (the frame timer saw so).
   void MarkEventsHandled();
   void HandleEvent(const SDL_Event& event);
+  // What the end saves, saved now; the timer asks where the system wants it.
+  void SaveNow() { RunEndHandlersAndKeep(); }
 
  protected:
   // The software renderer never waits for the vertical retrace.

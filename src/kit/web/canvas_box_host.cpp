@@ -4,10 +4,32 @@
 // A box on the page's one canvas: drawn into pixels of its own and laid
 // over the game's last frame, which is put back when the box goes. A
 // second SDL window would take the canvas over and leave it 0 × 0.
+#include <emscripten.h>
+
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {
+
+// The caption bar the desktop's window manager puts above a box's client
+// area, drawn by the browser over the canvas SDL has just put the box on:
+// a one-pixel frame around it like the box's, the caption centred.
+EM_JS(void, DrawCaption, (int left, int top, int width, const char* caption), {
+  var canvas = Module["canvas"], context = canvas.getContext("2d");
+  var scale = Math.max(1, Math.round(canvas.width / 720)), height = Math.min(20 * scale, top - 1);
+  if (height < 8) return;
+  context.save();
+  context.fillStyle = "#000";
+  context.fillRect(left - 1, top - 1 - height, width + 2, height + 1);
+  context.fillStyle = "#dcdcdc";
+  context.fillRect(left, top - height, width, height - 1);
+  context.fillStyle = "#000";
+  context.font = "bold " + 12 * scale + "px sans-serif";
+  context.textAlign = "center";
+  context.textBaseline = "middle";
+  context.fillText(UTF8ToString(caption), left + width / 2, top - 1 - height / 2);
+  context.restore();
+});
 
 struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -16,8 +38,14 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 class CanvasBoxHost final : public BoxHost {
  public:
-  CanvasBoxHost(SDL_Window* owner, Surface frame, Surface box, SDL_Renderer* renderer, SDL_Point origin)
-      : owner_(owner), frame_(std::move(frame)), box_(std::move(box)), renderer_(renderer), origin_(origin) {}
+  CanvasBoxHost(SDL_Window* owner, std::string caption, Surface frame, Surface box, SDL_Renderer* renderer,
+                SDL_Point origin)
+      : owner_(owner),
+        caption_(std::move(caption)),
+        frame_(std::move(frame)),
+        box_(std::move(box)),
+        renderer_(renderer),
+        origin_(origin) {}
   ~CanvasBoxHost() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (SDL_Surface* canvas = SDL_GetWindowSurface(owner_)) {
@@ -39,10 +67,12 @@ class CanvasBoxHost final : public BoxHost {
     SDL_Rect at{origin_.x, origin_.y, box_->w, box_->h};
     SDL_BlitSurface(box_.get(), nullptr, canvas, &at);
     SDL_UpdateWindowSurface(owner_);
+    DrawCaption(origin_.x, origin_.y, box_->w, caption_.c_str());
   }
 
  private:
   SDL_Window* owner_;
+  std::string caption_;
   Surface frame_;  // the game's frame behind the box
   Surface box_;
   SDL_Renderer* renderer_;
@@ -51,7 +81,7 @@ class CanvasBoxHost final : public BoxHost {
 
 }  // namespace
 
-std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string&, int width, int height) {
+std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height) {
   if (!owner) {
     SDL_SetError("a box needs the game's canvas");
     return nullptr;
@@ -66,7 +96,7 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string&, int 
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(box.get());
   if (!renderer) return nullptr;
   const SDL_Point origin{(canvas->w - width) / 2, (canvas->h - height) / 2};
-  return std::make_unique<CanvasBoxHost>(owner, std::move(frame), std::move(box), renderer, origin);
+  return std::make_unique<CanvasBoxHost>(owner, caption, std::move(frame), std::move(box), renderer, origin);
 }
 
 }  // namespace kit::sdl

@@ -24,14 +24,21 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 // The save's turn among the site's tabs, with the file in memory then as
 // another tab may have saved it meanwhile: 0, or 1 when waitMs ran out.
-EM_ASYNC_JS(int, BeginSave, (const char* path, int waitMs),
-            { return await Module["sevenDownBeginSave"](UTF8ToString(path), waitMs); });
+// The program runs on from the event or timer that answers (storage.js),
+// never from a promise, for the reason frame_wait.cpp gives; at once where
+// the answer is there at once (the page going away). Imports named in
+// web.cmake's ASYNCIFY_IMPORTS.
+EM_JS(int, BeginSave, (const char* path, int waitMs), {
+  return Asyncify.handleSleep(function(wakeUp) { Module["sevenDownBeginSave"](UTF8ToString(path), waitMs, wakeUp); });
+});
 EM_JS(void, EndSave, (), { Module["sevenDownEndSave"](); });
 
 // The page may be gone before IndexedDB has the bytes, so they go to
 // localStorage at once too.
-EM_ASYNC_JS(int, KeepSaved, (const char* path, const char* bytes, int size),
-            { return await Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(int, KeepSaved, (const char* path, const char* bytes, int size), {
+  return Asyncify.handleSleep(
+      function(wakeUp) { Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size), wakeUp); });
+});
 
 class WebReplacement final : public FileReplacement {
  public:

@@ -13,19 +13,26 @@ namespace kit::sdl {
 namespace {
 
 // A page going away fires no more timers: process.cpp's listener wakes the
-// wait at once, so the end handlers run while the page is still there. A
-// probe the page's tests may install (sevenDownWaitProbe) hears each wait's
-// deadline, from which it tells the frames apart.
-EM_ASYNC_JS(void, SleepUnlessWoken, (unsigned ms, double deadlineMs), {
-  if (typeof sevenDownWaitProbe == "function") sevenDownWaitProbe(deadlineMs);
-  await new Promise(function(resolve) {
-    var timer = setTimeout(resolve, ms);
-    Module["sevenDownWake"] = function() {
+// wait at once, so the end handlers run while the page is still there. The
+// program runs on from a timer or an event, never from a promise: its end
+// (exit's ExitStatus thrown through it) is then an event's error, which the
+// page can take as the end it is (page.js); from a promise it would be an
+// unhandled rejection on the console. An import named in web.cmake's
+// ASYNCIFY_IMPORTS. A probe the page's tests may install
+// (sevenDownWaitProbe) hears each wait's deadline, from which it tells the
+// frames apart: inside the sleep's start, which runs once, where the import
+// itself runs again as the stack is wound back.
+EM_JS(void, SleepUnlessWoken, (unsigned ms, double deadlineMs), {
+  return Asyncify.handleSleep(function(wakeUp) {
+    if (typeof sevenDownWaitProbe == "function") sevenDownWaitProbe(deadlineMs);
+    function woken() {
       clearTimeout(timer);
-      resolve();
-    };
+      Module["sevenDownWake"] = null;
+      wakeUp();
+    }
+    var timer = setTimeout(woken, ms);
+    Module["sevenDownWake"] = woken;
   });
-  Module["sevenDownWake"] = null;
 });
 
 }  // namespace

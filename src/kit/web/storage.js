@@ -128,7 +128,6 @@ var Module = typeof Module !== "undefined" ? Module : {};
     };
     return finished(transaction).then(function() { return records; });
   }
-  function readOne(path) { return settled(database.transaction(storeName, "readonly").objectStore(storeName).get(path)); }
 
   Module["preRun"] = [].concat(Module["preRun"] || [], [function() {
     FS.mkdir(folder);
@@ -175,17 +174,15 @@ var Module = typeof Module !== "undefined" ? Module : {};
     printErr(text);
   };
 
-  // The page going away (process.cpp's listeners) has no time for IndexedDB
-  // or a lock: what is stored now is the localStorage copy, when there is one.
+  // The page going away (pagehide, as process.cpp's listener ends the
+  // program) has no time for IndexedDB or a lock: what is stored now is the
+  // localStorage copy, when there is one. A page only hidden saves as ever,
+  // in its turn, and plays on. Registered before process.cpp's listener.
   function goingAway() {
     leaving = true;
     if (onLeaving) onLeaving();
   }
   addEventListener("pagehide", goingAway);
-  addEventListener("visibilitychange", function() {
-    if (document.visibilityState == "hidden") goingAway();
-    else leaving = false;
-  });
   addEventListener("pageshow", function() { leaving = false; });
   function copyNow(path) {
     var local = storage(), copy = local && readCopy(local, path);
@@ -218,38 +215,49 @@ var Module = typeof Module !== "undefined" ? Module : {};
   }
 
   // The start of a save of path: its turn, and the file in memory as it is
-  // stored now. 0, or 1 when another tab kept its turn for waitMs.
-  Module["sevenDownBeginSave"] = function(path, waitMs) {
-    if (!database) return Promise.resolve(0);
+  // stored now. answer(0), or answer(1) when another tab kept its turn for
+  // waitMs. The program runs on in answer: it is called at once, or from an
+  // event or a timer, never from a promise (files.cpp).
+  Module["sevenDownBeginSave"] = function(path, waitMs, answer) {
+    if (!database) return answer(0);
     if (leaving) {
       copyNow(path);
-      return Promise.resolve(0);
+      return answer(0);
     }
-    var done = null;
-    var begun = new Promise(function(resolve) { done = resolve; });
     function settle(status) {
-      if (!done) return;
-      done(status);
-      done = onLeaving = null;
+      if (!answer) return;
+      var then = answer;
+      answer = onLeaving = null;
+      then(status);
     }
+    // In the pagehide event itself.
     onLeaving = function() {
       copyNow(path);
       settle(0);
     };
     takeTurn(waitMs).then(function(release) {
-      if (!release) return settle(1);
-      if (!done) return release();  // the page went meanwhile and saved without it
+      if (!release) return setTimeout(settle, 0, 1);
+      if (!answer) return release();  // the page went meanwhile and saved without it
       endTurn = release;
-      return readOne(path)
-          .then(function(record) {
-            if (!done) return;
-            var copy = newerCopy(storage(), path);
-            place(path, copy ? {contents: copy} : record);
-          })
-          .catch(function(error) { console.error("7down: the stored " + path + " cannot be read: " + error); })
-          .then(function() { settle(0); });
+      var request;
+      try {
+        request = database.transaction(storeName, "readonly").objectStore(storeName).get(path);
+      } catch (error) {
+        console.error("7down: the stored " + path + " cannot be read: " + error);
+        return setTimeout(settle, 0, 0);
+      }
+      request.onsuccess = function() {
+        if (!answer) return;
+        var copy = newerCopy(storage(), path);
+        place(path, copy ? {contents: copy} : request.result);
+        settle(0);
+      };
+      request.onerror = function(event) {
+        event.preventDefault();
+        console.error("7down: the stored " + path + " cannot be read: " + request.error);
+        settle(0);
+      };
     });
-    return begun;
   };
   Module["sevenDownEndSave"] = function() {
     if (endTurn) endTurn();
@@ -265,10 +273,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
     };
   });
 
-  // 0 once the bytes are in IndexedDB, or when this browser keeps nothing
-  // (the page said so at start); 1 for the save's write error.
-  Module["sevenDownKeep"] = function(path, bytes) {
-    if (!database) return Promise.resolve(0);
+  // answer(0) once the bytes are in IndexedDB, or when this browser keeps
+  // nothing (the page said so at start); answer(1) for the save's write
+  // error. As with the turn, answer is called at once or from an event.
+  Module["sevenDownKeep"] = function(path, bytes, answer) {
+    if (!database) return answer(0);
     var time = Date.now(), local = storage();
     try {
       if (local) local.setItem(copyKey(path), JSON.stringify({time: time, bytes: toBase64(bytes)}));
@@ -282,21 +291,20 @@ var Module = typeof Module !== "undefined" ? Module : {};
       transaction = database.transaction(storeName, "readwrite", strict);
       transaction.objectStore(storeName).put({timestamp: new Date(time), mode: regularFile, contents: bytes}, path);
     } catch (e) {
-      return Promise.resolve(1);
+      return answer(1);
     }
-    return finished(transaction).then(
-        function() {
-          try {
-            if (local) local.setItem(syncedKey(path), String(time));
-          } catch (e) {
-            forgetCopy(local, path);
-          }
-          return 0;
-        },
-        function(error) {
-          console.error("7down: IndexedDB did not take " + path + ": " + error);
-          return 1;
-        });
+    transaction.oncomplete = function() {
+      try {
+        if (local) local.setItem(syncedKey(path), String(time));
+      } catch (e) {
+        forgetCopy(local, path);
+      }
+      answer(0);
+    };
+    transaction.onabort = function() {
+      console.error("7down: IndexedDB did not take " + path + ": " + transaction.error);
+      answer(1);
+    };
   };
 
   // The stored file the game could not read, when the program ended over

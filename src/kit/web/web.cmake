@@ -13,6 +13,8 @@ function(sevendown_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
+    # The kit's own waits (frame_wait.cpp, files.cpp), beside emscripten's.
+    -sASYNCIFY_IMPORTS=SleepUnlessWoken,BeginSave,KeepSaved
     "SHELL:--pre-js ${here}/storage.js" "SHELL:--pre-js ${here}/present.js"
     "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/storage.js ${here}/present.js ${SEVENDOWN_WEB_FONT})
@@ -26,6 +28,14 @@ function(sevendown_web_page target)
   # the tab back.
   target_link_options(${target} PRIVATE -sASYNCIFY)
   configure_file(${here}/index.html ${SEVENDOWN_WEB_OUT}/index.html COPYONLY)
+  configure_file(${here}/page.js ${SEVENDOWN_WEB_OUT}/page.js COPYONLY)
+  # The game's icon: the drawing, the Windows icon for what asks for
+  # /favicon.ico, and its 256-px image for a phone's home screen.
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/7down.svg ${SEVENDOWN_WEB_OUT}/7down.svg COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/7down.ico ${SEVENDOWN_WEB_OUT}/favicon.ico COPYONLY)
+  execute_process(COMMAND python3 ${here}/icon_png.py ${CMAKE_SOURCE_DIR}/packaging/windows/7down.ico
+                          ${SEVENDOWN_WEB_OUT}/apple-touch-icon.png COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${here}/icon_png.py)
   configure_file(${SEVENDOWN_WEB_FONT_LICENCE} ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt COPYONLY)
   configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${SEVENDOWN_WEB_OUT}/LICENSE.txt COPYONLY)
 endfunction()

@@ -59,6 +59,9 @@ void InstallEndSignals() { SetConsoleCtrlHandler(NoteControlEvent, TRUE); }
 
 bool EndSignalReceived() { return endRequested; }
 
+// A program that is only ever ended has nothing to save before.
+bool TakeSaveRequest() { return false; }
+
 void FillClosedStandardStreams() {
   // A GUI program started from Explorer has no standard streams at all:
   // writes to them would fail on every line.

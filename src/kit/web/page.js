@@ -1,0 +1,240 @@
+// The page around the game: it checks that the browser can run the program
+// before loading it, sizes the game area to the window, hands the program
+// the keys a phone's keyboard and the on-screen keys give, and tells what
+// went wrong where it cannot run.
+"use strict";
+var Module = typeof Module !== "undefined" ? Module : {};
+(function() {
+  var play = document.getElementById("play");
+  var game = document.getElementById("game");
+  var canvas = document.getElementById("canvas");
+  var field = document.getElementById("keyfield");
+  var keys = document.getElementById("keys");
+  var lines = document.getElementById("lines");
+  var running = false, stopped = false;
+
+  // --- What went wrong -------------------------------------------------------
+  function showOnly(id) {
+    play.style.display = "none";
+    document.getElementById(id).style.display = "block";
+  }
+  function reasonOf(error) {
+    if (error === undefined || error === null || error === "") return "unbekannt";
+    if (!error.message) return String(error);
+    return (error.name && error.name !== "Error" ? error.name + ": " : "") + error.message;
+  }
+  // Before the game runs: this browser, or what it was sent, cannot run it.
+  function cannotRun(reason) {
+    if (stopped) return;
+    stopped = true;
+    console.error("7down: cannot run: " + reason);
+    document.getElementById("failure").textContent = "Dieser Browser kann 7Down nicht ausführen: " + reason;
+    showOnly("failed");
+  }
+  // Once it runs: the program stopped because of an error.
+  function crashed(reason) {
+    if (stopped) return;
+    stopped = true;
+    console.error("7down: stopped: " + reason);
+    document.getElementById("failure").textContent = "7Down ist wegen eines Fehlers stehen geblieben (" + reason + ").";
+    document.getElementById("again").hidden = false;
+    showOnly("failed");
+  }
+  function failed(reason) { (running ? crashed : cannotRun)(reason); }
+  function ended() {
+    if (stopped) return;
+    stopped = true;
+    showOnly("ended");
+    // A stored table the game cannot read: kept aside, a fresh one begun.
+    var fresh = document.getElementById("fresh-table");
+    if (!Module.sevenDownUnreadable || !Module.sevenDownUnreadable()) return;
+    fresh.hidden = false;
+    fresh.onclick = function() {
+      fresh.disabled = true;
+      Module.sevenDownSetAside().then(function() { location.reload(); }, function(error) {
+        console.error("7down: the table could not be set aside: " + error);
+        fresh.disabled = false;
+      });
+    };
+  }
+
+  // exit() ends the program by throwing ExitStatus through whatever ran it
+  // (a timer, an event): that is its end, no error. Anything else thrown out
+  // of it is a crash; its reason is shown, and logged, once.
+  addEventListener("error", function(event) {
+    event.preventDefault();
+    if (event.error && event.error.name === "ExitStatus") return;
+    failed(reasonOf(event.error || event.message));
+  });
+  addEventListener("unhandledrejection", function(event) {
+    event.preventDefault();
+    if (event.reason && event.reason.name === "ExitStatus") return;
+    failed(reasonOf(event.reason));
+  });
+
+  // A page put back from the back/forward cache shows a program that ended
+  // at pagehide: a fresh start instead.
+  addEventListener("pageshow", function(event) {
+    if (event.persisted) location.reload();
+  });
+
+  // --- The game area's size and scale -------------------------------------------
+  var margin = 8;
+  function layout() {
+    var width = document.documentElement.clientWidth, height = window.innerHeight;
+    var below = keys.offsetHeight + lines.offsetHeight + 14;
+    var border = game.offsetWidth - game.clientWidth;
+    var shown = Math.floor(Math.min(720, width - 2 * margin - border, (height - 2 * margin - border - below) * 720 / 340));
+    shown = Math.max(shown, 16);
+    game.style.width = shown + "px";
+    game.style.height = Math.round(shown * 340 / 720) + "px";
+    sharpness();
+    dispatchEvent(new Event("sevendown-scale"));
+  }
+  // The game's pixels per game pixel the game area really covers on the
+  // device, 1 to 3: what the game draws at.
+  window.sevendownShownScale = function() {
+    var shown = canvas.getBoundingClientRect().width;
+    return Math.min(3, Math.max(1, Math.round(window.devicePixelRatio * shown / 720)));
+  };
+  // Enlarged, each pixel a block; made smaller, smoothed rather than
+  // dropping rows.
+  function sharpness() {
+    var device = canvas.getBoundingClientRect().width * window.devicePixelRatio;
+    canvas.style.imageRendering = canvas.width <= device + 0.5 ? "pixelated" : "auto";
+  }
+  new MutationObserver(sharpness).observe(canvas, {attributes: true, attributeFilter: ["width", "height"]});
+  addEventListener("resize", layout);
+  // A line more under the game, or its text laid out anew once its font is
+  // there, leaves the game less room.
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(lines);
+  // A zoom or another screen changes the ratio, which no resize may tell.
+  (function watchRatio() {
+    matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener("change", function() {
+      layout();
+      watchRatio();
+    }, {once: true});
+  })();
+  layout();
+
+  // --- Keys ----------------------------------------------------------------------
+  // What SDL's key handlers read of a key event; a key the program gets is a
+  // key down and up, with no text, as the keyboard sends it.
+  var keyCodes = {ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, End: 35, Escape: 27, Backspace: 8, Enter: 13};
+  function sendKey(key) {
+    var init = {key: key, code: key, keyCode: keyCodes[key], which: keyCodes[key], bubbles: true, cancelable: true};
+    dispatchEvent(new KeyboardEvent("keydown", init));
+    dispatchEvent(new KeyboardEvent("keyup", init));
+  }
+  // Text as the keyboard's key presses give it, one a character.
+  function sendText(text) {
+    for (var char of text) {
+      var code = char.codePointAt(0);
+      if (code < 32 || code === 127) continue;
+      dispatchEvent(new KeyboardEvent("keypress", {key: char, charCode: code, keyCode: code, which: code, bubbles: true}));
+    }
+  }
+
+  // The keyboard's target is the field, on the desktop too: an input method
+  // or dictation types into it without key events. A key that comes with a
+  // key press reaches the program by itself (SDL takes its text from that
+  // press and keeps it out of the field); what lands in the field came
+  // without one (committed text, Android's key 229, an autocorrection), and
+  // only its new characters are sent.
+  var before = "", composing = false;
+  function takeField() {
+    var now = field.value, start = 0, end = 0;
+    while (start < before.length && start < now.length && before[start] === now[start]) ++start;
+    while (end < before.length - start && end < now.length - start &&
+           before[before.length - 1 - end] === now[now.length - 1 - end])
+      ++end;
+    var removed = before.length - start - end, added = now.substring(start, now.length - end);
+    if (!added) {
+      for (var i = 0; i < removed; ++i) sendKey("Backspace");
+    } else {
+      // A replacement types only what it adds to what was typed.
+      sendText(added.substring(removed));
+    }
+    before = now;
+    if (!composing) field.value = before = "";
+  }
+  field.addEventListener("input", takeField);
+  field.addEventListener("compositionstart", function() { composing = true; });
+  field.addEventListener("compositionend", function() {
+    composing = false;
+    takeField();
+  });
+  // Backspace or Enter on an empty field may come with no key code SDL
+  // knows (Android): sent as the keyboard's.
+  field.addEventListener("keydown", function(event) {
+    var key = keyCodes[event.key] ? event.key : {8: "Backspace", 13: "Enter"}[event.keyCode];
+    if (event.code || !key || !event.isTrusted) return;
+    event.preventDefault();
+    event.stopPropagation();
+    sendKey(key);
+  });
+
+  function keyboardToGame() {
+    if (!stopped && document.activeElement !== field) field.focus({preventScroll: true});
+  }
+  // A key typed elsewhere on the page is the game's; none scrolls the page.
+  addEventListener("keydown", function(event) {
+    if (event.isTrusted && event.target !== field) keyboardToGame();
+  }, true);
+  // A touch on the game brings up the phone's keyboard (only a touch may);
+  // a click keeps the focus where it is. Taps and clicks stay the game's.
+  game.addEventListener("touchend", keyboardToGame);
+  game.addEventListener("mousedown", function(event) {
+    event.preventDefault();
+    keyboardToGame();
+  });
+  // The on-screen keys never take the focus (which would close the
+  // phone's keyboard); each press is one key.
+  keys.addEventListener("pointerdown", function(event) { event.preventDefault(); });
+  keys.addEventListener("mousedown", function(event) { event.preventDefault(); });
+  keys.addEventListener("click", function(event) {
+    var button = event.target.closest("button[data-key]");
+    if (button && !stopped) sendKey(button.dataset.key);
+  });
+
+  // --- The program ------------------------------------------------------------------
+  // wasm SIMD, which the program is compiled with: a function that returns
+  // i32x4.splat(0).
+  var simd = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 8, 1, 6, 0, 65, 0, 253, 17, 11]);
+  if (typeof WebAssembly !== "object") return cannotRun("Er kann kein WebAssembly (ausgeschaltet oder zu alt).");
+  if (!WebAssembly.validate(simd)) return cannotRun("Ihm fehlt WebAssembly SIMD (ein neuerer Browser kann es).");
+
+  Module.canvas = canvas;
+  Module.print = function(text) { console.log(text); };
+  Module.printErr = function(text) { console.error(text); };
+  Module.onExit = ended;
+  Module.onAbort = function(what) { failed(reasonOf(what)); };
+  Module.onRuntimeInitialized = function() { running = true; };
+  // Said from the start, under the game (storage.js).
+  Module.storageMissing = function() { document.getElementById("no-storage").hidden = false; };
+  // The program compiled here, so that a failed download or compile is told
+  // as such (and the runtime never aborts over it).
+  Module.instantiateWasm = function(imports, receive) {
+    fetch("7down.wasm", {credentials: "same-origin"})
+        .then(function(response) {
+          if (!response.ok) throw new Error("HTTP " + response.status);
+          return response;
+        }, function(error) { throw new Error(reasonOf(error)); })
+        .then(function(response) {
+          var compiled = WebAssembly.instantiateStreaming && response.headers.get("Content-Type") === "application/wasm"
+              ? WebAssembly.instantiateStreaming(response, imports)
+              : response.arrayBuffer().then(function(bytes) { return WebAssembly.instantiate(bytes, imports); });
+          return compiled.then(function(result) {
+            // From a task, so that what the program throws is an event's error.
+            setTimeout(receive, 0, result.instance, result.module);
+          }, function(error) { cannotRun("7down.wasm ließ sich nicht übersetzen (" + reasonOf(error) + ")."); });
+        })
+        .catch(function(error) { cannotRun("7down.wasm ließ sich nicht laden (" + error.message + ")."); });
+    return {};
+  };
+  var script = document.createElement("script");
+  script.src = "7down.js";
+  script.onerror = function() { cannotRun("7down.js ließ sich nicht laden."); };
+  document.body.appendChild(script);
+  keyboardToGame();
+})();
