@@ -65,7 +65,8 @@ if not [p for p in component.findall("description/p") if lang(p) is None and (p.
 if (component.findtext("metadata_license"), component.findtext("project_license")) != ("CC0-1.0", "MIT"):
     problems.append(f"licences: metadata {component.findtext('metadata_license')}, project {component.findtext('project_license')}")
 shown = [urllib.parse.urlparse(i.text.strip()) for i in component.findall("screenshots/screenshot/image")]
-pictures = sorted(f for f in os.listdir(docs) if f.endswith(".png"))
+# The pictures at the game's own size; docs/ also has them at twice it.
+pictures = sorted(f for f in os.listdir(docs) if f.endswith(".png") and "@" not in f)
 if sorted(os.path.basename(u.path) for u in shown) != pictures or any(u.scheme != "https" for u in shown):
     problems.append(f"screenshots {[u.geturl() for u in shown]}, docs/ has {pictures}")
 for problem in problems:
