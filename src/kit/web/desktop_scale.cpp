@@ -1,6 +1,7 @@
-// The desktop's scale in the browser: a ?scale= in the page's address as
-// asked, else what the page answers (its window.sevendownShownScale(),
-// where it defines one, else the device pixel ratio), whole, 1 to 3.
+// The desktop's scale in the browser: what the page answers (its
+// window.sevendownShownScale(), where it defines one, else the device pixel
+// ratio), whole, 1 to 3. A ?scale= in the page's address comes as
+// SEVENDOWN_SCALE (present.js), which wins over this.
 #include <emscripten.h>
 
 #include "kit/sdl/window_scale.h"
@@ -11,8 +12,6 @@ namespace {
 
 // clang-format off
 EM_JS(double, ShownScale, (), {
-  const asked = Number(new URLSearchParams(window.location.search).get("scale"));
-  if (asked >= 1) return asked;
   if (typeof window.sevendownShownScale === "function") return Number(window.sevendownShownScale()) || 1;
   return window.devicePixelRatio || 1;
 });
