@@ -135,6 +135,12 @@ void Expose(kit::sdl::SdlKit& kit) {
   kit.HandleEvent(sdlevent::OfWindow(SDL_GetWindowID(kit.Window()), SDL_WINDOWEVENT_EXPOSED));
 }
 
+// What it sends when the window's pixels are made anew (a new size): none
+// of them is known to hold the paper.
+void PixelsLost(kit::sdl::SdlKit& kit) {
+  kit.HandleEvent(sdlevent::OfWindow(SDL_GetWindowID(kit.Window()), SDL_WINDOWEVENT_SIZE_CHANGED));
+}
+
 const kit::Text& LongName() {
   static const kit::Text name = [] {
     kit::Text text;
@@ -204,7 +210,7 @@ void ShowReal(const Screen& screen) {
 void ClearByKit(benchmark::State& state) {
   RealGame& real = Real();
   for (auto _ : state) {
-    Expose(real.kit);
+    PixelsLost(real.kit);
     real.kit.Cls();
     real.kit.Flip(0);
   }
@@ -215,7 +221,7 @@ void ClearByKitAtTwice(benchmark::State& state) {
   RealGame& real = Real();
   real.kit.SetDeviceScale(2);
   for (auto _ : state) {
-    Expose(real.kit);
+    PixelsLost(real.kit);
     real.kit.Cls();
     real.kit.Flip(0);
   }
@@ -231,26 +237,21 @@ void ClearBySdl(benchmark::State& state) {
   }
 }
 
-// A frame drawn and presented whole, as after an expose.
-void Repaint(benchmark::State& state, const Screen& screen) {
-  ShowReal(screen);
+// A frame drawn and presented whole at a scale (2: a 200 % desktop, four
+// times the pixels, the glyphs from the 36-px font): as after an expose,
+// where the pixels are kept and only what was inked needs the paper again,
+// or on pixels made anew, each of which is set.
+void RepaintAt(benchmark::State& state, const Screen& screen, int scale, bool pixelsLost) {
   RealGame& real = Real();
+  real.kit.SetDeviceScale(scale);
+  Show(real.game, screen, [&](int x, int y) { Move(real.kit, scale * x, scale * y); });
   for (auto _ : state) {
     HoldClock(real.game, screen);
-    Expose(real.kit);
-    game::RunFrame(real.game);
-  }
-}
-
-// The same at twice the game's pixels (a 200 % desktop): four times the
-// pixels, the glyphs from the 36-px font.
-void RepaintAtTwice(benchmark::State& state, const Screen& screen) {
-  RealGame& real = Real();
-  real.kit.SetDeviceScale(2);
-  Show(real.game, screen, [&](int x, int y) { Move(real.kit, 2 * x, 2 * y); });
-  for (auto _ : state) {
-    HoldClock(real.game, screen);
-    Expose(real.kit);
+    if (pixelsLost) {
+      PixelsLost(real.kit);
+    } else {
+      Expose(real.kit);
+    }
     game::RunFrame(real.game);
   }
   real.kit.SetDeviceScale(1);
@@ -441,15 +442,19 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("clear_at_2x/kit", ClearByKitAtTwice);
   for (const Screen& screen : {menuHovered, level5, scoreList, nameEntry, scoreListLongName, nameEntryLongName}) {
     const std::string name = screen.name;
-    benchmark::RegisterBenchmark(("repaint/" + name).c_str(), [screen](benchmark::State& s) { Repaint(s, screen); });
+    benchmark::RegisterBenchmark(("repaint/" + name).c_str(),
+                                 [screen](benchmark::State& s) { RepaintAt(s, screen, 1, false); });
     benchmark::RegisterBenchmark(("unchanged/" + name).c_str(),
                                  [screen](benchmark::State& s) { Unchanged(s, screen); });
   }
   benchmark::RegisterBenchmark("time_bar_moved/level5", TimeBarMoved);
   for (const Screen& screen : {menuHovered, level5}) {
     benchmark::RegisterBenchmark(("repaint_at_2x/" + screen.name).c_str(),
-                                 [screen](benchmark::State& s) { RepaintAtTwice(s, screen); });
+                                 [screen](benchmark::State& s) { RepaintAt(s, screen, 2, false); });
   }
+  benchmark::RegisterBenchmark("repaint_new_pixels/level5", [](benchmark::State& s) { RepaintAt(s, level5, 1, true); });
+  benchmark::RegisterBenchmark("repaint_new_pixels_at_2x/level5",
+                               [](benchmark::State& s) { RepaintAt(s, level5, 2, true); });
   for (const Screen& screen : {menuHovered, level5, scoreList}) {
     const std::string name = screen.name;
     benchmark::RegisterBenchmark(("reference_sdl_glyph_textures/" + name).c_str(), [screen](benchmark::State& s) {

@@ -179,8 +179,10 @@ row "Level 5 ÷ bare clear by the kit ($(calc "$clear_kit") µs)" "$(calc "$leve
 row "Glyphs rasterised anew ÷ level 5" "$(calc "$anew / $level")×" "≥ 10×" "FreeType anew: $(calc "$anew") µs" \
   "$(verdict "$anew >= 10 * $level")"
 level2x=$(figure "us repaint_at_2x/level5")
+lost=$(figure "us repaint_new_pixels/level5")
+lost2x=$(figure "us repaint_new_pixels_at_2x/level5")
 row "Level 5 frame at 2× (1440 × 680), drawn whole ÷ at 1×, same run" "$(calc "$level2x / $level" 2)×" "≤ 3×" \
-  "$(calc "$level2x") µs against $(calc "$level") µs; the clear alone $(calc "$(figure "us clear_at_2x/kit")") µs against $(calc "$clear_kit") µs; menu (hovered) at 2×: $(calc "$(figure "us repaint_at_2x/menu_hovered")") µs" \
+  "$(calc "$level2x") µs against $(calc "$level") µs; on pixels made anew (every one set): $(calc "$lost2x") against $(calc "$lost") µs, $(calc "$lost2x / $lost" 2)×; the clear of every pixel $(calc "$(figure "us clear_at_2x/kit")") µs against $(calc "$clear_kit") µs; menu (hovered) at 2×: $(calc "$(figure "us repaint_at_2x/menu_hovered")") µs" \
   "$(verdict "$level2x <= 3 * $level")"
 row "Menu (hovered) / score list, drawn whole" "$(calc "$menu") / $(calc "$scores") µs" "" \
   "texture per glyph: $(calc "$(figure "us reference_sdl_glyph_textures/menu_hovered")") / $(calc "$(figure "us reference_sdl_glyph_textures/score_list")") µs" ""

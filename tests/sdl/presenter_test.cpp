@@ -146,7 +146,42 @@ struct Step {
   Outcome outcome;
 };
 
+// Each step of the table, as the next frame or as a repaint of the window,
+// which clears only where the frames before inked the kept pixels.
+std::vector<Step> EveryKindOfChange();
+
 TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
+  for (const Step& step : EveryKindOfChange()) {
+    SCOPED_TRACE(step.change);
+    EXPECT_EQ(Show(step.scene), step.outcome);
+    EXPECT_EQ(screen, Expected(step.scene));
+    if (step.outcome == Outcome::unchanged) {
+      EXPECT_TRUE(presented.empty());
+    }
+  }
+}
+
+TEST_F(Presenting, ARepaintOverTheKeptPixelsShowsEachFrameExactly) {
+  for (const Step& step : EveryKindOfChange()) {
+    SCOPED_TRACE(step.change);
+    presenter->Repaint();
+    EXPECT_EQ(Show(step.scene), Outcome::whole);
+    EXPECT_EQ(screen, Expected(step.scene));
+  }
+}
+
+TEST_F(Presenting, PixelsLostAreAllSetAgain) {
+  const Scene scene;
+  Show(scene);
+  // A window surface made anew holds anything, also outside what was inked.
+  auto* pixels = static_cast<std::uint32_t*>(target.surface->pixels);
+  std::fill(pixels, pixels + width * height, 0x123456u);
+  presenter->PixelsLost();
+  EXPECT_EQ(Show(scene), Outcome::whole);
+  EXPECT_EQ(screen, Expected(scene));
+}
+
+std::vector<Step> EveryKindOfChange() {
   const Scene start;
   auto with = [&](auto change) {
     Scene scene = start;
@@ -156,7 +191,7 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
   // Lines far longer than the window: only their visible glyphs are drawn,
   // and only there can they change the screen.
   const kit::Text pastTheEdge = u"Level: " + Repeated(u"W", 3000);
-  const Step steps[] = {
+  return {
       {"the first frame", start, Outcome::whole},
       {"the same again", start, Outcome::unchanged},
       // The game moves the bar's end by fractions of a pixel.
@@ -205,14 +240,6 @@ TEST_F(Presenting, TheScreenShowsEachFrameExactlyWhateverChanged) {
        Outcome::partial},
       {"back to the short line", start, Outcome::partial},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.change);
-    EXPECT_EQ(Show(step.scene), step.outcome);
-    EXPECT_EQ(screen, Expected(step.scene));
-    if (step.outcome == Outcome::unchanged) {
-      EXPECT_TRUE(presented.empty());
-    }
-  }
 }
 
 TEST_F(Presenting, ALongLineChangedInPlaceIsSeenWhereverItChanged) {

@@ -97,6 +97,10 @@ bool Canvas::Begin(const PixelRect& clip) {
   format_ = surface->format;
   opaque_ = OpaquePaddingOf(surface);
   pixels_ = static_cast<std::uint8_t*>(surface->pixels);
+  // Pixels elsewhere or laid out anew: what was inked tells of other ones.
+  if (pixels_ != inkedPixels_ || surface->pitch != pitch_ ||
+      inked_.size() != static_cast<std::size_t>((surface->h + bandRows - 1) / bandRows))
+    Forget();
   pitch_ = surface->pitch;
   return true;
 }
@@ -116,25 +120,71 @@ void Canvas::Flush() {
 SDL_Renderer* Canvas::Renderer() { return RendererFor(clip_); }
 
 SDL_Renderer* Canvas::RendererFor(const PixelRect& area) {
+  MarkInked(area.Intersect(clip_));
   queued_ = true;
   rendered_ = rendered_.Union(area);
   return renderer_.get();
 }
 
-void Canvas::Clear(SDL_Color color) { paper_ = Fill(clip_, color); }
+void Canvas::Clear(SDL_Color color) {
+  if (inkKnown_ && PixelOf(color) == paper_) {
+    ClearInked(color);
+    return;
+  }
+  paper_ = Fill(clip_, color);
+  inkKnown_ = clip_ == bounds_;
+  if (!inkKnown_) return;
+  inked_.assign(static_cast<std::size_t>((bounds_.bottom + bandRows - 1) / bandRows), Inked{});
+  inkedPixels_ = pixels_;
+}
 
-void Canvas::FillRect(const PixelRect& rect, SDL_Color color) { Fill(rect, color); }
+void Canvas::ClearInked(SDL_Color color) {
+  if (clip_.Empty()) return;
+  for (int band = clip_.top / bandRows; band <= (clip_.bottom - 1) / bandRows; ++band) {
+    Inked& inked = inked_[static_cast<std::size_t>(band)];
+    const PixelRect rows{inked.left, band * bandRows, inked.right, std::min((band + 1) * bandRows, bounds_.bottom)};
+    const PixelRect area = rows.Intersect(clip_);
+    if (area.Empty()) continue;
+    Fill(area, color);
+    if (area == rows) inked = {};
+  }
+}
+
+void Canvas::MarkInked(const PixelRect& area) {
+  if (!inkKnown_ || area.Empty()) return;
+  for (int band = area.top / bandRows; band <= (area.bottom - 1) / bandRows; ++band) {
+    Inked& inked = inked_[static_cast<std::size_t>(band)];
+    if (inked.right <= inked.left) {
+      inked = {area.left, area.right};
+    } else {
+      inked = {std::min(inked.left, area.left), std::max(inked.right, area.right)};
+    }
+  }
+}
+
+void Canvas::FillRect(const PixelRect& rect, SDL_Color color) {
+  MarkInked(rect.Intersect(clip_));
+  Fill(rect, color);
+}
+
+bool Canvas::GreyFill(SDL_Color color) const {
+  return color.r == color.g && color.g == color.b && (opaque_ == 0 || color.r == 255);
+}
+
+std::uint32_t Canvas::PixelOf(SDL_Color color) const {
+  if (GreyFill(color)) return 0x01010101u * color.r;
+  return SDL_MapRGBA(format_, color.r, color.g, color.b, 255) | opaque_;
+}
 
 std::uint32_t Canvas::Fill(const PixelRect& rect, SDL_Color color) {
   const PixelRect area = rect.Intersect(clip_);
   if (area.Empty()) return paper_;
   Flush();
-  // Opaque: blended or not, the pixel takes the colour.
-  std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255) | opaque_;
-  if (color.r == color.g && color.g == color.b && (opaque_ == 0 || color.r == 255)) {
-    // Grey (the paper): the padding byte alike too, where it is free or
-    // white, and memset is several times faster than a loop of 32-bit stores.
-    pixel = 0x01010101u * color.r;
+  // Opaque: blended or not, the pixel takes the colour. Grey (the paper):
+  // the padding byte alike too, where it is free or white, and memset is
+  // several times faster than a loop of 32-bit stores.
+  const std::uint32_t pixel = PixelOf(color);
+  if (GreyFill(color)) {
     const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * 4;
     if (area.left == 0 && area.Width() * 4 == pitch_) {
       std::memset(Row(area.top), color.r, rowBytes * area.Height());
@@ -152,6 +202,9 @@ void Canvas::Line(const shape::PixelLine& line, SDL_Color color) {
   const int cell = lineCell;  // a lambda may not take a structured binding
   const std::uint32_t pixel = SDL_MapRGBA(format_, color.r, color.g, color.b, 255) | opaque_;
   Flush();
+  MarkInked(PixelRect{std::min(fromX, toX) * cell, std::min(fromY, toY) * cell, (std::max(fromX, toX) + 1) * cell,
+                      (std::max(fromY, toY) + 1) * cell}
+                .Intersect(clip_));
   // Each of the line's pixels a square of the target's.
   const auto set = [&](int x, int y) {
     if (cell == 1) {
@@ -214,21 +267,38 @@ void Canvas::Coverage(const std::uint8_t* alpha, int width, int height, int x, i
   const PixelRect area = PixelRect{x, y, x + width, y + height}.Intersect(clip_);
   if (area.Empty()) return;
   Flush();
+  MarkInked(area);
   const InkOnPaper& onPaper = TableFor(color);
+  const std::uint32_t paper = paper_;  // kept out of memory the stores may touch
   for (int row = area.top; row < area.bottom; ++row) {
     const std::uint8_t* src = alpha + static_cast<std::ptrdiff_t>(row - y) * width + (area.left - x);
     std::uint32_t* dst = Row(row) + area.left;
-    for (int column = area.left; column < area.right; ++column, ++src, ++dst) {
-      // On the paper one lookup, whatever the coverage (0 leaves the paper):
-      // no branch on the coverage, which glyph edges make unpredictable.
-      const std::uint32_t a = *src;
-      const std::uint32_t under = *dst;
-      if (under == paper_) {
-        *dst = onPaper.pixels[a];
-      } else if (a == 255) {
-        *dst = onPaper.pixels[255];
-      } else if (a != 0) {
-        *dst = Blend(a, under, color, *format_);
+    for (int left = area.Width(); left > 0;) {
+      // A glyph's box is mostly empty, at large sizes in long runs: eight
+      // empty texels at a time leave their pixels untouched, unread too.
+      const int run = std::min(left, 8);
+      left -= run;
+      if (run == 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, src, sizeof eight);
+        if (eight == 0) {
+          src += 8;
+          dst += 8;
+          continue;
+        }
+      }
+      for (const std::uint8_t* const end = src + run; src != end; ++src, ++dst) {
+        // On the paper one lookup, whatever the coverage (0 leaves the
+        // paper): no branch on it, which glyph edges make unpredictable.
+        const std::uint32_t a = *src;
+        const std::uint32_t under = *dst;
+        if (under == paper) {
+          *dst = onPaper.pixels[a];
+        } else if (a == 255) {
+          *dst = onPaper.pixels[255];
+        } else if (a != 0) {
+          *dst = Blend(a, under, color, *format_);
+        }
       }
     }
   }

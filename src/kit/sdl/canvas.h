@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "kit/line_shape.h"
 
@@ -30,8 +31,16 @@ class Canvas {
   // How many of the target's pixels make one of the game's, each way: the
   // target is that many times the game's size. It may change between
   // frames (the window moved to a screen of another density).
-  void SetScale(int scale) { scale_ = scale < 1 ? 1 : scale; }
+  void SetScale(int scale) {
+    if (scale < 1) scale = 1;
+    if (scale != scale_) Forget();
+    scale_ = scale;
+  }
   int Scale() const { return scale_; }
+
+  // The target's pixels may have been changed behind the canvas (a new
+  // window surface, say): the next clear sets every pixel of its area.
+  void Forget() { inkKnown_ = false; }
 
   // Starts drawing; false when there is no target to draw on. Everything
   // drawn until the next Begin is kept inside clip.
@@ -76,6 +85,14 @@ class Canvas {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
   };
 
+  // Where anything but the paper may lie, by bands of rows: the columns
+  // from left to right. A clear on that paper need only set those.
+  struct Inked {
+    int left = 0;
+    int right = 0;
+  };
+  static constexpr int bandRows = 16;
+
   // The 32-bit copy, where the surface itself has another layout.
   void CopyIfNeeded(SDL_Surface* surface);
   SDL_Surface* Destination() const;
@@ -84,6 +101,15 @@ class Canvas {
   const InkOnPaper& TableFor(SDL_Color color);
   // The pixel it set (paper_ when none).
   std::uint32_t Fill(const PixelRect& rect, SDL_Color color);
+  // Whether a fill in color sets every byte alike.
+  bool GreyFill(SDL_Color color) const;
+  // What a fill in color sets every pixel to.
+  std::uint32_t PixelOf(SDL_Color color) const;
+  // Area (inside the clip) may hold other pixels than the paper now.
+  void MarkInked(const PixelRect& area);
+  // Sets the paper where something else may lie: outside the inked bands
+  // the paper is there already.
+  void ClearInked(SDL_Color color);
   std::uint32_t* Row(int y) const { return reinterpret_cast<std::uint32_t*>(pixels_ + y * pitch_); }
 
   SDL_Window* window_ = nullptr;
@@ -102,6 +128,9 @@ class Canvas {
   PixelRect rendered_;        // where it may draw
   std::uint32_t opaque_ = 0;  // the padding byte's bits, where the layout shows them
   std::uint32_t paper_ = 0;   // what the last clear left in every pixel
+  std::vector<Inked> inked_;       // a band each
+  bool inkKnown_ = false;           // outside inked_ every pixel is paper_
+  const void* inkedPixels_ = nullptr;  // the target inked_ tells of
   std::array<InkOnPaper, 4> tables_;
   std::size_t nextTable_ = 0;
 };

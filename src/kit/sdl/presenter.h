@@ -36,6 +36,12 @@ class Presenter {
   // The window lost what it showed (exposed, restored, resized...): the next
   // frame is drawn and presented whole, changed or not.
   void Repaint() { repaint_ = true; }
+  // The same where the target's pixels themselves may be new (the window's
+  // surface made anew at another size): every pixel is set again.
+  void PixelsLost() {
+    canvas_.Forget();
+    repaint_ = true;
+  }
 
   // Whether a frame is on screen: before the first, the window shows what the
   // system put there.

@@ -385,10 +385,18 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
         ForgetKeys();
         ForgetButtons();
       }
-      // The window system may have lost what the window showed.
+      // The window system may have lost what the window showed; at another
+      // size SDL makes the window's pixels anew.
       if (presenter_ && window_ && event.window.windowID == SDL_GetWindowID(window_) &&
-          AsksForRepaint(event.window.event))
-        presenter_->Repaint();
+          AsksForRepaint(event.window.event)) {
+        const bool resized = event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                             event.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+        if (resized) {
+          presenter_->PixelsLost();
+        } else {
+          presenter_->Repaint();
+        }
+      }
       break;
     case SDL_QUIT: closeRequested_ = true; break;
     default: break;
