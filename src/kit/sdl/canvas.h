@@ -124,12 +124,12 @@ class Canvas {
   std::uint8_t* pixels_ = nullptr;
   int pitch_ = 0;
   SDL_PixelFormat* format_ = nullptr;
-  bool queued_ = false;       // the renderer holds drawing not yet in the pixels
-  PixelRect rendered_;        // where it may draw
-  std::uint32_t opaque_ = 0;  // the padding byte's bits, where the layout shows them
-  std::uint32_t paper_ = 0;   // what the last clear left in every pixel
-  std::vector<Inked> inked_;       // a band each
-  bool inkKnown_ = false;           // outside inked_ every pixel is paper_
+  bool queued_ = false;                // the renderer holds drawing not yet in the pixels
+  PixelRect rendered_;                 // where it may draw
+  std::uint32_t opaque_ = 0;           // the padding byte's bits, where the layout shows them
+  std::uint32_t paper_ = 0;            // what the last clear left in every pixel
+  std::vector<Inked> inked_;           // a band each
+  bool inkKnown_ = false;              // outside inked_ every pixel is paper_
   const void* inkedPixels_ = nullptr;  // the target inked_ tells of
   std::array<InkOnPaper, 4> tables_;
   std::size_t nextTable_ = 0;

@@ -389,8 +389,8 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
       // size SDL makes the window's pixels anew.
       if (presenter_ && window_ && event.window.windowID == SDL_GetWindowID(window_) &&
           AsksForRepaint(event.window.event)) {
-        const bool resized = event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                             event.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+        const bool resized =
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED;
         if (resized) {
           presenter_->PixelsLost();
         } else {
