@@ -166,7 +166,7 @@ const captionRows = 20;
 // client area, centred as the page centres it, under a caption bar (light,
 // framed in black, its text dark in the middle). With behind (the canvas
 // before the box, and the rows to look at), the frame outside the box, its
-// one-pixel border and its caption is that frame still.
+// border a game pixel thick and its caption is that frame still.
 async function sameBox(page, png, behind) {
   const expected = await pngPixels(page, png);
   const canvas = await canvasPixels(page);
@@ -181,9 +181,11 @@ async function sameBox(page, png, behind) {
   const { count, first } = differences(actual, expected.pixels, expected.width);
   assert.equal(count, 0, `${count} pixels of the box differ from ${path.basename(png)}: ${first}`);
   const at = (x, y) => canvas[y * width + x];
-  const captionTop = top - 1 - captionRows * scale;
+  const captionTop = top - scale - captionRows * scale;
   assert.equal(at(left + 1, captionTop), 0, "no frame above the caption");
-  assert.equal(at(left - 1, top - 10 * scale), 0, "no frame left of the caption");
+  assert.equal(at(left - scale, top - 10 * scale), 0, "no frame left of the caption");
+  for (let i = 1; i <= scale; ++i)
+    assert.equal(at(left + expected.width - 1 + i, top + expected.height - 1 + i), 0, "the frame is not a game pixel thick");
   assert.equal(at(left + 2, top - 3 * scale), 0xdcdcdc, "no caption bar");
   const textRow = top - 11 * scale;
   const text = canvas.slice(textRow * width + left + 2, textRow * width + left + expected.width - 2);
@@ -191,7 +193,9 @@ async function sameBox(page, png, behind) {
   if (!behind) return;
   const inBox = (i) => {
     const x = i % width, y = Math.floor(i / width);
-    return x >= left - 1 && x <= left + expected.width && y >= captionTop && y <= top + expected.height;
+    return (
+      x >= left - scale && x < left + expected.width + scale && y >= captionTop && y < top + expected.height + scale
+    );
   };
   const around = canvas.slice(0, behind.rows * width).map((pixel, i) => (inBox(i) ? behind.pixels[i] : pixel));
   const moved = differences(around, behind.pixels.slice(0, behind.rows * width), width);

@@ -6,23 +6,28 @@
 // second SDL window would take the canvas over and leave it 0 × 0.
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {
 
+// The canvas is the game's 720 pixels wide at the scale it is drawn at.
+constexpr int gameWidth = 720;
+
 // The caption bar the desktop's window manager puts above a box's client
 // area, drawn by the browser over the canvas SDL has just put the box on:
-// a one-pixel frame around it like the box's, the caption centred.
-EM_JS(void, DrawCaption, (int left, int top, int width, const char* caption), {
-  var canvas = Module["canvas"], context = canvas.getContext("2d");
-  var scale = Math.max(1, Math.round(canvas.width / 720)), height = Math.min(20 * scale, top - 1);
+// framed like the box, a game pixel thick, the caption centred.
+EM_JS(void, DrawCaption, (int left, int top, int width, int scale, const char* caption), {
+  var context = Module["canvas"].getContext("2d");
+  var height = Math.min(20 * scale, top - scale);
   if (height < 8) return;
   context.save();
   context.fillStyle = "#000";
-  context.fillRect(left - 1, top - 1 - height, width + 2, height + 1);
+  context.fillRect(left - scale, top - scale - height, width + 2 * scale, height + scale);
   context.fillStyle = "#dcdcdc";
-  context.fillRect(left, top - height, width, height - 1);
+  context.fillRect(left, top - height, width, height - scale);
   context.fillStyle = "#000";
   context.font = "bold " + 12 * scale + "px sans-serif";
   context.textAlign = "center";
@@ -61,13 +66,14 @@ class CanvasBoxHost final : public BoxHost {
     SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
     if (!canvas) return;
     SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
-    // A one-pixel frame where the desktop's window manager draws one.
-    SDL_Rect frame{origin_.x - 1, origin_.y - 1, box_->w + 2, box_->h + 2};
+    // A frame a game pixel thick where the desktop's window manager draws one.
+    const int scale = std::max(1, (canvas->w + gameWidth / 2) / gameWidth);
+    SDL_Rect frame{origin_.x - scale, origin_.y - scale, box_->w + 2 * scale, box_->h + 2 * scale};
     SDL_FillRect(canvas, &frame, SDL_MapRGB(canvas->format, 0, 0, 0));
     SDL_Rect at{origin_.x, origin_.y, box_->w, box_->h};
     SDL_BlitSurface(box_.get(), nullptr, canvas, &at);
     SDL_UpdateWindowSurface(owner_);
-    DrawCaption(origin_.x, origin_.y, box_->w, caption_.c_str());
+    DrawCaption(origin_.x, origin_.y, box_->w, scale, caption_.c_str());
   }
 
  private:
