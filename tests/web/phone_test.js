@@ -133,7 +133,7 @@ const cases = {
   // A phone plays from the menu through level 5: a tap starts the game and
   // gives the keyboard to the game; the answers come as committed text, in
   // Android's key 229 and from the on-screen keys, each exactly one key to
-  // SDL. Level 5's lines are the desktop's pixels.
+  // SDL. Level 5 is the desktop's pixels.
   async "a phone plays through level 5"(start) {
     const page = await start.open(phone);
     const keyboard = await keyboardOf(page);
@@ -164,9 +164,9 @@ const cases = {
       }, file);
     })();
     const level5 = await aboveBar(page);
-    // From row 185 on: the page draws the text scaled 2× (above) with grey
-    // levels a little off the desktop's.
-    const differing = level5.filter((pixel, i) => i >= 720 * 185 && pixel !== expected[i]).length;
+    // The text drawn at twice its size too: the kit stretches it itself,
+    // as the desktop's SDL does, where the page's SDL would round otherwise.
+    const differing = level5.filter((pixel, i) => pixel !== expected[i]).length;
     assert.equal(differing, 0, `${differing} pixels of level 5's lines differ from level5.png`);
     await untilChanged(page, () => tapKeys(page, "Escape"));  // give up ...
     await untilChanged(page, () => tapKeys(page, "Enter"));   // ... and accept

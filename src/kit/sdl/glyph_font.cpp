@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kit/sdl/coverage_stretch.h"
 #include "kit/text.h"
 
 namespace kit::sdl {
@@ -165,28 +166,10 @@ SDL_Texture* GlyphFont::TextureOf(Glyph& glyph, SDL_Renderer* renderer) {
 const ScaledCoverage* GlyphFont::ScaledTo(Glyph& glyph, int width, int height) {
   for (const ScaledCoverage& scaled : glyph.scaled)
     if (scaled.width == width && scaled.height == height) return &scaled;
-  std::vector<Uint32> pixels = WhiteWithAlpha(glyph.coverage);
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), glyph.width, glyph.height, 32,
-                                                           glyph.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  ScaledCoverage scaled{width, height, {}};
-  bool white = source && stretched && SDL_SoftStretchLinear(source, nullptr, stretched, nullptr) == 0;
-  if (white) {
-    scaled.alpha.reserve(static_cast<std::size_t>(width) * height);
-    for (int row = 0; row < height; ++row) {
-      const auto* line =
-          reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(stretched->pixels) + row * stretched->pitch);
-      for (int column = 0; column < width; ++column) {
-        // Stretching white with white stays white; only then is alpha all.
-        white = white && (line[column] & 0xFFFFFFu) == 0xFFFFFFu;
-        scaled.alpha.push_back(static_cast<std::uint8_t>(line[column] >> 24));
-      }
-    }
-  }
-  SDL_FreeSurface(stretched);
-  SDL_FreeSurface(source);
-  if (!white) return nullptr;
-  glyph.scaled.push_back(std::move(scaled));
+  if (glyph.width <= 0 || glyph.height <= 0 || width > 0xFFFF || height > 0xFFFF || glyph.width > 0xFFFF ||
+      glyph.height > 0xFFFF)
+    return nullptr;
+  glyph.scaled.push_back({width, height, StretchCoverage(glyph.coverage, glyph.width, glyph.height, width, height)});
   return &glyph.scaled.back();
 }
 
