@@ -148,13 +148,15 @@ async function keepShot(page, name) {
   fs.writeFileSync(path.join(process.env.WEB_SHOTS, name), Buffer.from(shot.split(",")[1], "base64"));
 }
 
-// The desktop's frame, pixel for pixel.
-async function sameFrame(page, png) {
+// The desktop's frame, pixel for pixel; its first rows alone where the
+// rest moves (a level's time bar).
+async function sameFrame(page, png, rows) {
   const expected = await pngPixels(page, png);
   const actual = await canvasPixels(page);
   await keepShot(page, path.basename(png));
   assert.equal(actual.length, expected.pixels.length, "canvas and screenshot sizes");
-  const { count, first } = differences(actual, expected.pixels, expected.width);
+  const upTo = (rows ?? expected.height) * expected.width;
+  const { count, first } = differences(actual.slice(0, upTo), expected.pixels.slice(0, upTo), expected.width);
   assert.equal(count, 0, `${count} pixels differ from ${path.basename(png)}: ${first}`);
 }
 
@@ -375,11 +377,8 @@ function scoreFile(rows) {
   );
 }
 
-// The desktop's whole game typed from the menu with "before_game" scores,
-// up to the name entry after the last level.
-async function playToNameEntry(page, dataDir) {
-  await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
-  await reloadQuietly(page);
+// From the menu, levels 1 to 4 solved as a player solves them.
+async function playToLevel5(page) {
   await untilChanged(page, () => clickAt(page, 360, 85));
   await pointAt(page, 700, 20);
   await typeText(page, "7");
@@ -392,6 +391,15 @@ async function playToNameEntry(page, dataDir) {
   await frames(3);
   await press(page, "ArrowUp", "ArrowUp", "ArrowDown", "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
   await typeText(page, "ba");
+  await frames(3);
+}
+
+// The desktop's whole game typed from the menu with "before_game" scores,
+// up to the name entry after the last level.
+async function playToNameEntry(page, dataDir) {
+  await putScores(page, fs.readFileSync(path.join(dataDir, "before_game.H.score")));
+  await reloadQuietly(page);
+  await playToLevel5(page);
   await untilChanged(page, () => press(page, "Escape"));  // level 5: give up ...
   await untilChanged(page, () => press(page, "Enter"));   // ... and accept
   for (const answer of ["goto 7", "dreiköpfiger affe", "490302270", "der beste", "elite", "fibonacci"])
@@ -490,6 +498,6 @@ const onOpenPage = (cases) =>
 module.exports = {
   arrowKeys, canvasPixels, canvasPrint, canvasSize, clickAt, differences, endFromMenu, ended, frames, keepShot, launch, onOpenPage,
   open, openWindow, pagePoint, playToNameEntry, pngPixels, pointAt, press, putRecord, putScores, reloadQuietly, runCases, runTables,
-  sameBox, sameFrame, savedScores, scoreFile, scoreRecords, serve, silence, stepMs, storedRecords, typeText,
+  playToLevel5, sameBox, sameFrame, savedScores, scoreFile, scoreRecords, serve, silence, stepMs, storedRecords, typeText,
   untilChanged, waitForEnded, waitForMenu,
 };

@@ -7,8 +7,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { countFrames } = require("./frame_probe");
 const {
-  canvasPixels, canvasPrint, canvasSize, clickAt, ended, frames, onOpenPage, open, playToNameEntry, pointAt, press,
-  putScores, reloadQuietly, runTables, sameBox, sameFrame, savedScores, silence, typeText, untilChanged, waitForMenu,
+  canvasPixels, canvasPrint, canvasSize, clickAt, ended, frames, onOpenPage, open, playToLevel5, playToNameEntry, pointAt,
+  press, putScores, reloadQuietly, runTables, sameBox, sameFrame, savedScores, silence, typeText, untilChanged, waitForMenu,
 } = require("./driver");
 
 const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -199,6 +199,12 @@ const scaledCases = {
     await clickAt(page, 360, 170);
     await frames(6);
     await sameFrame(page, path.join(docsDir, "scores@2x.png"));
+  },
+
+  // Its text drawn at twice its size as well: from the 36-px font, stretched.
+  async "level 5 at twice the pixels"(page) {
+    await playToLevel5(page);
+    await sameFrame(page, path.join(docsDir, "level5@2x.png"), 676);
   },
 
   async "the give-up box at twice the pixels"(page) {
