@@ -31,7 +31,8 @@
 //   watching the window       WatchWindowSystem         kit/x11/x_errors.cpp
 //   system, the game's window RegisterGameWindow,
 //                             GameWindowGone
-//   the desktop's scale       DesktopScale              kit/x11/desktop_scale.cpp
+//   the desktop's scale       DesktopScale,             kit/x11/desktop_scale.cpp
+//                             RegisterBoxWindow
 //   frame hints, the icon     SetFrameHints,            kit/x11/motif_hints.cpp
 //                             SetWindowIcon
 //   where a box is drawn      OpenBoxHost               kit/desktop/box_host.cpp

@@ -446,5 +446,97 @@ TEST(Scaled, TheBoxIsItsPicture) {
   }
 }
 
+// The window moved to a screen of another density while the give-up box
+// is open: from the next turn of the box on it is the 2x picture, centred
+// over the window again, whose last frame is drawn again at 2x behind it;
+// and it answers as it would have, with the focus and a key held kept.
+TEST(Scaled, TheBoxFollowsAChangeOfScale) {
+  using Step = std::function<void(kit::sdl::BoxWindow & box)>;
+  const auto centre = [](kit::sdl::BoxWindow& box, int i) {
+    const SDL_Rect& b = box.Layout().buttons[static_cast<std::size_t>(i)];
+    const int s = box.Scale();
+    return SDL_Point{(b.x + b.w / 2) * s, (b.y + b.h / 2) * s};
+  };
+  const struct {
+    const char* name;
+    Step before;  // still at 1x; the box's pictures have OK focused, untouched
+    Step answer;  // at 2x
+    int focus;    // at 2x
+    bool givesUp;
+  } cases[] = {
+      {"Escape", nullptr, [](auto& box) { StrokeTo(box.Id(), SDLK_ESCAPE); }, 0, false},
+      {"Enter", nullptr, [](auto& box) { StrokeTo(box.Id(), SDLK_RETURN); }, 0, true},
+      {"a click on Abbrechen's new pixels", nullptr, [&](auto& box) { ClickTo(box.Id(), centre(box, 1)); }, 0, false},
+      {"a click on OK's new pixels", nullptr, [&](auto& box) { ClickTo(box.Id(), centre(box, 0)); }, 0, true},
+      {"Enter after Tab before the change", [](auto& box) { StrokeTo(box.Id(), SDLK_TAB); },
+       [](auto& box) { StrokeTo(box.Id(), SDLK_RETURN); }, 1, false},
+      {"Enter pressed before the change, let go after",
+       [](auto& box) { sdltest::Push(sdlevent::Key(box.Id(), SDL_KEYDOWN, SDLK_RETURN)); },
+       [](auto& box) { sdltest::Push(sdlevent::Key(box.Id(), SDL_KEYUP, SDLK_RETURN)); }, 0, true},
+  };
+  const Picture once = ReadPng(SEVENDOWN_TEST_DATA "/giveup-box.png");
+  const Picture twice = ReadPng(SEVENDOWN_DOCS "/giveup-box@2x.png");
+  ASSERT_FALSE(once.pixels.empty() || twice.pixels.empty()) << "cannot read the box's pictures";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScaledGame scaled(1);
+    Picture behind;
+    int turn = 0;
+    scaled.kit->SetBoxHook([&](kit::sdl::BoxWindow& box) {
+      const int s = box.Scale();
+      const Picture shot{box.Layout().width * s, box.Layout().height * s, box.ReadPixels()};
+      if (turn == 0) {
+        EXPECT_EQ(s, 1);
+        EXPECT_EQ(Difference(once, shot), "") << "at 1x";
+        if (c.before) c.before(box);
+        scaled.kit->SetDeviceScale(2);
+      } else if (turn == 1) {
+        EXPECT_EQ(s, 2);
+        if (!c.before) {
+          EXPECT_EQ(Difference(twice, shot), "") << "at 2x";
+        }
+        EXPECT_EQ(box.Focus(), c.focus);
+        SDL_Rect game{}, window{};
+        SDL_GetWindowPosition(scaled.kit->Window(), &game.x, &game.y);
+        SDL_GetWindowSize(scaled.kit->Window(), &game.w, &game.h);
+        SDL_GetWindowPosition(box.Window(), &window.x, &window.y);
+        SDL_GetWindowSize(box.Window(), &window.w, &window.h);
+        EXPECT_EQ(window.w, shot.width);
+        EXPECT_EQ(window.h, shot.height);
+        EXPECT_NEAR(window.x + window.w / 2, game.x + game.w / 2, 1);
+        EXPECT_NEAR(window.y + window.h / 2, game.y + game.h / 2, 1);
+        behind = {game.w, game.h, scaled.kit->ReadFrame()};
+        c.answer(box);
+      } else if (turn == 10) {
+        ADD_FAILURE() << "the box was not answered";
+        sdltest::Push(sdlevent::OfWindow(box.Id(), SDL_WINDOWEVENT_CLOSE));
+      }
+      ++turn;
+    });
+    scaled.game->screenState = game::playScreen;
+    scaled.game->level = 1;
+    scaled.game->gameStartTime = scaled.kit->ClockMs();
+    scaled.MoveTo(0, 0);
+    game::RunFrame(*scaled.game);
+    scaled.kit->HandleEvent(sdlevent::Key(scaled.Id(), SDL_KEYDOWN, SDLK_ESCAPE));
+    game::RunFrame(*scaled.game);
+    ASSERT_GE(turn, 2) << "no box, or none after the change";
+    EXPECT_EQ(scaled.kit->DeviceScale(), 2);
+    EXPECT_EQ(scaled.game->screenState != game::playScreen, c.givesUp);
+    if (c.givesUp) continue;
+    // Level 1 goes on at 2x, drawn by the game now: what was behind the box
+    // but for the time bar, which has run on (game rows 338 and 339).
+    const Picture next = scaled.Frame();
+    ASSERT_EQ(behind.width, width * 2);
+    ASSERT_EQ(behind.height, height * 2);
+    const auto aboveBar = [](Picture picture) {
+      picture.height = (height - 2) * 2;
+      picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+      return picture;
+    };
+    EXPECT_EQ(Difference(aboveBar(next), aboveBar(behind)), "") << "behind the box";
+  }
+}
+
 }  // namespace
 }  // namespace sdltest

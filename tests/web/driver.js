@@ -167,12 +167,13 @@ const captionRows = 20;
 // The box over the canvas, pixel for pixel the desktop's box window's
 // client area, centred as the page centres it, under a caption bar (light,
 // framed in black, its text dark in the middle). With behind (the canvas
-// before the box, and the rows to look at), the frame outside the box, its
-// border a game pixel thick and its caption is that frame still.
-async function sameBox(page, png, behind) {
+// without the box, and the rows to look at), the frame outside the box, its
+// border a game pixel thick and its caption is that frame. In seen, the
+// canvas's pixels taken earlier, while the box was open.
+async function sameBox(page, png, behind, seen) {
   const expected = await pngPixels(page, png);
-  const canvas = await canvasPixels(page);
-  await keepShot(page, "canvas-" + path.basename(png));
+  const canvas = seen || (await canvasPixels(page));
+  if (!seen) await keepShot(page, "canvas-" + path.basename(png));
   const [width, height] = await canvasSize(page);
   const scale = width / 720;
   const left = Math.floor((width - expected.width) / 2);
@@ -201,7 +202,7 @@ async function sameBox(page, png, behind) {
   };
   const around = canvas.slice(0, behind.rows * width).map((pixel, i) => (inBox(i) ? behind.pixels[i] : pixel));
   const moved = differences(around, behind.pixels.slice(0, behind.rows * width), width);
-  assert.equal(moved.count, 0, `${moved.count} pixels of the frame around the box changed: ${moved.first}`);
+  assert.equal(moved.count, 0, `${moved.count} pixels of the frame around the box differ: ${moved.first}`);
 }
 
 // The canvas as one string, to see it change.

@@ -128,6 +128,29 @@ const cases = {
     assert.equal(await ended(page), false);
   },
 
+  // Zoom or another screen while the give-up box is open: the box at once
+  // at the new scale, over level 1 drawn again at it (as the game draws it
+  // once the box is answered, but for the time bar, which runs on), and
+  // Cancel still answers it.
+  async "a change of scale while the give-up box is open"(page) {
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen": level 1
+    await pointAt(page, 700, 20);
+    await frames(3);
+    await untilChanged(page, () => press(page, "Escape"));
+    await sameBox(page, path.join(dataDir, "giveup-box.png"));
+    await page.evaluate(() => {
+      window.sevendownShownScale = () => 2;
+      window.dispatchEvent(new Event("sevendown-scale"));
+    });
+    await page.waitForFunction(() => document.getElementById("canvas").width === 1440);
+    await frames(3);
+    const during = await canvasPixels(page);
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
+    const level1 = { pixels: await canvasPixels(page), rows: 660 };
+    await sameBox(page, path.join(docsDir, "giveup-box@2x.png"), level1, during);
+  },
+
   // The desktop's whole game, typed: "H.score" is then the desktop's bytes
   // in IndexedDB, and there again at the next visit.
   async "a whole game saves the desktop's bytes"(page) {

@@ -2,14 +2,17 @@
 // dragged onto a screen of another density: WM_GETDPISCALEDSIZE, asking the
 // size it wants there, then WM_DPICHANGED with the density and the rectangle
 // suggested, here the window's place with its frame around the game's size
-// at the new scale. Sent to the window titled "7Down"; status 0 once the
-// answer was that size with the new density's frame and the window has
-// taken the suggested rectangle, a client area of 720·s x 340·s.
-//   dpi_change <dpi> [s]   (s: the scale expected, the density's by default)
+// at the new scale. Sent to the game's window (titled "7Down", owned by no
+// other), or with --box to its box (titled so too, owned by the game's),
+// whose size in the game's pixels is w x h; status 0 once the answer was
+// that size with the new density's frame and the window has taken the
+// suggested rectangle, a client area of 720·s x 340·s (the box's w·s x h·s).
+//   dpi_change [--box <w> <h>] <dpi> [s]   (s: the scale expected, the density's by default)
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4
@@ -26,6 +29,21 @@ Function User32(const char* name) {
 }
 
 SIZE Extent(const RECT& rect) { return {rect.right - rect.left, rect.bottom - rect.top}; }
+
+// The first top-level window titled 7Down that has an owner, or has none.
+struct Search {
+  bool owned = false;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK Visit(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<Search*>(data);
+  wchar_t title[16] = {};
+  GetWindowTextW(window, title, 16);
+  if (lstrcmpW(title, L"7Down") != 0 || (GetWindow(window, GW_OWNER) != nullptr) != search.owned) return TRUE;
+  search.found = window;
+  return FALSE;
+}
 
 // The message with its pointer into the game's memory, where the data is
 // put first and read back after: a pointer passes between processes only
@@ -46,17 +64,26 @@ bool SendWithData(HWND window, HANDLE game, UINT message, WPARAM wParam, Data& d
 }  // namespace
 
 int main(int argc, char** argv) {
+  Search search;
+  SIZE inGame{720, 340};  // the window's size in the game's pixels
+  if (argc > 3 && std::strcmp(argv[1], "--box") == 0) {
+    search.owned = true;
+    inGame = {std::atoi(argv[2]), std::atoi(argv[3])};
+    argv += 3;
+    argc -= 3;
+  }
   const UINT dpi = argc > 1 ? static_cast<UINT>(std::atoi(argv[1])) : 0;
   const LONG scale = argc > 2 ? std::atoi(argv[2]) : static_cast<LONG>((dpi + 48) / 96);
-  if (dpi < 96 || scale < 1) {
-    std::fprintf(stderr, "usage: dpi_change <dpi of at least 96> [scale]\n");
+  if (dpi < 96 || scale < 1 || inGame.cx < 1 || inGame.cy < 1) {
+    std::fprintf(stderr, "usage: dpi_change [--box <w> <h>] <dpi of at least 96> [scale]\n");
     return 2;
   }
-  const HWND window = FindWindowW(nullptr, L"7Down");
+  EnumWindows(&Visit, reinterpret_cast<LPARAM>(&search));
+  const HWND window = search.found;
   const auto adjust = User32<AdjustForDpi>("AdjustWindowRectExForDpi");
   const auto dpiOf = User32<DpiForWindow>("GetDpiForWindow");
   if (!window || !adjust || !dpiOf) {
-    std::fprintf(stderr, "no window titled 7Down, or no per-monitor DPI calls\n");
+    std::fprintf(stderr, "no %s titled 7Down, or no per-monitor DPI calls\n", search.owned ? "box" : "window");
     return 2;
   }
   DWORD process = 0;
@@ -68,7 +95,7 @@ int main(int argc, char** argv) {
   }
   const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
   const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
-  const SIZE client{720 * scale, 340 * scale};
+  const SIZE client{inGame.cx * scale, inGame.cy * scale};
   RECT place{};
   GetWindowRect(window, &place);
 

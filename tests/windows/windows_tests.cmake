@@ -100,3 +100,12 @@ add_test(NAME windows.test_dpi_change COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX_192} ${CMAKE_CURRENT_BINARY_DIR}/window-output 192)
 set_tests_properties(windows.test_scaled_window windows.test_dpi_change PROPERTIES LABELS windows TIMEOUT 300
   RESOURCE_LOCK wine)
+
+# A change of density while a box is open: the box's own window's, and the
+# game's window's, on a 100 % desktop.
+add_test(NAME windows.test_box_dpi_change COMMAND ${CMAKE_COMMAND} -E env
+  SEVENDOWN_DPI_CHANGE=$<TARGET_FILE:dpi_change> ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_box_dpi_change.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
+  ${CMAKE_CURRENT_BINARY_DIR}/window-output)
+set_tests_properties(windows.test_box_dpi_change PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_LOCK wine)

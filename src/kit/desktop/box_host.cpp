@@ -7,10 +7,14 @@ namespace {
 
 class WindowBoxHost final : public BoxHost {
  public:
-  WindowBoxHost(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+  WindowBoxHost(SDL_Window* owner, SDL_Window* window, SDL_Renderer* renderer, int width, int height)
+      : owner_(owner), window_(window), renderer_(renderer), width_(width), height_(height) {}
   ~WindowBoxHost() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+      RegisterBoxWindow(nullptr, 0, 0);
+      SDL_DestroyWindow(window_);
+    }
   }
   SDL_Window* Window() const override { return window_; }
   SDL_Renderer* Renderer() const override { return renderer_; }
@@ -23,15 +27,38 @@ class WindowBoxHost final : public BoxHost {
     SDL_SetWindowInputFocus(window_);
   }
   void Present() override { SDL_RenderPresent(renderer_); }
+  // The renderer follows its window's size.
+  bool Rescale(int scale) override {
+    const int width = width_ * scale;
+    const int height = height_ * scale;
+    int currentWidth = 0, currentHeight = 0;
+    SDL_GetWindowSize(window_, &currentWidth, &currentHeight);
+    if (currentWidth == width && currentHeight == height) return true;
+    SDL_SetWindowSize(window_, width, height);
+    if (!owner_) return true;
+    // A shown window's client area goes where it is asked to, its frame
+    // around it.
+    int ownerX = 0, ownerY = 0, ownerWidth = 0, ownerHeight = 0;
+    SDL_GetWindowPosition(owner_, &ownerX, &ownerY);
+    SDL_GetWindowSize(owner_, &ownerWidth, &ownerHeight);
+    SDL_SetWindowPosition(window_, ownerX + (ownerWidth - width) / 2, ownerY + (ownerHeight - height) / 2);
+    return true;
+  }
 
  private:
+  SDL_Window* owner_;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
+  int width_;  // in the game's pixels
+  int height_;
 };
 
 }  // namespace
 
-std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height) {
+std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int gameWidth, int gameHeight,
+                                     int scale) {
+  const int width = gameWidth * scale;
+  const int height = gameHeight * scale;
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
   if (owner) {
@@ -55,11 +82,12 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
   if (!window) return nullptr;
   SetFrameHints(window, FrameKind::dialog);
+  RegisterBoxWindow(window, gameWidth, gameHeight);
   // Transient for the game's window before it is mapped, so that the window
   // manager treats it as the game's dialog. Not every video driver can.
   if (owner) SDL_SetWindowModalFor(window, owner);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  auto host = std::make_unique<WindowBoxHost>(window, renderer);
+  auto host = std::make_unique<WindowBoxHost>(owner, window, renderer, gameWidth, gameHeight);
   if (!renderer) return nullptr;
   return host;
 }

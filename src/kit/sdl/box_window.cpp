@@ -66,8 +66,9 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
   }
 }
 
-BoxWindow::BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font, int scale, std::unique_ptr<GlyphFont> images)
-    : font_(std::move(font)), images_(std::move(images)), scale_(std::max(scale, 1)) {
+BoxWindow::BoxWindow(Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale,
+                     std::unique_ptr<GlyphFont> images)
+    : iconKind_(icon), font_(std::move(font)), images_(std::move(images)), scale_(std::max(scale, 1)) {
   labels_ = {u"OK"};
   if (withCancel) labels_.emplace_back(u"Abbrechen");
 }
@@ -75,34 +76,53 @@ BoxWindow::BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font, int scale
 std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
                                            Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale,
                                            std::unique_ptr<GlyphFont> images) {
-  std::unique_ptr<BoxWindow> box(new BoxWindow(withCancel, std::move(font), scale, std::move(images)));
+  std::unique_ptr<BoxWindow> box(new BoxWindow(icon, withCancel, std::move(font), scale, std::move(images)));
   box->lines_ = SplitLines(text);
   std::vector<int> lineWidths;
   for (const auto& line : box->lines_) lineWidths.push_back(box->font_->MeasureWidth(line));
   std::vector<int> labelWidths;
   for (const auto& label : box->labels_) labelWidths.push_back(box->font_->MeasureWidth(label));
   box->layout_ = LayOutBox(lineWidths, box->font_->LineHeight(), labelWidths);
-  const int width = box->layout_.width * box->scale_;
-  const int height = box->layout_.height * box->scale_;
 
-  box->host_ = OpenBoxHost(owner, caption, width, height);
+  box->host_ = OpenBoxHost(owner, caption, box->layout_.width, box->layout_.height, box->scale_);
   if (!box->host_) return nullptr;
   box->window_ = box->host_->Window();
   box->renderer_ = box->host_->Renderer();
-
-  // Rasterised at the size it is shown at.
-  const int iconSize = boxIconSize * box->scale_;
-  std::vector<std::uint32_t> pixels = RasteriseIcon(icon, iconSize);
-  std::transform(pixels.begin(), pixels.end(), pixels.begin(), OnWhite);
-  box->icon_ =
-      SDL_CreateTexture(box->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, iconSize, iconSize);
-  if (box->icon_) {
-    SDL_UpdateTexture(box->icon_, nullptr, pixels.data(), iconSize * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_SetTextureBlendMode(box->icon_, SDL_BLENDMODE_NONE);
-  }
+  box->MakeIcon();
   box->host_->Show();
   box->Present();
   return box;
+}
+
+void BoxWindow::MakeIcon() {
+  const int iconSize = boxIconSize * scale_;
+  std::vector<std::uint32_t> pixels = RasteriseIcon(iconKind_, iconSize);
+  std::transform(pixels.begin(), pixels.end(), pixels.begin(), OnWhite);
+  icon_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, iconSize, iconSize);
+  if (icon_) {
+    SDL_UpdateTexture(icon_, nullptr, pixels.data(), iconSize * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_SetTextureBlendMode(icon_, SDL_BLENDMODE_NONE);
+  }
+}
+
+void BoxWindow::Rescale(int scale, std::unique_ptr<GlyphFont> font, std::unique_ptr<GlyphFont> images) {
+  // The textures go before the renderer the host may replace. The same face
+  // at the same size lays the box out as before.
+  images_.reset();
+  font_.reset();
+  if (icon_) SDL_DestroyTexture(icon_);
+  icon_ = nullptr;
+  scale = std::max(scale, 1);
+  const bool rescaled = host_->Rescale(scale);
+  if (rescaled) scale_ = scale;
+  renderer_ = host_->Renderer();
+  font_ = std::move(font);
+  if (rescaled) images_ = std::move(images);
+  MakeIcon();
+  // Where the pointer is in the new pixels, its next motion tells.
+  pressedButton_ = -1;
+  hovered_ = -1;
+  dirty_ = true;
 }
 
 BoxWindow::~BoxWindow() {

@@ -74,13 +74,21 @@ class BoxWindow {
   // clicks answer on release, so nothing of the answer is still held down
   // when the game has the focus again.
   std::optional<BoxAnswer> Handle(const SDL_Event& event);
+  // Laid out as before and drawn from now on at scale, with font and
+  // images as Open takes them: the same text, buttons and focus, the
+  // window that many times the layout's size. A button half pressed is
+  // forgotten. At the old scale, with those fonts, where the window cannot
+  // take the new one.
+  void Rescale(int scale, std::unique_ptr<GlyphFont> font, std::unique_ptr<GlyphFont> images);
   // Draws and presents the box if it changed or was exposed.
   void Present();
   // What was presented last, 0xRRGGBB per device pixel, row by row.
   std::vector<std::uint32_t> ReadPixels();
 
  private:
-  BoxWindow(bool withCancel, std::unique_ptr<GlyphFont> font, int scale, std::unique_ptr<GlyphFont> images);
+  BoxWindow(Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale, std::unique_ptr<GlyphFont> images);
+  // The icon's texture, rasterised at the size it is shown at.
+  void MakeIcon();
   void Draw();
   // A rectangle's outline one game pixel wide, both edges included.
   void Outline(int x, int y, int w, int h);
@@ -88,6 +96,7 @@ class BoxWindow {
   int ButtonAt(int x, int y) const;
   void MoveFocus(int step);
 
+  Icon iconKind_;
   std::unique_ptr<GlyphFont> font_;
   std::unique_ptr<GlyphFont> images_;
   int scale_ = 1;

@@ -43,7 +43,18 @@ bool IsInput(const SDL_Event& event) {
   }
 }
 
+bool DisplayChanged(const SDL_Event& event, Uint32 windowId) {
+  return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED &&
+         event.window.windowID == windowId;
+}
+
 std::optional<BoxAnswer> Dispatch(BoxWindow& box, const BoxLoop& loop, const SDL_Event& event) {
+  // The game's window on another screen is the kit's business, also where
+  // the box is drawn on that window (the page's canvas).
+  if (DisplayChanged(event, loop.ownerId)) {
+    if (loop.forOwner) loop.forOwner(event);
+    return std::nullopt;
+  }
   // A click on the game's window gives it the focus; the box takes it
   // back, so that its keys still answer it.
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
@@ -89,9 +100,12 @@ BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop) {
   for (;;) {
     SDL_PumpEvents();
     SDL_Event event;
+    bool ownDensity = false;
     while (TakeQueued(event)) {
       if (const auto answer = Dispatch(box, loop, event)) return *answer;
+      if (DisplayChanged(event, box.Id()) && box.Id() != loop.ownerId) ownDensity = true;
     }
+    if (loop.followScale) loop.followScale(box, ownDensity);
     if (loop.interrupted && loop.interrupted()) return BoxAnswer::interrupted;
     box.Present();
     if (loop.eachTurn) loop.eachTurn(box);

@@ -20,6 +20,10 @@ struct BoxLoop {
   // Runs once per turn of the loop, after the box has drawn itself and
   // before it waits for events; the tests push their events here.
   std::function<void(BoxWindow&)> eachTurn;
+  // After the events of each turn, before the box draws itself: where the
+  // game's scale has changed meanwhile, or the box's own window was moved
+  // to a screen of another density (ownDensity), the box follows.
+  std::function<void(BoxWindow& box, bool ownDensity)> followScale;
 };
 
 enum class BoxRoute {

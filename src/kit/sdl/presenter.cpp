@@ -29,6 +29,13 @@ void Presenter::SetScale(int factor) {
   repaint_ = true;
 }
 
+void Presenter::Redraw() {
+  if (shown_.empty()) return;
+  const Record frame = shown_;
+  PixelsLost();
+  Present(frame);
+}
+
 PixelScale Presenter::AtScale(Font font) {
   const int factor = canvas_.Scale();
   return {factor, factor > 1 && imagesOf_ ? imagesOf_(font, factor) : nullptr};

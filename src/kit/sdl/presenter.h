@@ -43,6 +43,10 @@ class Presenter {
     repaint_ = true;
   }
 
+  // The frame on screen drawn and presented again, whole, as it is now (at
+  // another scale, say): for a time the game draws no frame of its own.
+  void Redraw();
+
   // Whether a frame is on screen: before the first, the window shows what the
   // system put there.
   bool ShowsAFrame() const { return !shown_.empty(); }

@@ -493,6 +493,24 @@ BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool 
     cleared.Clear(State().paper);
     presenter_->Present(cleared);
   }
+  boxScale_ = boxOwnerScale_ = scale_;
+  auto [font, images] = BoxFonts(scale_);
+  auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font), scale_, std::move(images));
+  if (!box) {
+    if (tell) std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
+    return BoxAnswer::cancel;
+  }
+  const BoxLoop loop{window_ ? SDL_GetWindowID(window_) : 0,
+                     [this](const SDL_Event& event) { HandleEventDuringBox(event); }, EndSignalReceived, boxHook_,
+                     [this](BoxWindow& open, bool ownDensity) { FollowScaleDuringBox(open, ownDensity); }};
+  const BoxAnswer answer = RunBox(*box, loop);
+  const Uint32 boxId = box->Id();
+  box.reset();
+  DrainAfterBox(boxId, loop);
+  return answer;
+}
+
+std::pair<std::unique_ptr<GlyphFont>, std::unique_ptr<GlyphFont>> SdlKit::BoxFonts(int scale) {
   // The game's font in a copy of its own: glyph textures belong to one
   // renderer, and the box has its own.
   std::unique_ptr<TrueTypeFont> trueType;
@@ -501,36 +519,52 @@ BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool 
     trueType = TrueTypeFont::Open(freetype_, file, pixelSize, false);
   }
   std::unique_ptr<GlyphFont> images;
-  if (scale_ > 1) {
+  if (scale > 1) {
     if (trueType) {
-      images = trueType->AtScale(freetype_, scale_);
+      images = trueType->AtScale(freetype_, scale);
     } else {
-      images = std::make_unique<BuiltinFont>(scale_);
+      images = std::make_unique<BuiltinFont>(scale);
     }
   }
   std::unique_ptr<GlyphFont> font = std::move(trueType);
   if (!font) font = std::make_unique<BuiltinFont>();
-  auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font), scale_, std::move(images));
-  if (!box) {
-    if (tell) std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
-    return BoxAnswer::cancel;
+  return {std::move(font), std::move(images)};
+}
+
+void SdlKit::FollowScaleDuringBox(BoxWindow& box, bool ownDensity) {
+  const bool ownerRescaled = scale_ != boxOwnerScale_;
+  if (ownerRescaled) {
+    boxOwnerScale_ = boxScale_ = scale_;
+    // The game draws no frame until the box is answered: behind the box its
+    // last one shows at the new scale.
+    if (presenter_) presenter_->Redraw();
   }
-  const BoxLoop loop{window_ ? SDL_GetWindowID(window_) : 0,
-                     [this](const SDL_Event& event) { HandleEventDuringBox(event); }, EndSignalReceived, boxHook_};
-  const BoxAnswer answer = RunBox(*box, loop);
-  const Uint32 boxId = box->Id();
-  box.reset();
-  DrainAfterBox(boxId, loop);
-  return answer;
+  if (ownDensity) {
+    SDL_Window* window = box.Window();
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    const BoxLayout& layout = box.Layout();
+    boxScale_ = ChooseScale(SDL_getenv("SEVENDOWN_SCALE"), DesktopScale(window),
+                            [&](int scale) { return FitsScreen(display, layout.width, layout.height, scale); });
+  }
+  // Drawn on the game's window, the box is laid over its new frame.
+  if (!ownerRescaled && boxScale_ == box.Scale()) return;
+  auto [font, images] = BoxFonts(boxScale_);
+  box.Rescale(boxScale_, std::move(font), std::move(images));
 }
 
 void SdlKit::HandleEventDuringBox(const SDL_Event& event) {
   HandleEvent(event);
   // The game draws no frame until the box is answered: what the window
-  // showed last is shown again now, from the pixels kept for it.
+  // showed last is shown again now, from the pixels kept for it, or drawn
+  // again where the window's surface is new at another size.
   if (presenter_ && event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_) &&
-      AsksForRepaint(event.window.event))
-    SDL_UpdateWindowSurface(window_);
+      AsksForRepaint(event.window.event)) {
+    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      presenter_->Redraw();
+    } else {
+      SDL_UpdateWindowSurface(window_);
+    }
+  }
 }
 
 void SdlKit::Notify(TextView text, bool warn) { ShowMessage(text, warn, false); }

@@ -114,6 +114,13 @@ class SdlKit final : public KitBase {
   BoxAnswer RunMessageBox(TextView text, Icon icon, bool withCancel, bool tell);
   // What reaches the game's window while a box is open.
   void HandleEventDuringBox(const SDL_Event& event);
+  // The game's font for a box drawn at scale: the font it is laid out in,
+  // and its glyphs at scale times its size (none at 1).
+  std::pair<std::unique_ptr<GlyphFont>, std::unique_ptr<GlyphFont>> BoxFonts(int scale);
+  // The open box at the game's scale when that changed, or at its own
+  // window's density's when that did; the game's last frame drawn again at
+  // the game's.
+  void FollowScaleDuringBox(BoxWindow& box, bool ownDensity);
   void Shutdown();
 
   std::string title_;
@@ -124,6 +131,8 @@ class SdlKit final : public KitBase {
   std::unique_ptr<Presenter> presenter_;
   FT_LibraryRec_* freetype_ = nullptr;
   BoxHook boxHook_;
+  int boxScale_ = 1;       // what the open box is to be drawn at
+  int boxOwnerScale_ = 1;  // the game's scale the box last followed
 
   std::unique_ptr<BuiltinFont> builtinFont_;
   std::vector<std::unique_ptr<TrueTypeFont>> fonts_;  // Font n is fonts_[n - 1]

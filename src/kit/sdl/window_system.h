@@ -66,6 +66,11 @@ bool GameWindowGone();
 // window moves to another display (SDL_WINDOWEVENT_DISPLAY_CHANGED), which
 // a platform whose scale changes otherwise can push.
 int DesktopScale(SDL_Window* window);
+// The same for a box's window (RegisterBoxWindow), which has its own
+// density where the desktop gives each screen one: width x height is its
+// size in the game's pixels, which it keeps at every scale; nullptr forgets
+// it.
+void RegisterBoxWindow(SDL_Window* window, int width, int height);
 
 // The area of the display a window can take, in device pixels, for the
 // largest scale that fits; false where the scale has no such limit (in the
@@ -101,11 +106,18 @@ class BoxHost {
   // Shown, raised and with the input focus, once the box can be drawn.
   virtual void Show() = 0;
   virtual void Present() = 0;
+  // The box at another scale, centred over the owner again unless the
+  // window system has given it that size already (where it moved it onto a
+  // screen of another density). The renderer may be another one then: the
+  // old one's textures must be gone before. false, the box as it was, where
+  // it cannot be.
+  virtual bool Rescale(int scale) = 0;
 };
 
-// A width × height box centred over owner (or the desktop without one);
-// nullptr when none can be made, SDL_GetError says why.
-std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height);
+// A box of width × height of the game's pixels, scale times that many
+// device pixels, centred over owner (or the desktop without one); nullptr
+// when none can be made, SDL_GetError says why.
+std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height, int scale);
 
 // --- The window's pixels on screen ---------------------------------------------
 // Puts part of the window's surface (SDL_GetWindowSurface) on screen; whole:

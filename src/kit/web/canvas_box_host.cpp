@@ -41,68 +41,87 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
+// The game's frame behind the box, the box's own pixels and what draws
+// them, for a box over the canvas as it is now.
+struct Layer {
+  Surface frame;
+  Surface box;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Point origin{};
+};
+
+bool LayOver(SDL_Window* owner, int width, int height, Layer& layer) {
+  SDL_Surface* canvas = SDL_GetWindowSurface(owner);
+  if (!canvas) return false;
+  Surface frame(SDL_DuplicateSurface(canvas));
+  Surface box(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, canvas->format->format));
+  if (!frame || !box) return false;
+  SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(box.get(), SDL_BLENDMODE_NONE);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(box.get());
+  if (!renderer) return false;
+  layer = {std::move(frame), std::move(box), renderer, {(canvas->w - width) / 2, (canvas->h - height) / 2}};
+  return true;
+}
+
 class CanvasBoxHost final : public BoxHost {
  public:
-  CanvasBoxHost(SDL_Window* owner, std::string caption, Surface frame, Surface box, SDL_Renderer* renderer,
-                SDL_Point origin)
-      : owner_(owner),
-        caption_(std::move(caption)),
-        frame_(std::move(frame)),
-        box_(std::move(box)),
-        renderer_(renderer),
-        origin_(origin) {}
+  CanvasBoxHost(SDL_Window* owner, std::string caption, int width, int height, Layer layer)
+      : owner_(owner), caption_(std::move(caption)), width_(width), height_(height), layer_(std::move(layer)) {}
   ~CanvasBoxHost() override {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyRenderer(layer_.renderer);
     if (SDL_Surface* canvas = SDL_GetWindowSurface(owner_)) {
-      SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
+      SDL_BlitSurface(layer_.frame.get(), nullptr, canvas, nullptr);
       SDL_UpdateWindowSurface(owner_);
     }
   }
   SDL_Window* Window() const override { return owner_; }
-  SDL_Renderer* Renderer() const override { return renderer_; }
-  SDL_Point Origin() const override { return origin_; }
+  SDL_Renderer* Renderer() const override { return layer_.renderer; }
+  SDL_Point Origin() const override { return layer_.origin; }
   void Show() override {}
   void Present() override {
     SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
     if (!canvas) return;
-    SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
+    SDL_BlitSurface(layer_.frame.get(), nullptr, canvas, nullptr);
     // A frame a game pixel thick where the desktop's window manager draws one.
     const int scale = std::max(1, (canvas->w + gameWidth / 2) / gameWidth);
-    SDL_Rect frame{origin_.x - scale, origin_.y - scale, box_->w + 2 * scale, box_->h + 2 * scale};
+    const SDL_Surface* box = layer_.box.get();
+    const SDL_Point origin = layer_.origin;
+    SDL_Rect frame{origin.x - scale, origin.y - scale, box->w + 2 * scale, box->h + 2 * scale};
     SDL_FillRect(canvas, &frame, SDL_MapRGB(canvas->format, 0, 0, 0));
-    SDL_Rect at{origin_.x, origin_.y, box_->w, box_->h};
-    SDL_BlitSurface(box_.get(), nullptr, canvas, &at);
+    SDL_Rect at{origin.x, origin.y, box->w, box->h};
+    SDL_BlitSurface(layer_.box.get(), nullptr, canvas, &at);
     SDL_UpdateWindowSurface(owner_);
-    DrawCaption(origin_.x, origin_.y, box_->w, scale, caption_.c_str());
+    DrawCaption(origin.x, origin.y, box->w, scale, caption_.c_str());
+  }
+  // The canvas holds the game's frame at the new scale by now: the box is
+  // laid over that.
+  bool Rescale(int scale) override {
+    Layer layer;
+    if (!LayOver(owner_, width_ * scale, height_ * scale, layer)) return false;
+    SDL_DestroyRenderer(layer_.renderer);
+    layer_ = std::move(layer);
+    return true;
   }
 
  private:
   SDL_Window* owner_;
   std::string caption_;
-  Surface frame_;  // the game's frame behind the box
-  Surface box_;
-  SDL_Renderer* renderer_;
-  SDL_Point origin_;
+  int width_;  // in the game's pixels
+  int height_;
+  Layer layer_;
 };
 
 }  // namespace
 
-std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height) {
+std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height, int scale) {
   if (!owner) {
     SDL_SetError("a box needs the game's canvas");
     return nullptr;
   }
-  SDL_Surface* canvas = SDL_GetWindowSurface(owner);
-  if (!canvas) return nullptr;
-  Surface frame(SDL_DuplicateSurface(canvas));
-  Surface box(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, canvas->format->format));
-  if (!frame || !box) return nullptr;
-  SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-  SDL_SetSurfaceBlendMode(box.get(), SDL_BLENDMODE_NONE);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(box.get());
-  if (!renderer) return nullptr;
-  const SDL_Point origin{(canvas->w - width) / 2, (canvas->h - height) / 2};
-  return std::make_unique<CanvasBoxHost>(owner, caption, std::move(frame), std::move(box), renderer, origin);
+  Layer layer;
+  if (!LayOver(owner, width * scale, height * scale, layer)) return nullptr;
+  return std::make_unique<CanvasBoxHost>(owner, caption, width, height, std::move(layer));
 }
 
 }  // namespace kit::sdl

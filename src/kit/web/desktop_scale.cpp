@@ -21,4 +21,7 @@ EM_JS(double, ShownScale, (), {
 
 int DesktopScale(SDL_Window*) { return ScaleOfDpi(96.0 * ShownScale()); }
 
+// A box is drawn on the page's canvas, at its scale.
+void RegisterBoxWindow(SDL_Window*, int, int) {}
+
 }  // namespace kit::sdl

@@ -19,7 +19,10 @@ WNDPROC boxProcedure = nullptr;
 // the game's window back (its task bar button, Alt+Tab) brings the box to
 // the front with the keyboard. The owner comes back before the box is
 // hidden: only then does Windows hand it the keyboard again.
+// Its own change of density is answered as the game's window's is.
 LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (HandleDensityChange(box, message, wParam, lParam, result)) return result;
   const HWND owner = GetWindow(box, GW_OWNER);
   if (owner && message == WM_SHOWWINDOW) EnableWindow(owner, !wParam);
   if (owner && message == WM_DESTROY) EnableWindow(owner, TRUE);

@@ -1,5 +1,6 @@
 // The game's window, for the boxes that belong to it (SDL 2.26 cannot make
-// one window modal for another on Windows) and for its density.
+// one window modal for another on Windows), and the density of it and of
+// its box.
 #pragma once
 
 #include <SDL.h>
@@ -13,11 +14,19 @@ SDL_Window* GameWindow();
 // The window's own handle; nullptr for none.
 HWND WindowHandle(SDL_Window* window);
 
-// The game's window's density: what Windows last told it on a change
-// (WM_DPICHANGED), else what it says for the window.
-UINT GameWindowDpi();
+// A change of density for the game's window or its box's
+// (RegisterBoxWindow): WM_GETDPISCALEDSIZE answered with the size at the
+// new density's scale, WM_DPICHANGED taken (the window on the rectangle
+// suggested, and SDL_WINDOWEVENT_DISPLAY_CHANGED pushed for it). false,
+// result untouched, for any other message or window.
+bool HandleDensityChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// The size the game's window was made at, which is the game's own.
-SIZE GameSize();
+// The window's density: what Windows last told it on a change
+// (WM_DPICHANGED), else what it says for the window.
+UINT DpiOf(SDL_Window* window);
+
+// Its size in the game's pixels: the game's window's as it was made, a
+// box's as registered; any other window's own.
+SIZE GameSizeOf(SDL_Window* window);
 
 }  // namespace kit::sdl

@@ -57,4 +57,7 @@ int DesktopScale(SDL_Window* window) {
   return ScaleOfDpi(dpi);
 }
 
+// One density for every window, a box's as the game's.
+void RegisterBoxWindow(SDL_Window*, int, int) {}
+
 }  // namespace kit::sdl
