@@ -99,8 +99,10 @@ Presenter::Outcome Presenter::Present(const Record& frame) {
   newExtents_.assign(frame.size(), std::nullopt);
   Outcome outcome = Outcome::whole;
   if (!repaint_ && shownKnown_ && frame.StartsWithClear()) {
-    // The pixels hold the frame on screen: only the changes are drawn.
-    if (!canvas_.Begin(Changes(frame)) || canvas_.Clip().Empty()) return Outcome::unchanged;
+    // The pixels hold the frame on screen: only the changes are drawn. An
+    // idle screen changes nothing, and then SDL is not asked either.
+    const PixelRect changed = Changes(frame);
+    if (changed.Empty() || !canvas_.Begin(changed) || canvas_.Clip().Empty()) return Outcome::unchanged;
     Draw(frame);
     canvas_.Present(canvas_.Clip());
     outcome = Outcome::partial;

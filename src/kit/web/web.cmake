@@ -15,6 +15,10 @@ function(sevendown_web_program target)
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
     # The kit's own waits (frame_wait.cpp, files.cpp), beside emscripten's.
     -sASYNCIFY_IMPORTS=SleepUnlessWoken,BeginSave,KeepSaved
+    # Binaryen would inline every function called once: main became the whole
+    # game, and ASYNCIFY winds that back into the stack at every frame (a
+    # sixth more of the idle menu's time between its timer and its wait).
+    -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
     "SHELL:--pre-js ${here}/storage.js" "SHELL:--pre-js ${here}/present.js"
     "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/storage.js ${here}/present.js ${SEVENDOWN_WEB_FONT})
