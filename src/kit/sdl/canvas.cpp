@@ -274,14 +274,16 @@ void Canvas::Coverage(const std::uint8_t* alpha, int width, int height, int x, i
     const std::uint8_t* src = alpha + static_cast<std::ptrdiff_t>(row - y) * width + (area.left - x);
     std::uint32_t* dst = Row(row) + area.left;
     for (int left = area.Width(); left > 0;) {
-      // A glyph's box is mostly empty, at large sizes in long runs: eight
-      // empty texels at a time leave their pixels untouched, unread too.
+      // A glyph's box is mostly empty, at large sizes in long runs, and its
+      // strokes are solid inside: eight empty texels at a time leave their
+      // pixels untouched, eight solid ones take the ink, unread either way.
       const int run = std::min(left, 8);
       left -= run;
       if (run == 8) {
         std::uint64_t eight;
         std::memcpy(&eight, src, sizeof eight);
-        if (eight == 0) {
+        if (eight == 0 || eight == ~std::uint64_t{0}) {
+          if (eight != 0) std::fill(dst, dst + 8, onPaper.pixels[255]);
           src += 8;
           dst += 8;
           continue;
