@@ -120,7 +120,9 @@ TEST(Scaled, FramesAreThePicturesOfDocs) {
     scaled.game->screenState = shot.state;
     scaled.game->level = shot.level;
     scaled.MoveTo(shot.pointer.x, shot.pointer.y);
-    scaled.game->gameStartTime = scaled.kit->ClockMs() - 10000;
+    // 10 s in, the time bar's end at 600 of 720: 9.95 s in, it is within
+    // the same pixel for the 50 ms the frame may take to read the clock.
+    scaled.game->gameStartTime = scaled.kit->ClockMs() - 9950;
     const Picture frame = scaled.Frame();
     ASSERT_EQ(frame.width, width * shot.scale);
     ASSERT_EQ(frame.height, height * shot.scale);

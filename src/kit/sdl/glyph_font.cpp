@@ -166,8 +166,11 @@ SDL_Texture* GlyphFont::TextureOf(Glyph& glyph, SDL_Renderer* renderer) {
 const ScaledCoverage* GlyphFont::ScaledTo(Glyph& glyph, int width, int height) {
   for (const ScaledCoverage& scaled : glyph.scaled)
     if (scaled.width == width && scaled.height == height) return &scaled;
-  if (glyph.width <= 0 || glyph.height <= 0 || width > 0xFFFF || height > 0xFFFF || glyph.width > 0xFFFF ||
-      glyph.height > 0xFFFF)
+  // A glyph stretched past any screen is left to SDL's renderer, which
+  // stretches only the part inside the clip.
+  constexpr std::int64_t largest = std::int64_t{1} << 24;
+  if (glyph.width <= 0 || glyph.height <= 0 || glyph.width > 0xFFFF || glyph.height > 0xFFFF ||
+      static_cast<std::int64_t>(width) * height > largest)
     return nullptr;
   glyph.scaled.push_back({width, height, StretchCoverage(glyph.coverage, glyph.width, glyph.height, width, height)});
   return &glyph.scaled.back();
