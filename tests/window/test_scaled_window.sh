@@ -35,7 +35,7 @@ desktop() {
   # lasts: this prefix's server ends, and the next program starts another.
   on_wine && { wineserver -k 2>/dev/null || true; }
   x_session_stop
-  XVFB_SCREEN=$1 XVFB_NORESET=1 start_display
+  XVFB_SCREEN=$1 start_display
   echo "Xft.dpi: $2" | xrdb -merge
   xrdb -query | grep -q "Xft.dpi:[[:space:]]*$2" || fail "xrdb did not keep Xft.dpi"
 }
