@@ -8,6 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
+source "$root/scripts/lib/debian_source.sh"
 ensure_packages "${WEB_PACKAGES[@]}"
 
 deps=$root/build/web-deps
@@ -17,56 +18,13 @@ mkdir -p "$deps"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)
 
-# --- Debian's sources, through an apt configuration of our own ---------------
-# The machine's own Debian list with its types turned to deb-src: nothing of
-# the system's apt configuration changes, and no archive is named here.
-private_apt() {
-  local apt=$deps/apt
-  mkdir -p "$apt/etc/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
-  local list
-  for list in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$list" ] || continue
-    grep -q 'debian' "$list" || continue
-    sed -E 's/^Types:.*/Types: deb-src/' "$list" >"$apt/etc/sources.list.d/$(basename "$list")"
-  done
-  if [ -f /etc/apt/sources.list ]; then
-    sed -nE 's/^deb (.*debian.*)/deb-src \1/p' /etc/apt/sources.list >"$apt/etc/sources.list"
-  else
-    : >"$apt/etc/sources.list"
-  fi
-  APT_OPTIONS=(-o "Dir::Etc::SourceList=$apt/etc/sources.list" -o "Dir::Etc::SourceParts=$apt/etc/sources.list.d"
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Dir::State::status=/var/lib/dpkg/status"
-    -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
-  if [ ! -f "$apt/updated" ]; then
-    apt-get "${APT_OPTIONS[@]}" update >"$apt/update.log" 2>&1 || {
-      cat "$apt/update.log" >&2
-      echo "apt-get update of the Debian source lists failed" >&2
-      exit 1
-    }
-    touch "$apt/updated"
-  fi
-}
-
-# fetch_source <package> <folder name>: the unpacked, patched tree.
-fetch_source() {
-  local package=$1 tree=$deps/src/$2
-  [ -d "$tree" ] && return 0
-  private_apt
-  mkdir -p "$deps/src/download"
-  (cd "$deps/src/download" && apt-get "${APT_OPTIONS[@]}" source --download-only "$package" >/dev/null)
-  local dsc
-  dsc=$(ls "$deps/src/download/${package}"_*.dsc | head -n 1)
-  dpkg-source --no-check -x "$dsc" "$tree.tmp" >/dev/null
-  mv "$tree.tmp" "$tree"
-}
-
 # --- SDL2 ----------------------------------------------------------------------
 # Its own sources compiled directly with the configuration it ships for
 # Emscripten: its CMake configure would run some 300 checks at a second each.
 build_sdl() {
   local out=$deps/sdl2
   [ -f "$out/lib/libSDL2.a" ] && return 0
-  fetch_source libsdl2 sdl2
+  debian_source libsdl2 "$deps/src/sdl2" >/dev/null
   local src=$deps/src/sdl2 obj=$deps/sdl2-obj
   rm -rf "$obj" && mkdir -p "$obj" "$out/lib" "$out/include"
   cp "$src"/include/*.h "$out/include/"
@@ -95,7 +53,7 @@ freetype_flags="-msimd128 -msse2"
 build_freetype() {
   local out=$deps/freetype
   [ -f "$out/lib/libfreetype.a" ] && [ "$(cat "$out/flags" 2>/dev/null)" = "$freetype_flags" ] && return 0
-  fetch_source freetype freetype
+  debian_source freetype "$deps/src/freetype" >/dev/null
   local build=$deps/freetype-build
   rm -rf "$build" "$out"
   emcmake cmake -S "$deps/src/freetype" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \

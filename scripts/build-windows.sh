@@ -7,52 +7,12 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
+source "$root/scripts/lib/debian_source.sh"
 ensure_packages "${WINDOWS_PACKAGES[@]}"
 jobs=$(nproc)
 deps=$root/build/windows-deps
 prefix=$deps/prefix
 mingw=x86_64-w64-mingw32
-
-# Debian's source packages through an apt configuration of our own: the
-# machine's Debian list with deb-src, so the system's configuration stays as
-# it is and no archive is named here.
-fetch_source() {
-  local package=$1 apt=$deps/apt
-  mkdir -p "$apt/etc/apt.conf.d" "$apt/etc/preferences.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$deps/src"
-  if [ ! -s "$apt/etc/sources.list" ]; then
-    local list
-    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-      [ -f "$list" ] || continue
-      case $list in
-      *.sources) grep -q '/debian' "$list" && sed 's/^Types:.*/Types: deb-src/' "$list" >>"$apt/etc/sources.sources" ;;
-      *) grep -E '^deb[[:space:]].*/debian' "$list" | sed 's/^deb[[:space:]]/deb-src /' >>"$apt/etc/sources.list" || true ;;
-      esac
-    done
-    [ -s "$apt/etc/sources.list" ] || : >"$apt/etc/sources.list"
-  fi
-  local options=(-o Dir::Etc="$apt/etc" -o Dir::Etc::SourceList="$apt/etc/sources.list"
-    -o Dir::Etc::SourceParts="$apt/parts" -o Dir::State::Lists="$apt/lists"
-    -o Dir::Cache="$apt/cache" -o Dir::State::status=/var/lib/dpkg/status
-    -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
-  mkdir -p "$apt/parts"
-  [ -f "$apt/etc/sources.sources" ] && cp "$apt/etc/sources.sources" "$apt/parts/debian.sources"
-  if [ ! -e "$apt/lists/updated" ]; then
-    apt-get "${options[@]}" update >"$deps/apt-update.log" 2>&1 || {
-      echo "apt-get update of the source lists failed: $(tail -n 3 "$deps/apt-update.log")" >&2
-      exit 1
-    }
-    touch "$apt/lists/updated"
-  fi
-  (cd "$deps/src" && apt-get "${options[@]}" source --download-only "$package" >"$deps/fetch-$package.log" 2>&1) || {
-    echo "apt-get source $package failed: $(tail -n 3 "$deps/fetch-$package.log")" >&2
-    exit 1
-  }
-  local dsc
-  dsc=$(ls -t "$deps/src/${package}_"*.dsc | head -n1)
-  rm -rf "$deps/src/$package"
-  dpkg-source -x "$dsc" "$deps/src/$package" >"$deps/unpack-$package.log" 2>&1
-  basename "$dsc" .dsc | sed "s/^${package}_//"
-}
 
 cross_cmake() {
   cmake -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
@@ -60,7 +20,7 @@ cross_cmake() {
 }
 
 if [ ! -e "$prefix/.sdl2-done" ]; then
-  version=$(fetch_source libsdl2)
+  version=$(debian_source libsdl2 "$deps/src/libsdl2")
   echo "SDL2 from Debian's source package $version"
   cross_cmake -S "$deps/src/libsdl2" -B "$deps/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     >"$deps/configure-sdl2.log" 2>&1 || { tail -n 20 "$deps/configure-sdl2.log" >&2; exit 1; }
@@ -69,7 +29,7 @@ if [ ! -e "$prefix/.sdl2-done" ]; then
   echo "$version" >"$prefix/.sdl2-done"
 fi
 if [ ! -e "$prefix/.freetype-done" ]; then
-  version=$(fetch_source freetype)
+  version=$(debian_source freetype "$deps/src/freetype")
   echo "FreeType from Debian's source package $version"
   cross_cmake -S "$deps/src/freetype" -B "$deps/build-freetype" -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \

@@ -4,11 +4,12 @@
 # label soak), the SDL back end headless, and the real program in a real
 # window under Xvfb with openbox, the browser build in headless Chromium
 # (label web, tests/web/run.sh), and 7down.exe cross-built for Windows and
-# tested under wine (label windows, tests/windows/under_wine.sh: built only
-# when the selection takes that label in). The ci preset also checks that the
-# C++ sources match .clang-format, that JSON parses and that every shell
-# script passes bash -n. Ends with one line: every part that ran, and what
-# failed.
+# tested under wine (label windows, tests/windows/under_wine.sh). Each tree
+# is built only when the selection takes in a test that needs it, all of
+# them at once; then the tests run, the longest first. The ci preset also
+# checks that the C++ sources match .clang-format, that JSON parses and that
+# every shell script passes bash -n. Ends with one line: every part that ran,
+# and what failed.
 #   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,27 +32,58 @@ last_line() {
 }
 trap last_line EXIT
 
-# build <preset> [cmake configure arguments...]: a failed build ends the run.
-build() {
-  local tree=$1
-  configure_and_build "$@" || { failed_part "the $tree build failed"; exit 1; }
-}
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 cd "$root"
 fuzzer=$root/build/fuzz/tests/load_scores_fuzz
 plain_save_loop=$root/build/plain/tests/save_loop
-build "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOOP="$plain_save_loop"
+cmake --preset "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOOP="$plain_save_loop" >/dev/null ||
+  { failed_part "the $preset build failed"; exit 1; }
 
 # Some tests need trees of their own, built only when the ctest arguments
-# select them: the score-file fuzzer needs clang, and loading and saving under
-# a memory limit need the save tool without sanitizers, which never throw
-# std::bad_alloc.
-# The Windows tests build theirs themselves, when selected.
+# select them: the score-file fuzzer needs clang; loading and saving under a
+# memory limit need the save tool without sanitizers, which never throw
+# std::bad_alloc; the wine tests need the Windows build and the page's tests
+# the page. Every build runs at once, beside this tree's, so that no test
+# waits for one at the end.
 selected=$(ctest --preset "$preset" --show-only=json-v1 "$@" |
   python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]))')
-if grep -qx 'fuzz\.load_scores' <<<"$selected"; then build fuzz; fi
-if grep -qE '^save_loop\.out_of_memory_while_(loading|saving)$' <<<"$selected"; then build plain; fi
+builds=() build_pids=() build_logs=()
+# side_build <what> <log> <command...>: in the background, timed.
+side_build() {
+  local what=$1 log=$2
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  (
+    started=$SECONDS
+    "$@" >"$log" 2>&1 || exit 1
+    echo "$what built in $((SECONDS - started)) s" >>"$log"
+  ) &
+  builds+=("$what") build_pids+=($!) build_logs+=("$log")
+}
+if grep -qx 'fuzz\.load_scores' <<<"$selected"; then side_build "the fuzz tree" build/fuzz-build.log configure_and_build fuzz; fi
+if grep -qE '^save_loop\.out_of_memory_while_(loading|saving)$' <<<"$selected"; then
+  side_build "the plain tree" build/plain-build.log configure_and_build plain
+fi
+if grep -qx 'windows\.under_wine' <<<"$selected"; then
+  # Installed first, so that two builds never wait on apt's lock together.
+  ensure_packages "${WINDOWS_PACKAGES[@]}"
+  side_build "the Windows build" build/windows-build.log scripts/build-windows.sh
+fi
+if grep -qx 'web\.page' <<<"$selected"; then side_build "the page" build/web-build.log scripts/build-web.sh; fi
+started=$SECONDS
+cmake --build --preset "$preset" -j "$(nproc)" || { failed_part "the $preset build failed"; wait; exit 1; }
+echo "the $preset tree built in $((SECONDS - started)) s"
+for i in "${!builds[@]}"; do
+  if wait "${build_pids[$i]}"; then
+    tail -n 1 "${build_logs[$i]}"
+  else
+    echo "${builds[$i]} failed (${build_logs[$i]}):"
+    tail -n 30 "${build_logs[$i]}"
+    failed_part "${builds[$i]} failed"
+  fi
+done
+[ "$failed" = 0 ] || exit 1
 
 if [ "$preset" = ci ]; then
   if "$root/scripts/check_format.sh"; then part "format check passed"; else failed_part "format check FAILED"; fi
@@ -61,7 +93,14 @@ results=$root/build/$preset/test-results.xml
 windows_results=$root/build/windows/windows-results.xml
 rm -f "$results"
 ctest_status=0
-ctest --preset "$preset" -j 2 --output-junit "$results" "$@" || ctest_status=$?
+# As many at once as the machine has cores (two at the least): the long
+# tests start first (their COST in tests/CMakeLists.txt), and the wine and
+# page entries count for two, as each runs its own tests side by side.
+jobs=$(nproc)
+[ "$jobs" -ge 2 ] || jobs=2
+started=$SECONDS
+ctest --preset "$preset" -j "$jobs" --output-junit "$results" "$@" || ctest_status=$?
+echo "the tests ran in $((SECONDS - started)) s"
 # "<n> tests: <p> passed, <f> failed (<names>), <s> skipped", from the
 # results file; given the test whose own tests are in a second one, theirs
 # too.

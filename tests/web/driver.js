@@ -9,8 +9,9 @@ const path = require("node:path");
 const puppeteer = require("puppeteer-core");
 
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-// A page that blocks (a dialog, a stuck loop) fails its step, never hangs.
-const stepMs = 15000;
+// A page that blocks (a dialog, a stuck loop) fails its step, never hangs;
+// roomy, as the page's tests run side by side with the rest of the suite.
+const stepMs = 30000;
 
 function serve(webDir) {
   const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
@@ -413,19 +414,32 @@ async function playToNameEntry(page, dataDir) {
 }
 
 // Launches Chromium (with args besides the usual ones) on the served page.
+// A browser that does not come up (a busy machine, a crash at start) is
+// tried again in a new profile, three times in all, before the reasons fail
+// the run.
 async function launch(args = [], ratio = 1) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "7down-web-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: "new",
-    userDataDir: profile,
-    args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`, "--font-render-hinting=none", ...args],
-  });
-  const close = async () => {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  };
-  return { browser, close };
+  const reasons = [];
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "7down-web-"));
+    try {
+      const browser = await puppeteer.launch({
+        executablePath: chromium,
+        headless: "new",
+        userDataDir: profile,
+        args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`, "--font-render-hinting=none", ...args],
+      });
+      if (attempt > 1) console.log(`note: Chromium started on try ${attempt} after: ${reasons.join("; ")}`);
+      const close = async () => {
+        await browser.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+      };
+      return { browser, close };
+    } catch (error) {
+      reasons.push(`[try ${attempt}] ${error.message.split("\n")[0]}`);
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  }
+  throw new Error(`Chromium did not start: ${reasons.join("; ")}`);
 }
 
 // Runs the tables of cases, each table in a browser of its own at its
@@ -436,7 +450,7 @@ async function launch(args = [], ratio = 1) {
 // exception or anything in failures; query (by case) is added to its url,
 // and before (by case) runs in its tabs ahead of the page. WEB_CASES (a
 // pattern) runs only the cases it matches.
-function runTables(webDir, tables, { limitMs = 150000 } = {}) {
+function runTables(webDir, tables, { limitMs = 600000 } = {}) {
   setTimeout(() => {
     console.error(`FAIL: the whole run took longer than ${limitMs / 1000} s`);
     process.exit(1);

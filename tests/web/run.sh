@@ -2,7 +2,7 @@
 # The page in headless Chromium: builds build/web (scripts/build-web.sh,
 # quick once its libraries are cached), installs the pinned driver from the
 # lock file, and runs page_test.js, storage_test.js, phone_test.js and
-# visits_test.js against the page served on 127.0.0.1.
+# visits_test.js side by side against the page served on 127.0.0.1.
 # First the page's lower case and glyphs against the desktop's, each side
 # dumped by a program of the build trees (the page's in build/emscripten,
 # the desktop's in the tree ctest runs from, built here).
@@ -50,8 +50,17 @@ if ! cmp -s "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt"; then
 fi
 echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$font"))"
 cd "$here"
+# Side by side, each with its own server, browser and profile; their
+# reports one after another, in this order.
+tests=(page_test.js storage_test.js phone_test.js visits_test.js)
+pids=()
+for test in "${tests[@]}"; do
+  node "$test" "$root/build/web" "$root/docs" "$root/tests/data" >"$lower/$test.log" 2>&1 &
+  pids+=($!)
+done
 status=0
-for test in page_test.js storage_test.js phone_test.js visits_test.js; do
-  node "$test" "$root/build/web" "$root/docs" "$root/tests/data" || status=1
+for i in "${!tests[@]}"; do
+  wait "${pids[$i]}" || status=1
+  cat "$lower/${tests[$i]}.log"
 done
 exit "$status"

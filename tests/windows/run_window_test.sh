@@ -9,7 +9,7 @@ source "$here/wine_lib.sh"
 test=${1:?usage: $0 <test script> <7down.exe> <prefix> <output-dir>}
 SEVENDOWN_EXE=$(readlink -f "${2:?}")
 export SEVENDOWN_EXE
-prefix=${3:?}
+prefix=$(wine_pool_prefix "${3:?}")
 out=${4:?}
 dpi=${5:-96}
 # The tests start the game a second or two after the server: it waits for it.

@@ -18,4 +18,8 @@ if ! scripts/build-windows.sh >"$log" 2>&1; then
   tail -n 30 "$log"
   exit 1
 fi
-ctest --preset windows -L windows --output-junit "$results"
+# Side by side, each wine test in a prefix of the pool (windows_tests.cmake);
+# they mostly wait on wine and their windows, so more than the cores.
+jobs=$(nproc)
+[ "$jobs" -ge 4 ] || jobs=4
+ctest --preset windows -L windows -j "$jobs" --output-junit "$results"

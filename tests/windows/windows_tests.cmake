@@ -28,24 +28,41 @@ add_test(NAME windows.resources COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/chec
   ${PROJECT_SOURCE_DIR}/packaging/windows/7down.ico ${PROJECT_VERSION})
 set_tests_properties(windows.resources PROPERTIES LABELS windows TIMEOUT 30)
 
-# One wine prefix for all of them, made by the first test; one wine at a
-# time, as they share it.
+# A pool of wine prefixes, one test in each at a time: ctest hands a test
+# its slot of the resource "wine" (the test preset's resource file, written
+# here), and the test takes the prefix of that slot (wine_lib.sh). Two
+# slots on a small machine, up to four on a large one; the prefixes are
+# made side by side by the first test.
+cmake_host_system_information(RESULT SEVENDOWN_CORES QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR SEVENDOWN_WINE_SLOTS "${SEVENDOWN_CORES} / 3")
+if(SEVENDOWN_WINE_SLOTS LESS 2)
+  set(SEVENDOWN_WINE_SLOTS 2)
+elseif(SEVENDOWN_WINE_SLOTS GREATER 4)
+  set(SEVENDOWN_WINE_SLOTS 4)
+endif()
+set(slots "")
+foreach(slot RANGE 1 ${SEVENDOWN_WINE_SLOTS})
+  list(APPEND slots "{ \"id\": \"${slot}\", \"slots\": 1 }")
+endforeach()
+list(JOIN slots ", " slots)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/wine-slots.json
+  "{ \"version\": { \"major\": 1, \"minor\": 0 }, \"local\": [ { \"wine\": [ ${slots} ] } ] }\n")
 set(SEVENDOWN_WINE_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix)
-add_test(NAME windows.prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh ${SEVENDOWN_WINE_PREFIX} --prepare)
-set_tests_properties(windows.prefix PROPERTIES LABELS windows TIMEOUT 120 FIXTURES_SETUP wine_prefix
-  RESOURCE_LOCK wine)
+add_test(NAME windows.prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh ${SEVENDOWN_WINE_PREFIX} --prepare
+  ${SEVENDOWN_WINE_SLOTS})
+set_tests_properties(windows.prefix PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_SETUP wine_prefix)
 
 # Without the soak cases (tests/CMakeLists.txt).
 add_test(NAME windows.unit_tests COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh ${SEVENDOWN_WINE_PREFIX}
   $<TARGET_FILE:unit_tests> --gtest_filter=-${SOAK_TESTS})
 set_tests_properties(windows.unit_tests PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
-  RESOURCE_LOCK wine)
+  RESOURCE_GROUPS wine:1)
 
 # What a player who is not root meets (files they may not read, folders they
 # may not write): wine as nobody, in a prefix of its own.
 add_test(NAME windows.unit_tests_as_other_user COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/as_other_user.sh
   $<TARGET_FILE:unit_tests> ${SEVENDOWN_WINE_PREFIX})
-set_tests_properties(windows.unit_tests_as_other_user PROPERTIES LABELS windows TIMEOUT 300 RESOURCE_LOCK wine)
+set_tests_properties(windows.unit_tests_as_other_user PROPERTIES LABELS windows TIMEOUT 300)
 
 # The Linux real-window tests that hold on Windows, on the exe under wine:
 # the window, its pixels, a whole game and its H.score byte for byte, the
@@ -63,7 +80,7 @@ foreach(name ${SEVENDOWN_WINDOWS_WINDOW_TESTS})
     ${CMAKE_CURRENT_SOURCE_DIR}/window/test_${name}.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
     ${CMAKE_CURRENT_BINARY_DIR}/window-output)
   set_tests_properties(windows.test_${name} PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
-    RESOURCE_LOCK wine)
+    RESOURCE_GROUPS wine:1)
 endforeach()
 
 # The end of the user's logon, sent by a helper as Windows would.
@@ -73,7 +90,7 @@ add_test(NAME windows.test_session_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN
   ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_session_end.sh
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
 set_tests_properties(windows.test_session_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
-  RESOURCE_LOCK wine)
+  RESOURCE_GROUPS wine:1)
 
 # Ctrl+C on the console the game was started from, pressed by a helper that
 # starts the game on a console of its own.
@@ -83,7 +100,7 @@ add_test(NAME windows.test_console_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN
   ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_console_end.sh
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/window-output)
 set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
-  RESOURCE_LOCK wine)
+  RESOURCE_GROUPS wine:1)
 
 # On a 200 % desktop (a prefix of its own at 192 dpi): the 2x window and its
 # pictures, SEVENDOWN_SCALE=1, a screen too small for it; and a change of
@@ -99,7 +116,7 @@ add_test(NAME windows.test_dpi_change COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_
   ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_dpi_change.sh
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX_192} ${CMAKE_CURRENT_BINARY_DIR}/window-output 192)
 set_tests_properties(windows.test_scaled_window windows.test_dpi_change PROPERTIES LABELS windows TIMEOUT 300
-  RESOURCE_LOCK wine)
+  RESOURCE_LOCK wine-192)
 
 # A change of density while a box is open: the box's own window's, and the
 # game's window's, on a 100 % desktop.
@@ -108,4 +125,10 @@ add_test(NAME windows.test_box_dpi_change COMMAND ${CMAKE_COMMAND} -E env
   ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_box_dpi_change.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
   ${CMAKE_CURRENT_BINARY_DIR}/window-output)
 set_tests_properties(windows.test_box_dpi_change PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
-  RESOURCE_LOCK wine)
+  RESOURCE_GROUPS wine:1)
+
+# The longest first: the real minute of the clock run out, then what waits
+# on wine's start in a new prefix.
+set_tests_properties(windows.test_time_out PROPERTIES COST 70)
+set_tests_properties(windows.test_scaled_window windows.test_dpi_change windows.unit_tests_as_other_user
+  PROPERTIES COST 30)

@@ -6,6 +6,7 @@
 #                                      made, its desktop at that density (96)
 #   wine_prefix <prefix> [dpi]         and a server started: WINESERVER_PID
 #   wine_stop
+#   wine_pool_prefix <prefix>          the prefix of this test's slot
 WINESERVER_PID=
 # Otherwise wine's stderr varies from run to run.
 export WINEDEBUG=-all
@@ -78,4 +79,15 @@ wine_stop() {
   for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }; sleep 0.1; done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+}
+
+# wine_pool_prefix <prefix>: <prefix>-<slot> for the slot of the resource
+# "wine" that ctest gave this test, so that tests run side by side each in a
+# prefix (and so a wineserver) of its own; <prefix> itself outside ctest.
+wine_pool_prefix() {
+  if [[ ${CTEST_RESOURCE_GROUP_0_WINE:-} =~ id:([^,]+) ]]; then
+    printf '%s-%s\n' "$1" "${BASH_REMATCH[1]}"
+  else
+    printf '%s\n' "$1"
+  fi
 }
