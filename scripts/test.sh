@@ -57,7 +57,7 @@ side_build() {
   (
     started=$SECONDS
     "$@" >"$log" 2>&1 || exit 1
-    echo "$what built in $((SECONDS - started)) s" >>"$log"
+    echo "$what: $((SECONDS - started)) s" >>"$log"
   ) &
   builds+=("$what") build_pids+=($!) build_logs+=("$log")
 }
@@ -73,7 +73,7 @@ fi
 if grep -qx 'web\.page' <<<"$selected"; then side_build "the page" build/web-build.log scripts/build-web.sh; fi
 started=$SECONDS
 cmake --build --preset "$preset" -j "$(nproc)" || { failed_part "the $preset build failed"; wait; exit 1; }
-echo "the $preset tree built in $((SECONDS - started)) s"
+echo "the $preset build: $((SECONDS - started)) s"
 for i in "${!builds[@]}"; do
   if wait "${build_pids[$i]}"; then
     tail -n 1 "${build_logs[$i]}"

@@ -31,14 +31,14 @@ set_tests_properties(windows.resources PROPERTIES LABELS windows TIMEOUT 30)
 # A pool of wine prefixes, one test in each at a time: ctest hands a test
 # its slot of the resource "wine" (the test preset's resource file, written
 # here), and the test takes the prefix of that slot (wine_lib.sh). Two
-# slots on a small machine, up to four on a large one; the prefixes are
-# made side by side by the first test.
-cmake_host_system_information(RESULT SEVENDOWN_CORES QUERY NUMBER_OF_LOGICAL_CORES)
-math(EXPR SEVENDOWN_WINE_SLOTS "${SEVENDOWN_CORES} / 3")
-if(SEVENDOWN_WINE_SLOTS LESS 2)
+# slots on a small machine, three on a large one (a prefix is 700 MB); the
+# prefixes are made side by side by the first test.
+# nproc, as the cores this build may use (a CPU mask or a container's limit).
+execute_process(COMMAND nproc OUTPUT_VARIABLE SEVENDOWN_CORES OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(SEVENDOWN_CORES GREATER_EQUAL 8)
+  set(SEVENDOWN_WINE_SLOTS 3)
+else()
   set(SEVENDOWN_WINE_SLOTS 2)
-elseif(SEVENDOWN_WINE_SLOTS GREATER 4)
-  set(SEVENDOWN_WINE_SLOTS 4)
 endif()
 set(slots "")
 foreach(slot RANGE 1 ${SEVENDOWN_WINE_SLOTS})
