@@ -33,7 +33,7 @@ last_line() {
 trap last_line EXIT
 
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cd "$root"
 fuzzer=$root/build/fuzz/tests/load_scores_fuzz
 plain_save_loop=$root/build/plain/tests/save_loop
@@ -61,16 +61,16 @@ side_build() {
   ) &
   builds+=("$what") build_pids+=($!) build_logs+=("$log")
 }
-if grep -qx 'fuzz\.load_scores' <<<"$selected"; then side_build "the fuzz tree" build/fuzz-build.log configure_and_build fuzz; fi
-if grep -qE '^save_loop\.out_of_memory_while_(loading|saving)$' <<<"$selected"; then
+needs() { grep -qE "$1" <<<"$selected"; }
+# Installed first, so that no build waits on apt's lock.
+if needs '^windows\.under_wine$'; then ensure_packages "${WINDOWS_PACKAGES[@]}"; fi
+if needs '^web\.page$'; then ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"; fi
+if needs '^fuzz\.load_scores$'; then side_build "the fuzz tree" build/fuzz-build.log configure_and_build fuzz; fi
+if needs '^save_loop\.out_of_memory_while_(loading|saving)$'; then
   side_build "the plain tree" build/plain-build.log configure_and_build plain
 fi
-if grep -qx 'windows\.under_wine' <<<"$selected"; then
-  # Installed first, so that two builds never wait on apt's lock together.
-  ensure_packages "${WINDOWS_PACKAGES[@]}"
-  side_build "the Windows build" build/windows-build.log scripts/build-windows.sh
-fi
-if grep -qx 'web\.page' <<<"$selected"; then side_build "the page" build/web-build.log scripts/build-web.sh; fi
+if needs '^windows\.under_wine$'; then side_build "the Windows build" build/windows-build.log scripts/build-windows.sh; fi
+if needs '^web\.page$'; then side_build "the page" build/web-build.log scripts/build-web.sh; fi
 started=$SECONDS
 cmake --build --preset "$preset" -j "$(nproc)" || { failed_part "the $preset build failed"; wait; exit 1; }
 echo "the $preset build: $((SECONDS - started)) s"
