@@ -40,21 +40,33 @@ wine_prefix_ready() {
   exec 9>"$WINEPREFIX.lock"
   flock 9  # tests run in parallel; one makes the prefix
   if [ ! -e "$WINEPREFIX/.ready" ]; then
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
-    wine_server_start
-    # Without a display the first start shows no configuration window.
-    env -u DISPLAY wineboot -i >/dev/null 2>&1
-    # Without a display too: wine's desktop would stay without one for
-    # every later program of this server.
-    [ "$dpi" = 96 ] || env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-      /d "$dpi" /f >/dev/null 2>&1
-    wine_stop
-    local font
+    local font try reasons=()
     font=$(wine_font) || { echo "no Liberation Sans to stand in for Arial" >&2; return 1; }
-    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-    cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/arial.ttf"
-    touch "$WINEPREFIX/.ready"
+    # A prefix that did not come up (wineboot failed or was cut short on a
+    # busy machine) is made again from nothing, three times in all, rather
+    # than left half made for every later test.
+    for try in 1 2 3; do
+      rm -rf "$WINEPREFIX"
+      mkdir -p "$WINEPREFIX"
+      wine_server_start
+      local status=0
+      # Without a display the first start shows no configuration window.
+      env -u DISPLAY wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || status=$?
+      # Without a display too: wine's desktop would stay without one for
+      # every later program of this server.
+      [ "$status" != 0 ] || [ "$dpi" = 96 ] ||
+        env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+          /d "$dpi" /f >>"$WINEPREFIX.wineboot.log" 2>&1 || status=$?
+      wine_stop
+      if [ "$status" = 0 ] && [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+        cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/arial.ttf"
+        touch "$WINEPREFIX/.ready"
+        break
+      fi
+      reasons+=("[try $try] status $status: $(tail -n 2 "$WINEPREFIX.wineboot.log" | tr '\n' ' ')")
+    done
+    [ -e "$WINEPREFIX/.ready" ] || { printf 'wine prefix %s not made: %s\n' "$WINEPREFIX" "${reasons[*]}" >&2; return 1; }
   fi
   flock -u 9
 }
