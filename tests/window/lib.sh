@@ -183,6 +183,60 @@ game_to_level_4() {
   click_at 360 272               # "Zurück"
 }
 
+# client_size <window>: its client area, "WxH".
+client_size() {
+  xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# size_becomes <window> <WxH>: within 10 s its client area is that size.
+size_becomes() {
+  for _ in $(seq 50); do
+    [ "$(client_size "$1")" = "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+DOCS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs" && pwd)
+
+# same_picture <take> <name> <picture> [crop]: within 10 s a picture taken by
+# the command <take> <name> (shot, box_shot, or a function of the test's
+# that prints a PNG's path) is <picture> (a path, or a picture of docs/)
+# pixel for pixel, within the crop (WxH+X+Y) where given. A busy machine
+# draws the frame the keys asked for a moment later; a wrong frame still
+# fails, with the last picture taken.
+same_picture() {
+  local take=$1 name=$2 picture=$3 crop=${4:-} file differ=
+  [ -f "$picture" ] || picture=$DOCS/$picture
+  for _ in $(seq 40); do
+    file=$("$take" "$name")
+    if [ -n "$crop" ]; then
+      convert "$file" -crop "$crop" +repage "$OUT/shot-crop.png"
+      convert "$picture" -crop "$crop" +repage "$OUT/picture-crop.png"
+      differ=$(compare -metric AE "$OUT/picture-crop.png" "$OUT/shot-crop.png" null: 2>&1) || true
+    else
+      differ=$(compare -metric AE "$picture" "$file" null: 2>&1) || true
+    fi
+    [ "$differ" = 0 ] && { log "$(basename "$picture"), pixel for pixel${crop:+ (within $crop)}"; return 0; }
+    sleep 0.2
+  done
+  fail "$differ pixels differ from $(basename "$picture") (see $file)"
+}
+
+# pixel_becomes <name> <x> <y> <r,g,b>: within 10 s the window's pixel is
+# that colour, in a picture named <name>.
+pixel_becomes() {
+  local file seen=
+  for _ in $(seq 40); do
+    file=$(shot "$1")
+    seen=$(pixel "$file" "$2" "$3")
+    [ "$seen" = "$4" ] && return 0
+    sleep 0.2
+  done
+  echo "pixel ($2, $3) is $seen, not $4 (see $file)" >&2
+  return 1
+}
+
 # --- Message boxes: found with wmctrl, looked at with import ---------------
 
 # box_id: the open box's window (wmctrl's hex id), empty when none.

@@ -6,27 +6,6 @@
 # too small for the large window.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
-DOCS=$(cd "$(dirname "$0")/../../docs" && pwd)
-
-client_size() {
-  xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
-
-# same_picture <shot> <picture> [crop]: pixel for pixel, within the crop
-# (WxH+X+Y) where given.
-same_picture() {
-  local shot=$1 picture=$DOCS/$2 crop=${3:-}
-  if [ -n "$crop" ]; then
-    convert "$shot" -crop "$crop" +repage "$OUT/shot-crop.png"
-    convert "$picture" -crop "$crop" +repage "$OUT/picture-crop.png"
-    shot=$OUT/shot-crop.png
-    picture=$OUT/picture-crop.png
-  fi
-  local differ
-  differ=$(compare -metric AE "$picture" "$shot" null: 2>&1) || true
-  [ "$differ" = 0 ] || fail "$differ pixels differ from docs/$2 (see $1)"
-  log "docs/$2, pixel for pixel${crop:+ (within $crop)}"
-}
 
 # desktop <screen> <dpi>: a display of that size whose resources say that
 # density, as a desktop's scaling setting does.
@@ -50,30 +29,27 @@ focus_game
 log "client area 1440 x 680 at 192 dpi"
 
 xdotool mousemove --window "$WINDOW" 720 170
-sleep 0.3
-same_picture "$(shot menu)" menu@2x.png
+same_picture shot menu menu@2x.png
 click_at 720 340                 # "Highscore"
 xdotool mousemove --window "$WINDOW" 2 2
-sleep 0.3
-same_picture "$(shot scores)" scores@2x.png
+same_picture shot scores scores@2x.png
 click_at 720 544                 # "Zurück"
 click_at 720 170                 # "Spielen"
 xdotool mousemove --window "$WINDOW" 1400 40
 type_text 7
-[ "$(pixel "$(shot level1)" 0 677)" = "0,0,0" ] || fail "the click at (720, 170) started no game"
+pixel_becomes level1 0 677 0,0,0 || fail "the click at (720, 170) started no game"
 log "a click at device pixel (720, 170) starts the game"
 keys Down
 type_text 42
 keys space space space space space space space space space space
 keys Up Up Down Down Left Right Left Right
 type_text ba
-sleep 0.3
 # The time bar (game rows 338-339) moves with the clock.
-same_picture "$(shot level5)" level5@2x.png 1440x676+0+0
+same_picture shot level5 level5@2x.png 1440x676+0+0
 xdotool mousemove 0 0
 keys Escape
 wait_box
-same_picture "$(box_shot giveup-box)" giveup-box@2x.png
+same_picture box_shot giveup-box giveup-box@2x.png
 answer_box Escape
 stop_pid "$GAME_PID"
 wait_exit

@@ -41,10 +41,15 @@ type_text "der beste"           # 9
 type_text elite                 # 10
 type_text fibonacci             # 11
 no_box "after level 11"
-sleep 0.2
-file=$(shot level12)
-arrows=$("$(dirname "$0")/read_arrows.py" "$file")
-[ ${#arrows} -eq 15 ] || fail "read '$arrows' off level 12, not 15 arrows"
+# Within 10 s: a busy machine draws level 12 a moment later.
+arrows=
+for _ in $(seq 40); do
+  file=$(shot level12)
+  arrows=$("$(dirname "$0")/read_arrows.py" "$file" 2>/dev/null) || arrows=
+  [ ${#arrows} -eq 15 ] && break
+  sleep 0.2
+done
+[ ${#arrows} -eq 15 ] || fail "read '$arrows' off level 12, not 15 arrows (see $file)"
 log "level 12 shows $arrows"
 presses=()
 for ((i = 0; i < 15; i++)); do

@@ -12,21 +12,8 @@
 source "$(dirname "$0")/../window/lib.sh"
 window_test "$@"
 helper=${SEVENDOWN_DPI_CHANGE:?the dpi_change helper exe}
-DOCS=$(cd "$(dirname "$0")/../../docs" && pwd)
 XVFB_SCREEN=1920x1080x24 start_display
 box_size="283 125"  # tests/data/giveup-box.png
-
-client_size() {
-  xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
-
-# same_picture <shot> <picture>: pixel for pixel.
-same_picture() {
-  local differ
-  differ=$(compare -metric AE "$2" "$1" null: 2>&1) || true
-  [ "$differ" = 0 ] || fail "$differ pixels differ from $2 (see $1)"
-  log "$(basename "$2"), pixel for pixel"
-}
 
 # dpi_change [--box w h] <dpi> <scale>: the helper sends the change and sees
 # the window take the suggested rectangle.
@@ -41,7 +28,7 @@ box_is() {
   local id
   id=$(box_id)
   [ -n "$id" ] || fail "no box open"
-  same_picture "$(box_shot "box-$(basename "$1" .png)")" "$1"
+  same_picture box_shot "box-$(basename "$1" .png)" "$1"
 }
 
 # centred: the box's client area is centred on the game's.
@@ -80,7 +67,7 @@ box_is "$DOCS/giveup-box@2x.png"
 [ "$(client_size "$WINDOW")" = 720x340 ] || fail "the game's window is $(client_size "$WINDOW") after its box's change"
 
 dpi_change 192 2
-[ "$(client_size "$WINDOW")" = 1440x680 ] || fail "the game's window is $(client_size "$WINDOW") at 192 dpi"
+size_becomes "$WINDOW" 1440x680 || fail "the game's window is $(client_size "$WINDOW") at 192 dpi"
 box_is "$DOCS/giveup-box@2x.png"
 read -r bx by bw bh <<<"$(box_geometry "$(box_id)")"
 read -r gx gy _ _ <<<"$(box_geometry "$WINDOW")"
@@ -92,13 +79,14 @@ behind=$(masked "$OUT/behind2x.png" $place)
 [ "$(convert "$behind" -format '%[fx:minima.r<0.9]' info:)" = 1 ] || fail "nothing of level 1 beside the box (see $behind)"
 
 dpi_change 96 1
-[ "$(client_size "$WINDOW")" = 720x340 ] || fail "the game's window is $(client_size "$WINDOW") at 96 dpi"
+size_becomes "$WINDOW" 720x340 || fail "the game's window is $(client_size "$WINDOW") at 96 dpi"
 box_is "$TEST_DATA/giveup-box.png"
 centred
 
 answer_box Escape
-[ "$(pixel "$(shot level1)" 0 338)" = "0,0,0" ] || fail "level 1 is not on after Escape"
+pixel_becomes level1 0 338 0,0,0 || fail "level 1 is not on after Escape"
 dpi_change 192 2
 # shellcheck disable=SC2086
-same_picture "$(masked "$(shot level1-2x)" $place)" "$behind"
+level1_masked() { masked "$(shot "$1")" $place; }
+same_picture level1_masked level1-2x "$behind"
 log "behind the box, level 1 at 2x as the game draws it"

@@ -11,27 +11,14 @@
 source "$(dirname "$0")/../window/lib.sh"
 window_test "$@"
 helper=${SEVENDOWN_DPI_CHANGE:?the dpi_change helper exe}
-DOCS=$(cd "$(dirname "$0")/../../docs" && pwd)
 XVFB_SCREEN=1920x1080x24 start_display
-
-client_size() {
-  xwininfo -id "$WINDOW" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
-
-# same_picture <shot> <picture>: pixel for pixel.
-same_picture() {
-  local differ
-  differ=$(compare -metric AE "$DOCS/$2" "$1" null: 2>&1) || true
-  [ "$differ" = 0 ] || fail "$differ pixels differ from docs/$2 (see $1)"
-  log "docs/$2, pixel for pixel"
-}
 
 # dpi_change <dpi> <scale>: the helper sends the change; the window has
 # taken the suggested rectangle and the client area at that scale.
 dpi_change() {
   wine "$helper" "$1" "$2" >"$OUT/helper.log" 2>&1 || fail "WM_DPICHANGED to $1 dpi: $(cat "$OUT/helper.log")"
-  sleep 0.3
-  [ "$(client_size)" = "$((720 * $2))x$((340 * $2))" ] || fail "client area $(client_size) after WM_DPICHANGED to $1 dpi"
+  size_becomes "$WINDOW" "$((720 * $2))x$((340 * $2))" ||
+    fail "client area $(client_size "$WINDOW") after WM_DPICHANGED to $1 dpi"
   log "WM_DPICHANGED to $1 dpi: $(head -n1 "$OUT/helper.log")"
 }
 
@@ -40,26 +27,26 @@ cp "$TEST_DATA/before_game.H.score" "$WORK/run/H.score"
 xdotool mousemove 0 0
 start_game
 focus_game
-[ "$(client_size)" = 1440x680 ] || fail "client area $(client_size) at 192 dpi"
+[ "$(client_size "$WINDOW")" = 1440x680 ] || fail "client area $(client_size "$WINDOW") at 192 dpi"
 log "client area 1440 x 680 at 192 dpi"
 
 dpi_change 96 1
 xdotool mousemove --window "$WINDOW" 360 85
 sleep 0.3
-same_picture "$(shot menu)" menu.png
+same_picture shot menu menu.png
 click_at 360 170                 # "Highscore"
 xdotool mousemove --window "$WINDOW" 1 1
 sleep 0.3
-same_picture "$(shot scores)" scores.png
+same_picture shot scores scores.png
 
 dpi_change 192 2
 xdotool mousemove --window "$WINDOW" 2 2
 sleep 0.3
-same_picture "$(shot scores2x)" scores@2x.png
+same_picture shot scores2x scores@2x.png
 click_at 720 544                 # "Zurück"
 xdotool mousemove --window "$WINDOW" 720 170
 sleep 0.3
-same_picture "$(shot menu2x)" menu@2x.png
+same_picture shot menu2x menu@2x.png
 stop_pid "$GAME_PID"
 wait_exit
 
