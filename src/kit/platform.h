@@ -8,36 +8,36 @@
 //
 //   Seam                      Declared                  On Linux
 //   sevendown_system:
-//   files and the atomic save LookAt,                   kit/posix/files.cpp
+//   files and the atomic save LookAt,                   kit/platforms/linux/files.cpp
 //                             OpenExistingFile,
 //                             BeginReplacement,
 //                             SaveCanWrite
-//   the player's data folder  PlayerDataFolder          kit/posix/files.cpp
-//   a font file, read whole   ReadFontFile              kit/posix/files.cpp
-//   the clock                 MonotonicNs               kit/posix/process.cpp
-//   process signals           InstallEndSignals,        kit/posix/process.cpp
+//   the player's data folder  PlayerDataFolder          kit/platforms/linux/files.cpp
+//   a font file, read whole   ReadFontFile              kit/platforms/linux/files.cpp
+//   the clock                 MonotonicNs               kit/platforms/linux/process.cpp
+//   process signals           InstallEndSignals,        kit/platforms/linux/process.cpp
 //                             EndSignalReceived,
 //                             TakeSaveRequest
-//   standard streams          FillClosedStandardStreams kit/posix/process.cpp
+//   standard streams          FillClosedStandardStreams kit/platforms/linux/process.cpp
 //   sevendown_text:
 //   lower case                LowerCaseOf               kit/lower_case/lower_case.cpp
 //                                                       (every platform's)
-//   UTF-8                     ToUtf8 and FromUtf8 in    kit/icu/utf8.cpp
+//   UTF-8                     ToUtf8 and FromUtf8 in    kit/platforms/linux/utf8.cpp
 //                             kit/text.h                (<platform>/utf8.cpp)
 //   sevendown_font_match:
-//   the system's font         SystemFontMatch           kit/fontconfig/font_match.cpp
+//   the system's font         SystemFontMatch           kit/platforms/linux/font_match.cpp
 //   sevendown_window_system, in kit/sdl/window_system.h (the SDL back end's):
-//   the frame wait            FrameWait                 kit/x11/frame_wait.cpp
-//   watching the window       WatchWindowSystem         kit/x11/x_errors.cpp
+//   the frame wait            FrameWait                 kit/platforms/linux/frame_wait.cpp
+//   watching the window       WatchWindowSystem         kit/platforms/linux/window_watch.cpp
 //   system, the game's window RegisterGameWindow,
 //                             GameWindowGone
-//   the desktop's scale       DesktopScale,             kit/x11/desktop_scale.cpp
+//   the desktop's scale       DesktopScale,             kit/platforms/linux/scale.cpp
 //                             RegisterBoxWindow
-//   frame hints, the icon     SetFrameHints,            kit/x11/motif_hints.cpp
+//   frame hints, the icon     SetFrameHints,            kit/platforms/linux/frame_hints.cpp
 //                             SetWindowIcon
-//   where a box is drawn      OpenBoxHost               kit/desktop/box_host.cpp
+//   where a box is drawn      OpenBoxHost               kit/platforms/desktop/box_host.cpp
 //                                                       (Windows' too)
-//   the window's pixels on    ShowWindowPixels,         kit/desktop/window_pixels.cpp
+//   the window's pixels on    ShowWindowPixels,         kit/platforms/desktop/window_pixels.cpp
 //   screen, where it fits     UsableScreenArea          (Windows' too)
 #pragma once
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/x11/error_log.h"
+#include "kit/platforms/linux/error_log.h"
 
 namespace {
 

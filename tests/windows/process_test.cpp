@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "kit/platform.h"
-#include "kit/win32/end_request.h"
+#include "kit/platforms/windows/end_request.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The game's scale on Windows for a screen's density and room: the
 // density's scale rounded, lowered until the window with its frame fits the
 // work area, and the player's SEVENDOWN_SCALE whatever the screen.
-#include "kit/win32/window_dpi.h"
+#include "kit/platforms/windows/window_dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@ list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_base_tes
   ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_process_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unit/score_table_test.cpp)
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS windows/*_test.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp
-  ${PROJECT_SOURCE_DIR}/src/kit/win32/window_dpi.cpp)
+  ${PROJECT_SOURCE_DIR}/src/kit/platforms/windows/window_dpi.cpp)
 target_link_libraries(unit_tests PRIVATE sevendown_game sevendown_fake_kit sevendown_window_scale gtest_main)
 target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(unit_tests PRIVATE SEVENDOWN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")

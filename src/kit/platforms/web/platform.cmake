@@ -10,19 +10,19 @@ target_link_libraries(sevendown_sdl2 INTERFACE ${SEVENDOWN_WEB_DEPS}/sdl2/lib/li
 target_include_directories(sevendown_freetype INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/include/freetype2)
 target_link_libraries(sevendown_freetype INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/lib/libfreetype.a)
 
-add_library(sevendown_system STATIC kit/web/files.cpp kit/web/process.cpp)
+add_library(sevendown_system STATIC kit/platforms/web/files.cpp kit/platforms/web/process.cpp)
 target_include_directories(sevendown_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
 
 # No ICU in the browser: the lower-case table made from its data.
-add_library(sevendown_text STATIC kit/lower_case/lower_case.cpp kit/web/utf8.cpp)
+add_library(sevendown_text STATIC kit/lower_case/lower_case.cpp kit/platforms/web/utf8.cpp)
 target_include_directories(sevendown_text PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/kit)
 
-add_library(sevendown_font_match STATIC kit/web/font_match.cpp)
+add_library(sevendown_font_match STATIC kit/platforms/web/font_match.cpp)
 target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
 
 add_library(sevendown_window_system STATIC
-  kit/web/frame_wait.cpp kit/web/canvas_box_host.cpp kit/web/no_window_manager.cpp kit/web/desktop_scale.cpp
-  kit/web/page_canvas.cpp)
+  kit/platforms/web/frame_wait.cpp kit/platforms/web/box_host.cpp kit/platforms/web/window_watch.cpp kit/platforms/web/scale.cpp
+  kit/platforms/web/window_pixels.cpp)
 target_include_directories(sevendown_window_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl)
 target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2)
 

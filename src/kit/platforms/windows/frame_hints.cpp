@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "kit/sdl/window_system.h"
-#include "kit/win32/game_window.h"
+#include "kit/platforms/windows/game_window.h"
 
 namespace kit::sdl {
 namespace {

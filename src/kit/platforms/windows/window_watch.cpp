@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "kit/sdl/window_system.h"
-#include "kit/win32/end_request.h"
+#include "kit/platforms/windows/end_request.h"
 
 namespace kit::sdl {
 namespace {

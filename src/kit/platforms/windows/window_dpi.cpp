@@ -1,7 +1,7 @@
 // The density of a window and the room on its screen. The per-window calls
 // are looked up: Windows before 10 1607 lacks them, and there the desktop's
 // density is every window's.
-#include "kit/win32/window_dpi.h"
+#include "kit/platforms/windows/window_dpi.h"
 
 #include <climits>
 

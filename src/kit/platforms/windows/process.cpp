@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "kit/platform.h"
-#include "kit/win32/end_request.h"
+#include "kit/platforms/windows/end_request.h"
 
 namespace kit {
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "kit/sdl/window_system.h"
-#include "kit/x11/error_log.h"
+#include "kit/platforms/linux/error_log.h"
 
 namespace kit::sdl {
 namespace {

@@ -2,8 +2,8 @@
 // window with its frame fits the work area of its screen. The game is
 // DPI-aware per monitor (its manifest), so nothing stretches it.
 #include "kit/sdl/window_system.h"
-#include "kit/win32/game_window.h"
-#include "kit/win32/window_dpi.h"
+#include "kit/platforms/windows/game_window.h"
+#include "kit/platforms/windows/window_dpi.h"
 
 namespace kit::sdl {
 

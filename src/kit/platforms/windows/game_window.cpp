@@ -3,12 +3,12 @@
 // is ours before SDL's for a change of density: the window dragged to a
 // screen of another, or the screen's scale changed. A box's window is
 // remembered for the same change (its procedure is box_owner.cpp's).
-#include "kit/win32/game_window.h"
+#include "kit/platforms/windows/game_window.h"
 
 #include <SDL_syswm.h>
 
 #include "kit/sdl/window_system.h"
-#include "kit/win32/window_dpi.h"
+#include "kit/platforms/windows/window_dpi.h"
 
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4

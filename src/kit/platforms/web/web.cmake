@@ -9,7 +9,7 @@ set(SEVENDOWN_WEB_FONT_LICENCE "/usr/share/doc/fonts-liberation2/copyright" CACH
 # benchmark of its cost leaves out once). The font is the kit's "system"
 # font at /fonts.
 function(sevendown_web_program target)
-  set(here ${CMAKE_SOURCE_DIR}/src/kit/web)
+  set(here ${CMAKE_SOURCE_DIR}/src/kit/platforms/web)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
@@ -25,7 +25,9 @@ function(sevendown_web_program target)
 endfunction()
 
 function(sevendown_web_page target)
-  set(here ${CMAKE_SOURCE_DIR}/src/kit/web)
+  # The product page around the program, beside the other platforms'
+  # packaging.
+  set(here ${CMAKE_SOURCE_DIR}/packaging/web)
   sevendown_web_program(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SEVENDOWN_WEB_OUT})
   # The game's loop and its boxes block: ASYNCIFY lets the frame wait give
