@@ -16,9 +16,10 @@ best=0
 for round in $(seq 1 "$rounds"); do
   "$tool" loop "$dir" &
   pid=$!
-  # The first round starts with no file: let one save finish before the kill.
-  for _ in $(seq 1 200); do
-    [ -e "$dir/H.score" ] && break
+  # One save of this round finished before the kill, however slowly the
+  # loop starts on a busy machine; then the kill falls anywhere in the next.
+  for _ in $(seq 1 600); do
+    level=$("$tool" check "$dir" 2>/dev/null) && [ "$level" -gt "$best" ] && break
     sleep 0.05
   done
   sleep "0.$((RANDOM % 4 + 1))"
