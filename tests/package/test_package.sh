@@ -18,12 +18,21 @@ for needed in libsdl2 libfreetype libfontconfig fonts-liberation2; do
 done
 log "depends on: $depends"
 
-# Debian's own checker: no error and no warning (its notes are allowed).
+# Debian's own checker: no error, no warning and no pedantic tag; its notes
+# are allowed, but for the hardening ones where the tree is built with
+# Debian's hardening flags (the release preset; the debug tree's sanitizers
+# are not).
 lintian_status=0
-lintian --fail-on error,warning "$deb" >"$OUT/lintian.log" 2>&1 || lintian_status=$?
-tags=$(grep -E '^[EW]: ' "$OUT/lintian.log" || true)
+lintian --pedantic -I --fail-on error,warning,pedantic "$deb" >"$OUT/lintian.log" 2>&1 || lintian_status=$?
+tags=$(grep -E '^[EWP]: ' "$OUT/lintian.log" || true)
 [ "$lintian_status" -eq 0 ] && [ -z "$tags" ] || fail "lintian (status $lintian_status): ${tags:-$(cat "$OUT/lintian.log")}"
-log "lintian: no error, no warning"
+if grep -qiE '^SEVENDOWN_HARDEN:[A-Z]*=(ON|1|TRUE|YES|Y)$' "$BUILD_DIR/CMakeCache.txt"; then
+  hardening=$(grep -E '^I: .* hardening-' "$OUT/lintian.log" || true)
+  [ -z "$hardening" ] || fail "built with SEVENDOWN_HARDEN, yet lintian says: $hardening"
+  log "lintian --pedantic: no error, warning or pedantic tag, and no hardening note"
+else
+  log "lintian --pedantic: no error, warning or pedantic tag (hardening not checked: a tree without SEVENDOWN_HARDEN)"
+fi
 
 root="$WORK/root"
 dpkg-deb -x "$deb" "$root"
@@ -43,8 +52,11 @@ log "files, desktop entry, icon, copyright, changelog and manual page in place"
 # What software centres list: valid AppStream, naming the entry the package
 # installs, with both summaries and the pictures of docs/.
 metainfo="$root/usr/share/metainfo/7down.metainfo.xml"
-appstreamcli validate --no-net "$metainfo" >"$OUT/appstream.log" 2>&1 ||
-  fail "the AppStream entry does not validate: $(cat "$OUT/appstream.log")"
+# Pedantic issues (a missing release, say) leave the status 0: its lines count.
+appstream_status=0
+appstreamcli validate --pedantic --no-net "$metainfo" >"$OUT/appstream.log" 2>&1 || appstream_status=$?
+[ "$appstream_status" -eq 0 ] && ! grep -qE '^[EWIP]: ' "$OUT/appstream.log" ||
+  fail "the AppStream entry does not validate cleanly: $(cat "$OUT/appstream.log")"
 python3 - "$metainfo" "$root/usr/share/applications" "$(dirname "$0")/../../docs" <<'CHECK' || fail "the AppStream entry is incomplete"
 import os, sys, urllib.parse
 import xml.etree.ElementTree as ET
