@@ -9,6 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
 source "$root/scripts/lib/debian_source.sh"
 ensure_packages "${WINDOWS_PACKAGES[@]}"
+# One build at a time: the tests call this while scripts/test.sh may still
+# be running it; the second waits, then finds nothing to do.
+mkdir -p "$root/build"
+exec 8>"$root/build/windows-build.lock"
+flock 8
 jobs=$(nproc)
 deps=$root/build/windows-deps
 prefix=$deps/prefix

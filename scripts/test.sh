@@ -44,11 +44,13 @@ cmake --preset "$preset" -DSEVENDOWN_FUZZER="$fuzzer" -DSEVENDOWN_PLAIN_SAVE_LOO
 # select them: the score-file fuzzer needs clang; loading and saving under a
 # memory limit need the save tool without sanitizers, which never throw
 # std::bad_alloc; the wine tests need the Windows build and the page's tests
-# the page. Every build runs at once, beside this tree's, so that no test
-# waits for one at the end.
+# the page. Every build starts at once, beside this tree's. The tests start
+# once the trees they cannot build themselves are there; the Windows build
+# and the page go on beside them, and their tests wait for them (the build
+# scripts take turns on a lock).
 selected=$(ctest --preset "$preset" --show-only=json-v1 "$@" |
   python3 -c 'import json, sys; print("\n".join(t["name"] for t in json.load(sys.stdin)["tests"]))')
-builds=() build_pids=() build_logs=()
+builds=() build_pids=() build_logs=() late=()
 # side_build <what> <log> <command...>: in the background, timed.
 side_build() {
   local what=$1 log=$2
@@ -61,6 +63,16 @@ side_build() {
   ) &
   builds+=("$what") build_pids+=($!) build_logs+=("$log")
 }
+# build_done <index>: its time, or its failure as a part of the last line.
+build_done() {
+  if wait "${build_pids[$1]}"; then
+    tail -n 1 "${build_logs[$1]}"
+  else
+    echo "${builds[$1]} failed (${build_logs[$1]}):"
+    tail -n 30 "${build_logs[$1]}"
+    failed_part "${builds[$1]} failed"
+  fi
+}
 needs() { grep -qE "$1" <<<"$selected"; }
 # Installed first, so that no build waits on apt's lock.
 if needs '^windows\.under_wine$'; then ensure_packages "${WINDOWS_PACKAGES[@]}"; fi
@@ -69,21 +81,21 @@ if needs '^fuzz\.load_scores$'; then side_build "the fuzz tree" build/fuzz-build
 if needs '^save_loop\.out_of_memory_while_(loading|saving)$'; then
   side_build "the plain tree" build/plain-build.log configure_and_build plain
 fi
-if needs '^windows\.under_wine$'; then side_build "the Windows build" build/windows-build.log scripts/build-windows.sh; fi
-if needs '^web\.page$'; then side_build "the page" build/web-build.log scripts/build-web.sh; fi
+if needs '^windows\.under_wine$'; then
+  late+=(${#builds[@]})
+  side_build "the Windows build" build/windows-build.log scripts/build-windows.sh
+fi
+if needs '^web\.page$'; then
+  late+=(${#builds[@]})
+  side_build "the page" build/web-build.log scripts/build-web.sh
+fi
 started=$SECONDS
 cmake --build --preset "$preset" -j "$(nproc)" || { failed_part "the $preset build failed"; wait; exit 1; }
 echo "the $preset build: $((SECONDS - started)) s"
 for i in "${!builds[@]}"; do
-  if wait "${build_pids[$i]}"; then
-    tail -n 1 "${build_logs[$i]}"
-  else
-    echo "${builds[$i]} failed (${build_logs[$i]}):"
-    tail -n 30 "${build_logs[$i]}"
-    failed_part "${builds[$i]} failed"
-  fi
+  [[ " ${late[*]} " == *" $i "* ]] || build_done "$i"
 done
-[ "$failed" = 0 ] || exit 1
+[ "$failed" = 0 ] || { wait; exit 1; }
 
 if [ "$preset" = ci ]; then
   if "$root/scripts/check_format.sh"; then part "format check passed"; else failed_part "format check FAILED"; fi
@@ -93,14 +105,16 @@ results=$root/build/$preset/test-results.xml
 windows_results=$root/build/windows/windows-results.xml
 rm -f "$results"
 ctest_status=0
-# As many at once as the machine has cores (two at the least): the long
-# tests start first (their COST in tests/CMakeLists.txt), and the wine and
-# page entries count for two, as each runs its own tests side by side.
+# As many at once as the machine has cores, four at the least, as most
+# real-window tests wait more than they work: the long tests start first
+# (their COST in tests/CMakeLists.txt), and the wine and page entries count
+# for two, as each runs its own tests side by side.
 jobs=$(nproc)
-[ "$jobs" -ge 2 ] || jobs=2
+[ "$jobs" -ge 4 ] || jobs=4
 started=$SECONDS
 ctest --preset "$preset" -j "$jobs" --output-junit "$results" "$@" || ctest_status=$?
 echo "the tests ran in $((SECONDS - started)) s"
+for i in "${late[@]}"; do build_done "$i"; done
 # "<n> tests: <p> passed, <f> failed (<names>), <s> skipped", from the
 # results file; given the test whose own tests are in a second one, theirs
 # too.

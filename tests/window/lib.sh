@@ -60,7 +60,7 @@ start_game() {
   (cd "$WORK/run" && exec "$@" "$GAME" >"$OUT/game.stdout" 2>"$OUT/game.stderr") &
   GAME_PID=$!
   WINDOW=
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     # The first one made: a box may already be open beside it.
     WINDOW=$(xdotool search --pid "$GAME_PID" --name '^7Down$' 2>/dev/null | sort -n | head -n1 || true)
     [ -n "$WINDOW" ] && break
@@ -83,11 +83,15 @@ sys.stdout.buffer.write(b"".join(struct.pack("<i", 5) + b"Kelvo" + struct.pack("
 # wait_exit: the game's exit status in $EXIT_STATUS.
 wait_exit() {
   local pid=$GAME_PID
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   EXIT_STATUS=0
   wait "$pid" || EXIT_STATUS=$?
   GAME_PID=
 }
+
+# The waits below end as soon as what they wait for is there; their
+# deadlines are for what never comes, roomy as a busy machine (and wine on
+# it) may take seconds for a window or a box.
 
 # import waits for ever on a window that has gone, as after a crash: bounded,
 # so that a failure's picture cannot hang the test that reports it.
@@ -108,7 +112,7 @@ boxes_open() {
 }
 
 wait_box() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(boxes_open)" -ge 1 ] && { sleep 0.3; return 0; }
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while a box was expected"
     sleep 0.05
@@ -120,7 +124,7 @@ wait_box() {
 answer_box() {
   wait_box
   xdotool key "$1"
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ "$(boxes_open)" -le 0 ] && { sleep 0.2; return 0; }
     kill -0 "$GAME_PID" 2>/dev/null || return 0
     sleep 0.05
@@ -156,11 +160,37 @@ enter_name_and_end() {
 
 focus_game() { xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true; sleep 0.1; }
 
+# The top of the window, where the play screen names the level (and the
+# name entry the level reached), as a checksum.
+top_mark() {
+  local file
+  file=$(shot top)
+  convert "$file" -crop 100%x28%+0+0 +repage -depth 8 rgb:- | md5sum
+}
+# top_changes: within 30 s the top differs from TOP_MARK, which is then
+# what it shows now.
+top_changes() {
+  local mark
+  for _ in $(seq 150); do
+    mark=$(top_mark)
+    [ "$mark" != "$TOP_MARK" ] && { TOP_MARK=$mark; return 0; }
+    sleep 0.2
+  done
+  fail "the top of the window did not change ($1)"
+}
+# solved: the level's answer has been taken, the next level (or the name
+# entry) is on. The game throws away whatever is typed before it takes an
+# answer, so the next level's keys wait for this; a busy machine takes the
+# answer seconds later.
+solved() { top_changes "after an answer"; }
+
 # play_from_menu: the game's window in front and "Spielen" clicked: level 1
 # is on. start_playing [command...]: start_game with the command, then that.
 play_from_menu() {
   focus_game
+  TOP_MARK=$(top_mark)
   click_at 360 85                # "Spielen"
+  top_changes "after a click on Spielen"
 }
 start_playing() {
   start_game "$@"
@@ -173,10 +203,14 @@ game_to_level_4() {
   play_from_menu
   type_text 7
   keys Down                      # 1
+  solved
   type_text 42                   # 2
+  solved
   keys space space space space space space space space space space   # 3
+  solved
   keys Escape
   answer_box Return              # "Wirklich aufgeben?" OK
+  solved
   focus_game
   type_text "$1"
   keys Return                    # name entry -> score list
@@ -188,9 +222,9 @@ client_size() {
   xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
 }
 
-# size_becomes <window> <WxH>: within 10 s its client area is that size.
+# size_becomes <window> <WxH>: within 30 s its client area is that size.
 size_becomes() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     [ "$(client_size "$1")" = "$2" ] && return 0
     sleep 0.2
   done
@@ -199,7 +233,7 @@ size_becomes() {
 
 DOCS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs" && pwd)
 
-# same_picture <take> <name> <picture> [crop]: within 10 s a picture taken by
+# same_picture <take> <name> <picture> [crop]: within 30 s a picture taken by
 # the command <take> <name> (shot, box_shot, or a function of the test's
 # that prints a PNG's path) is <picture> (a path, or a picture of docs/)
 # pixel for pixel, within the crop (WxH+X+Y) where given. A busy machine
@@ -208,7 +242,7 @@ DOCS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs" && pwd)
 same_picture() {
   local take=$1 name=$2 picture=$3 crop=${4:-} file differ=
   [ -f "$picture" ] || picture=$DOCS/$picture
-  for _ in $(seq 40); do
+  for _ in $(seq 100); do
     file=$("$take" "$name")
     if [ -n "$crop" ]; then
       convert "$file" -crop "$crop" +repage "$OUT/shot-crop.png"
@@ -223,11 +257,11 @@ same_picture() {
   fail "$differ pixels differ from $(basename "$picture") (see $file)"
 }
 
-# pixel_becomes <name> <x> <y> <r,g,b>: within 10 s the window's pixel is
+# pixel_becomes <name> <x> <y> <r,g,b>: within 30 s the window's pixel is
 # that colour, in a picture named <name>.
 pixel_becomes() {
   local file seen=
-  for _ in $(seq 40); do
+  for _ in $(seq 100); do
     file=$(shot "$1")
     seen=$(pixel "$file" "$2" "$3")
     [ "$seen" = "$4" ] && return 0
@@ -272,9 +306,9 @@ dark_columns() {
 # has_ink <file> <width>x<height>+<x>+<y>: whether the area has a dark pixel.
 has_ink() { [ "$(convert "$1" -crop "$2" -format '%[fx:minima.r<0.5]' info:)" = 1 ]; }
 
-# wait_gone: the game has ended within 5 s; its status in $EXIT_STATUS.
+# wait_gone: the game has ended within 30 s; its status in $EXIT_STATUS.
 wait_gone() {
-  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$GAME_PID" 2>/dev/null && fail "the game is still running ($1)"
   wait_exit
 }
@@ -283,13 +317,13 @@ wait_gone() {
 
 TEST_DATA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
 
-# answer_error_box <picture>: within 5 s the kit's error box is open, captioned
+# answer_error_box <picture>: within 30 s the kit's error box is open, captioned
 # 7Down, with the error icon and one focused OK, and its text starts with
 # the line tests/data/<picture> shows, pixel for pixel. Enter answers it and
 # the program ends with status 255.
 answer_error_box() {
   local id= file= bw bh top row line width y matched=
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     id=$(box_id)
     # Another box may still be on its way out: the error box has a red disc.
     if [ -n "$id" ]; then

@@ -10,6 +10,7 @@ low_scores
 start_playing
 type_text 7
 keys Down                        # level 1 solved: on level 2
+solved
 before=$(shot level2)
 type_text help                   # "Don't Panic!"
 wait_box
@@ -64,6 +65,7 @@ log "after OK the game goes on, no question for what was done meanwhile"
 focus_game
 keys Escape
 answer_box Return
+top_changes "for the name entry"
 enter_name_and_end Zu
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 grep -qx $'Zu\t2' <<<"$ROWS" || fail "no row 'Zu' at level 2 in H.score: $ROWS"

@@ -11,7 +11,7 @@ if on_wine; then
   # PointerRoot, keys go to the wine window under the pointer (the game's)
   # and wine hands them to the box, which has the keyboard within the
   # process. On Windows there is always a window manager.
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     [ "$(xdotool search --onlyvisible --name '^7Down$' 2>/dev/null | wc -l)" -ge 2 ] && break
     sleep 0.1
   done
@@ -20,7 +20,7 @@ if on_wine; then
 else
   game=$(printf '0x%x' "$WINDOW")
   focus=
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     focus=$(printf '0x%x' "$(xdotool getwindowfocus 2>/dev/null || echo 0)")
     [ "$focus" != "$game" ] && xprop -id "$focus" _NET_WM_NAME 2>/dev/null | grep -q '= "7Down"$' && break
     focus=

@@ -8,8 +8,10 @@ low_scores
 start_playing
 type_text 7
 keys Down                        # level 1 solved: on level 2
+solved
 wmctrl -i -c "$WINDOW"
 answer_box Return                # "Wirklich aufgeben?" OK
+top_changes "for the name entry"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the close button ended the program"
 log "the close button asked to give up, and the program goes on"
 enter_name_and_end Zu

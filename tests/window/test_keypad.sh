@@ -24,17 +24,23 @@ keys KP_Down                      # the digit 2: level 1 stays unsolved
 set_numlock off
 type_text 7
 keys KP_Down                     # 1
+solved
 set_numlock on
 keys KP_Left KP_Down             # 2: the digits 4 and 2
+solved
 keys space space space space space space space space space space   # 3
+solved
 set_numlock off
 keys KP_Up KP_Up KP_Down KP_Down KP_Left KP_Right KP_Left KP_Right
 type_text ba                     # 4
+solved
 keys Escape                      # 5: given up ...
 answer_box Return                # ... and accepted: on to level 6
+solved
 focus_game
 keys Escape
 answer_box Return                # gives up for good on level 6
+top_changes "for the name entry"
 enter_name_and_end Keypad
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 grep -qx $'keypad\t6' <<<"$ROWS" || grep -qx $'Keypad\t6' <<<"$ROWS" || fail "no row for the keypad game at level 6: $ROWS"

@@ -32,7 +32,7 @@ for run in $(seq "$RUNS"); do
   (cd "$WORK/run" && exec "$GAME" >/dev/null 2>"$OUT/game.stderr") &
   GAME_PID=$!
   # The window is there once the scores are loaded... or the load failed.
-  for _ in $(seq 200); do
+  for _ in $(seq 1500); do
     xdotool search --pid "$GAME_PID" --name '^7Down$' >/dev/null 2>&1 && break
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.02

@@ -34,16 +34,22 @@ click_at 720 340                 # "Highscore"
 xdotool mousemove --window "$WINDOW" 2 2
 same_picture shot scores scores@2x.png
 click_at 720 544                 # "Zurück"
+TOP_MARK=$(top_mark)
 click_at 720 170                 # "Spielen"
 xdotool mousemove --window "$WINDOW" 1400 40
-type_text 7
 pixel_becomes level1 0 677 0,0,0 || fail "the click at (720, 170) started no game"
+top_changes "after the click at (720, 170)"
 log "a click at device pixel (720, 170) starts the game"
+type_text 7
 keys Down
+solved
 type_text 42
+solved
 keys space space space space space space space space space space
+solved
 keys Up Up Down Down Left Right Left Right
 type_text ba
+solved
 # The time bar (game rows 338-339) moves with the clock.
 same_picture shot level5 level5@2x.png 1440x676+0+0
 xdotool mousemove 0 0

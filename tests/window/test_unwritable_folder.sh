@@ -44,9 +44,9 @@ mkdir -p "$WORK/run"
 cp "$TEST_DATA/before_game.H.score" "$WORK/run/H.score"
 lock "$WORK/run/H.score" "$WORK/run"
 
-# told <pattern>: the line on standard error within 5 s of the start.
+# told <pattern>: the line on standard error within 30 s of the start.
 told() {
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     grep -q "$1" "$OUT/game.stderr" && return 0
     sleep 0.1
   done

@@ -23,32 +23,38 @@ file=$(shot menu_hover)
   fail "Highscore looks hovered or has no outline"
 log "the menu shows the hover outlines on the button under the pointer"
 
+TOP_MARK=$(top_mark)
 xdotool click 1
-sleep 0.2
+top_changes "after a click on Spielen"
 shot level1 >/dev/null
 type_text 7
 keys Down                       # 1
+solved
 type_text 42                    # 2
+solved
 keys space space space space space space space space space space   # 3
+solved
 keys Up Up Down Down Left Right Left Right
 type_text ba                    # 4
+solved
 keys Escape                     # 5: give up ...
 answer_box Return               # ... and accept
+solved
 type_text "goto 7"              # 6
+solved
 type_text "dreiköpfiger affe"   # 7
+solved
 type_text 490302270             # 8
+solved
 type_text "der beste"           # 9
+solved
 type_text elite                 # 10
+solved
 type_text fibonacci             # 11
+solved
 no_box "after level 11"
-# Within 10 s: a busy machine draws level 12 a moment later.
-arrows=
-for _ in $(seq 40); do
-  file=$(shot level12)
-  arrows=$("$(dirname "$0")/read_arrows.py" "$file" 2>/dev/null) || arrows=
-  [ ${#arrows} -eq 15 ] && break
-  sleep 0.2
-done
+file=$(shot level12)
+arrows=$("$(dirname "$0")/read_arrows.py" "$file")
 [ ${#arrows} -eq 15 ] || fail "read '$arrows' off level 12, not 15 arrows (see $file)"
 log "level 12 shows $arrows"
 presses=()
@@ -58,9 +64,12 @@ for ((i = 0; i < 15; i++)); do
   esac
 done
 keys "${presses[@]}"            # 12
+solved
 type_text nichts                # 13
+solved
 keys End                        # 14
 answer_box Return               # "Wow, du hast das Spiel durchgespielt!"
+solved
 log "all fourteen levels solved, the Wow message answered"
 
 shot name_entry >/dev/null

@@ -20,7 +20,7 @@ start_on_console() {
   (cd "$WORK/run" && exec wine "$helper" "$exe" "$go" >"$OUT/helper.stdout" 2>"$OUT/helper.stderr") &
   GAME_PID=$!
   WINDOW=
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     WINDOW=$(xdotool search --name '^7Down$' 2>/dev/null | sort -n | head -n1 || true)
     [ -n "$WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || fail "the helper ended at start: $(cat "$OUT/helper.stderr")"

@@ -12,7 +12,7 @@ cd "$root"
 results=$root/build/windows/windows-results.xml
 rm -f "$results"
 mkdir -p build
-log=$root/build/windows-build.log
+log=$root/build/windows-build-for-tests.log
 if ! scripts/build-windows.sh >"$log" 2>&1; then
   echo "the Windows build failed ($log):"
   tail -n 30 "$log"
