@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kit/sdl/window_system.h"
 #include "kit/platforms/linux/error_log.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {

@@ -6,8 +6,8 @@
 // it modal for the game's.
 #include <windows.h>
 
-#include "kit/sdl/window_system.h"
 #include "kit/platforms/windows/game_window.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <SDL_syswm.h>
 
-#include "kit/sdl/window_system.h"
 #include "kit/platforms/windows/window_dpi.h"
+#include "kit/sdl/window_system.h"
 
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4

@@ -1,9 +1,9 @@
 // The desktop's scale on Windows: the window's density, as far as the
 // window with its frame fits the work area of its screen. The game is
 // DPI-aware per monitor (its manifest), so nothing stretches it.
-#include "kit/sdl/window_system.h"
 #include "kit/platforms/windows/game_window.h"
 #include "kit/platforms/windows/window_dpi.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 

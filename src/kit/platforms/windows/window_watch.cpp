@@ -3,8 +3,8 @@
 // and is noted as a request to end.
 #include <windows.h>
 
-#include "kit/sdl/window_system.h"
 #include "kit/platforms/windows/end_request.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {
