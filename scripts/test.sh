@@ -77,6 +77,9 @@ needs() { grep -qE "$1" <<<"$selected"; }
 # Installed first, so that no build waits on apt's lock.
 if needs '^windows\.under_wine$'; then ensure_packages "${WINDOWS_PACKAGES[@]}"; fi
 if needs '^web\.page$'; then ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"; fi
+# The game on the template platform's stubs, so that the template keeps up
+# with the seams; no test runs on it.
+side_build "the template tree" build/template-build.log configure_and_build template
 if needs '^fuzz\.load_scores$'; then side_build "the fuzz tree" build/fuzz-build.log configure_and_build fuzz; fi
 if needs '^save_loop\.out_of_memory_while_(loading|saving)$'; then
   side_build "the plain tree" build/plain-build.log configure_and_build plain

@@ -1,44 +1,10 @@
-// Everything the kit asks of the system it runs on, in one list. Each seam
-// is declared here, or in the header named, and implemented once per
-// platform in a folder of its own, in the library named for its role on
-// every platform; each platform's src/kit/<platform>/platform.cmake picks
-// its folders. A new platform adds its folders and its platform.cmake,
-// best started from the web's (the simplest of each), and changes nothing
-// here.
-//
-//   Seam                      Declared                  On Linux
-//   sevendown_system:
-//   files and the atomic save LookAt,                   kit/platforms/linux/files.cpp
-//                             OpenExistingFile,
-//                             BeginReplacement,
-//                             SaveCanWrite
-//   the player's data folder  PlayerDataFolder          kit/platforms/linux/files.cpp
-//   a font file, read whole   ReadFontFile              kit/platforms/linux/files.cpp
-//   the clock                 MonotonicNs               kit/platforms/linux/process.cpp
-//   process signals           InstallEndSignals,        kit/platforms/linux/process.cpp
-//                             EndSignalReceived,
-//                             TakeSaveRequest
-//   standard streams          FillClosedStandardStreams kit/platforms/linux/process.cpp
-//   sevendown_text:
-//   lower case                LowerCaseOf               kit/lower_case/lower_case.cpp
-//                                                       (every platform's)
-//   UTF-8                     ToUtf8 and FromUtf8 in    kit/platforms/linux/utf8.cpp
-//                             kit/text.h                (<platform>/utf8.cpp)
-//   sevendown_font_match:
-//   the system's font         SystemFontMatch           kit/platforms/linux/font_match.cpp
-//   sevendown_window_system, in kit/sdl/window_system.h (the SDL back end's):
-//   the frame wait            FrameWait                 kit/platforms/linux/frame_wait.cpp
-//   watching the window       WatchWindowSystem         kit/platforms/linux/window_watch.cpp
-//   system, the game's window RegisterGameWindow,
-//                             GameWindowGone
-//   the desktop's scale       DesktopScale,             kit/platforms/linux/scale.cpp
-//                             RegisterBoxWindow
-//   frame hints, the icon     SetFrameHints,            kit/platforms/linux/frame_hints.cpp
-//                             SetWindowIcon
-//   where a box is drawn      OpenBoxHost               kit/platforms/desktop/box_host.cpp
-//                                                       (Windows' too)
-//   the window's pixels on    ShowWindowPixels,         kit/platforms/desktop/window_pixels.cpp
-//   screen, where it fits     UsableScreenArea          (Windows' too)
+// Everything the kit asks of the system it runs on, in one list; the SDL
+// back end's asks of the window system are kit/sdl/window_system.h. Each
+// section is implemented on every platform in the file named in its
+// heading, in the platform's folder under kit/platforms/, in the library
+// named for its role (sevendown_system, sevendown_text,
+// sevendown_font_match); kit/platforms/README.md is the floor plan, and
+// kit/platforms/template/ the stubs a new platform starts from.
 #pragma once
 
 #include <chrono>
@@ -54,7 +20,7 @@
 
 namespace kit {
 
-// --- Files -------------------------------------------------------------------
+// --- Files, the save, the player's folder, a font's bytes: files.cpp --------
 // Reasons are the system's own words ("Permission denied"), or these.
 inline constexpr const char* notRegularFile = "not a regular file";
 
@@ -118,7 +84,7 @@ using FontBytes = std::vector<unsigned char>;
 // larger than any font the game could use.
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path);
 
-// --- Process -------------------------------------------------------------------
+// --- The clock, signals, standard streams: process.cpp --------------------------
 // Nanoseconds from a fixed point that never moves back.
 std::uint64_t MonotonicNs();
 
@@ -140,11 +106,13 @@ bool TakeSaveRequest();
 // there: each closed one is opened on the null device. First thing in main.
 void FillClosedStandardStreams();
 
-// --- Text -----------------------------------------------------------------------
+// --- Text: one table for every platform, kit/lower_case/lower_case.cpp --------
+// (UTF-8, the other half of sevendown_text, is declared in kit/text.h and
+// is each platform's utf8.cpp.)
 // The Unicode simple lower-case mapping of one code point.
 char32_t LowerCaseOf(char32_t code);
 
-// --- Fonts -------------------------------------------------------------------
+// --- The system's font: font_match.cpp ----------------------------------------
 struct FontMatch {
   std::string file;
   std::string family;

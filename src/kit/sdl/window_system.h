@@ -2,8 +2,9 @@
 // same way everywhere: the frame wait, watching the window system, the
 // game's window, the desktop's scale and the room for it, the frames'
 // hints and its icon, where a box is drawn and how the window's pixels
-// reach the screen. Declared once here; each platform implements it in its
-// own folder (kit/platform.h).
+// reach the screen. Declared once here; each platform implements each
+// section in the file named in its heading, in its own folder
+// (kit/platforms/README.md).
 #pragma once
 
 #include <SDL.h>
@@ -17,7 +18,7 @@
 
 namespace kit::sdl {
 
-// --- The frame wait ------------------------------------------------------------
+// --- The frame wait: frame_wait.cpp ---------------------------------------------
 // Sleeping until a deadline or until the window system has something for
 // the window, whichever comes first, to a fraction of a millisecond.
 //
@@ -42,7 +43,7 @@ class FrameWait {
   std::unique_ptr<State> state_;
 };
 
-// --- Watching the window system ------------------------------------------------
+// --- Watching the window system, the game's window: window_watch.cpp -----------
 // Process-wide, once SDL's video is up. An error the window system reports
 // in one request is told on standard error and the game goes on. When the
 // window system is gone (its connection lost), onLost runs; it must not
@@ -58,7 +59,7 @@ void RegisterGameWindow(SDL_Window* window);
 // Whether the registered window no longer exists; may ask the window system.
 bool GameWindowGone();
 
-// --- The desktop's scale ------------------------------------------------------
+// --- The desktop's scale: scale.cpp ---------------------------------------------
 // How many device pixels the desktop asks for per pixel of a program drawn
 // at the plain density (96 dpi), for the game's window, made and not yet
 // shown: rounded to a whole scale of 1 to 3 (a 150 % desktop is 2, 125 %
@@ -72,12 +73,7 @@ int DesktopScale(SDL_Window* window);
 // it.
 void RegisterBoxWindow(SDL_Window* window, int width, int height);
 
-// The area of the display a window can take, in device pixels, for the
-// largest scale that fits; false where the scale has no such limit (in the
-// browser the canvas keeps the game's CSS size at every scale).
-bool UsableScreenArea(int display, SDL_Rect& area);
-
-// --- Frame hints ---------------------------------------------------------------
+// --- Frame hints and the icon: frame_hints.cpp ----------------------------------
 // What the window manager is to offer on the frame of a window whose size
 // is fixed: no maximise button, no resizing.
 enum class FrameKind {
@@ -93,7 +89,7 @@ void SetFrameHints(SDL_Window* window, FrameKind kind);
 // pick from; where the system takes the program's own icon, it stays.
 void SetWindowIcon(SDL_Window* window, const std::array<IconImage, 4>& images);
 
-// --- Where a box is drawn ------------------------------------------------------
+// --- Where a box is drawn: box_host.cpp -----------------------------------------
 class BoxHost {
  public:
   virtual ~BoxHost() = default;
@@ -119,12 +115,17 @@ class BoxHost {
 // when none can be made, SDL_GetError says why.
 std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height, int scale);
 
-// --- The window's pixels on screen ---------------------------------------------
+// --- The window's pixels on screen, where they fit: window_pixels.cpp -----------
 // Puts part of the window's surface (SDL_GetWindowSurface) on screen; whole:
 // the area is all of it. On the desktop SDL's own update does it. In the
 // browser SDL would convert and copy the whole canvas at every present, so
 // the page puts only the area, straight from the surface, whose layout is
 // the page's image data's.
 void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool whole);
+
+// The area of the display a window can take, in device pixels, for the
+// largest scale that fits; false where the scale has no such limit (in the
+// browser the canvas keeps the game's CSS size at every scale).
+bool UsableScreenArea(int display, SDL_Rect& area);
 
 }  // namespace kit::sdl

@@ -1,6 +1,3 @@
-// The place to start a new platform from: the web's files are the simplest
-// implementation of every seam (kit/platform.h).
-//
 // A box on the page's one canvas: drawn into pixels of its own and laid
 // over the game's last frame, which is put back when the box goes. A
 // second SDL window would take the canvas over and leave it 0 × 0.

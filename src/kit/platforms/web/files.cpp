@@ -1,6 +1,3 @@
-// The place to start a new platform from: the web's files are the simplest
-// implementation of every seam (kit/platform.h).
-//
 // Files in the page's memory; the folder the game saves in is kept in the
 // browser's IndexedDB (storage.js fills it before main). Each tab is a
 // process of its own: a save waits for the turn of the site's tabs, as the

@@ -1,6 +1,3 @@
-// The place to start a new platform from: the web's files are the simplest
-// implementation of every seam (kit/platform.h).
-//
 // The page's only font is the one bundled with it.
 #include "kit/platform.h"
 

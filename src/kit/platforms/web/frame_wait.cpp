@@ -1,6 +1,3 @@
-// The place to start a new platform from: the web's files are the simplest
-// implementation of every seam (kit/platform.h).
-//
 // The frame wait in the browser, which delivers events only while the
 // program is not running: the wait gives the tab back (ASYNCIFY unwinds the
 // stack) up to the deadline.

@@ -1,30 +1,21 @@
-# The place to start a new platform from: the browser's files are the
-# simplest implementation of every seam. Files in the page's memory kept in
-# IndexedDB, the tab's clock and end, UTF-8 by hand, the bundled font, and
-# SDL on the one canvas (the frame wait that hands the tab back, a box drawn
-# over the game's frame, no window manager). SDL2 and FreeType from
-# scripts/build-web.sh's cache; the page around the game in web.cmake.
+# The browser: files in the page's memory kept in IndexedDB, the tab's
+# clock and end, UTF-8 by hand, the bundled font, and SDL on the one canvas
+# (the frame wait that hands the tab back, a box drawn over the game's
+# frame, no window manager). SDL2 and FreeType from scripts/build-web.sh's
+# cache; the page around the game in web.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
 target_include_directories(sevendown_sdl2 INTERFACE ${SEVENDOWN_WEB_DEPS}/sdl2/include)
 target_link_libraries(sevendown_sdl2 INTERFACE ${SEVENDOWN_WEB_DEPS}/sdl2/lib/libSDL2.a)
 target_include_directories(sevendown_freetype INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/include/freetype2)
 target_link_libraries(sevendown_freetype INTERFACE ${SEVENDOWN_WEB_DEPS}/freetype/lib/libfreetype.a)
 
-add_library(sevendown_system STATIC kit/platforms/web/files.cpp kit/platforms/web/process.cpp)
-target_include_directories(sevendown_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
-
-# No ICU in the browser: the lower-case table made from its data.
-add_library(sevendown_text STATIC kit/lower_case/lower_case.cpp kit/platforms/web/utf8.cpp)
-target_include_directories(sevendown_text PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/kit)
-
-add_library(sevendown_font_match STATIC kit/platforms/web/font_match.cpp)
-target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
-
-add_library(sevendown_window_system STATIC
-  kit/platforms/web/frame_wait.cpp kit/platforms/web/box_host.cpp kit/platforms/web/window_watch.cpp kit/platforms/web/scale.cpp
-  kit/platforms/web/window_pixels.cpp)
-target_include_directories(sevendown_window_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl)
-target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2)
+sevendown_platform(
+  SYSTEM web/files.cpp web/process.cpp
+  # No ICU in the browser: the lower-case table made from its data.
+  TEXT web/utf8.cpp
+  FONT_MATCH web/font_match.cpp
+  WINDOW_SYSTEM web/frame_wait.cpp web/window_watch.cpp web/scale.cpp web/frame_hints.cpp web/box_host.cpp
+    web/window_pixels.cpp)
 
 # The page around the program; beside it the tools the tests and benchmarks
 # build from the same objects. A macro: it makes targets in src/.

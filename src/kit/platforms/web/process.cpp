@@ -1,6 +1,3 @@
-// The place to start a new platform from: the web's files are the simplest
-// implementation of every seam (kit/platform.h).
-//
 // The process in a browser tab: its clock, the page going away as the
 // signal that ends the program, and the page hidden as a request to save.
 #include <emscripten.h>

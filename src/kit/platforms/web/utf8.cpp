@@ -1,6 +1,3 @@
-// The place to start a new platform from: the web's files are the simplest
-// implementation of every seam (kit/platform.h).
-//
 // UTF-8 without ICU, written out by hand; lower case is the table made from
 // ICU's data (kit/lower_case/), as on Windows.
 #include <algorithm>

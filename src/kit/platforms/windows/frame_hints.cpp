@@ -12,9 +12,6 @@
 namespace kit::sdl {
 namespace {
 
-// The box's own procedure before ours.
-WNDPROC boxProcedure = nullptr;
-
 // A box shown disables its owner, as a modal dialog does, so that bringing
 // the game's window back (its task bar button, Alt+Tab) brings the box to
 // the front with the keyboard. The owner comes back before the box is
@@ -26,7 +23,7 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
   const HWND owner = GetWindow(box, GW_OWNER);
   if (owner && message == WM_SHOWWINDOW) EnableWindow(owner, !wParam);
   if (owner && message == WM_DESTROY) EnableWindow(owner, TRUE);
-  return CallWindowProcW(boxProcedure, box, message, wParam, lParam);
+  return CallWindowProcW(State().boxProcedure, box, message, wParam, lParam);
 }
 
 }  // namespace
@@ -44,7 +41,7 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   SetWindowLongPtrW(box, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   const auto previous =
       reinterpret_cast<WNDPROC>(SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BoxProcedure)));
-  if (previous != &BoxProcedure) boxProcedure = previous;
+  if (previous != &BoxProcedure) State().boxProcedure = previous;
   // Centred client area on client area. SDL puts a window's client area, not
   // its frame, where it is asked to: the frame's allowance made for X11
   // window managers would put the box a title bar too high.

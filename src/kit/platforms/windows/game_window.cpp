@@ -1,8 +1,7 @@
-// No other client can destroy the game's window behind SDL's back on
-// Windows. The window is remembered as its boxes' owner, and its procedure
-// is ours before SDL's for a change of density: the window dragged to a
-// screen of another, or the screen's scale changed. A box's window is
-// remembered for the same change (its procedure is box_owner.cpp's).
+// The game's window and its box as Windows knows them: their handles, and
+// a change of density for either (the window dragged to a screen of
+// another, or the screen's scale changed). The game's window's procedure
+// is window_watch.cpp's, the box's frame_hints.cpp's.
 #include "kit/platforms/windows/game_window.h"
 
 #include <SDL_syswm.h>
@@ -17,35 +16,18 @@
 namespace kit::sdl {
 namespace {
 
-// A window drawn at a scale of its size in the game's pixels.
-struct ScaledWindow {
-  SDL_Window* window = nullptr;
-  HWND handle = nullptr;
-  SIZE size{};            // in the game's pixels
-  UINT announcedDpi = 0;  // by the last WM_DPICHANGED
-  bool takingSuggestion = false;
-};
-
-ScaledWindow game;
-ScaledWindow box;
-WNDPROC sdlProcedure = nullptr;
-
 ScaledWindow* Registered(HWND handle) {
-  if (handle && handle == game.handle) return &game;
-  if (handle && handle == box.handle) return &box;
+  WindowState& state = State();
+  if (handle && handle == state.game.handle) return &state.game;
+  if (handle && handle == state.box.handle) return &state.box;
   return nullptr;
 }
 
 ScaledWindow* Registered(SDL_Window* window) {
-  if (window && window == game.window) return &game;
-  if (window && window == box.window) return &box;
+  WindowState& state = State();
+  if (window && window == state.game.window) return &state.game;
+  if (window && window == state.box.window) return &state.box;
   return nullptr;
-}
-
-LRESULT CALLBACK GameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (HandleDensityChange(window, message, wParam, lParam, result)) return result;
-  return CallWindowProcW(sdlProcedure, window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -103,27 +85,12 @@ HWND WindowHandle(SDL_Window* window) {
                                                                                              : nullptr;
 }
 
-void RegisterGameWindow(SDL_Window* window) {
-  if (game.handle && sdlProcedure && IsWindow(game.handle))
-    SetWindowLongPtrW(game.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sdlProcedure));
-  game = {window, WindowHandle(window), {}, 0, false};
-  sdlProcedure = nullptr;
-  if (!game.handle) return;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  game.size = {width, height};
-  sdlProcedure = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(game.handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GameProcedure)));
+WindowState& State() {
+  static WindowState state;
+  return state;
 }
 
-void RegisterBoxWindow(SDL_Window* window, int width, int height) {
-  box = {window, WindowHandle(window), {width, height}, 0, false};
-  if (!box.handle) box = {};
-}
-
-bool GameWindowGone() { return false; }
-
-SDL_Window* GameWindow() { return game.window; }
+SDL_Window* GameWindow() { return State().game.window; }
 
 UINT DpiOf(SDL_Window* window) {
   const ScaledWindow* scaled = Registered(window);

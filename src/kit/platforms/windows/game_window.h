@@ -1,12 +1,30 @@
 // The game's window, for the boxes that belong to it (SDL 2.26 cannot make
 // one window modal for another on Windows), and the density of it and of
-// its box.
+// its box: what the window system keeps on Windows, in one place.
 #pragma once
 
 #include <SDL.h>
 #include <windows.h>
 
 namespace kit::sdl {
+
+// A window drawn at a scale of its size in the game's pixels.
+struct ScaledWindow {
+  SDL_Window* window = nullptr;
+  HWND handle = nullptr;
+  SIZE size{};            // in the game's pixels
+  UINT announcedDpi = 0;  // by the last WM_DPICHANGED
+  bool takingSuggestion = false;
+};
+
+struct WindowState {
+  ScaledWindow game;  // RegisterGameWindow (window_watch.cpp)
+  ScaledWindow box;   // RegisterBoxWindow (scale.cpp)
+  // The procedures before ours: SDL's for the game's window, the box's own.
+  WNDPROC sdlProcedure = nullptr;
+  WNDPROC boxProcedure = nullptr;
+};
+WindowState& State();
 
 // nullptr while there is none.
 SDL_Window* GameWindow();

@@ -8,23 +8,14 @@ find_package(Freetype REQUIRED)
 target_link_libraries(sevendown_sdl2 INTERFACE SDL2::SDL2-static)
 target_link_libraries(sevendown_freetype INTERFACE Freetype::Freetype)
 
-sevendown_include_root(win32 kit/platforms/windows/end_request.h kit/platforms/windows/game_window.h kit/platforms/windows/window_dpi.h)
-add_library(sevendown_system STATIC kit/platforms/windows/files.cpp kit/platforms/windows/process.cpp)
-target_include_directories(sevendown_system PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/win32)
-
-add_library(sevendown_text STATIC kit/lower_case/lower_case.cpp kit/platforms/windows/utf8.cpp)
-target_include_directories(sevendown_text PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/kit)
-
-add_library(sevendown_font_match STATIC kit/platforms/windows/font_match.cpp)
-target_include_directories(sevendown_font_match PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform)
-
-add_library(sevendown_window_system STATIC
-  kit/platforms/windows/frame_wait.cpp kit/platforms/windows/window_watch.cpp kit/platforms/windows/game_window.cpp kit/platforms/windows/frame_hints.cpp
-  kit/platforms/windows/scale.cpp kit/platforms/windows/window_dpi.cpp
-  kit/platforms/desktop/box_host.cpp kit/platforms/desktop/window_pixels.cpp)
-target_include_directories(sevendown_window_system
-  PRIVATE ${SEVENDOWN_INCLUDE_ROOTS}/platform ${SEVENDOWN_INCLUDE_ROOTS}/sdl ${SEVENDOWN_INCLUDE_ROOTS}/win32)
-target_link_libraries(sevendown_window_system PRIVATE sevendown_sdl2 sevendown_system sevendown_window_scale winmm)
+sevendown_platform(
+  SYSTEM windows/files.cpp windows/process.cpp
+  TEXT windows/utf8.cpp
+  FONT_MATCH windows/font_match.cpp
+  WINDOW_SYSTEM windows/frame_wait.cpp windows/window_watch.cpp windows/scale.cpp windows/frame_hints.cpp
+    windows/game_window.cpp windows/window_dpi.cpp desktop/box_host.cpp desktop/window_pixels.cpp
+  WINDOW_SYSTEM_LINKS sevendown_system sevendown_window_scale winmm
+  HEADERS windows/end_request.h windows/game_window.h windows/window_dpi.h)
 
 # The program as Windows runs it. A macro: enable_language sets its
 # variables in the caller's scope.

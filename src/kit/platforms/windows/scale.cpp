@@ -14,4 +14,11 @@ int DesktopScale(SDL_Window* window) {
   return ScaleAt(nullptr, dpi, GameSizeOf(window), RoomAt(handle, dpi, nullptr));
 }
 
+// A box's window is remembered for the same change of density as the game's.
+void RegisterBoxWindow(SDL_Window* window, int width, int height) {
+  ScaledWindow& box = State().box;
+  box = {window, WindowHandle(window), {width, height}, 0, false};
+  if (!box.handle) box = {};
+}
+
 }  // namespace kit::sdl

@@ -1,0 +1,13 @@
+// Template: the desktop's scale (kit/sdl/window_system.h). Always 1: the
+// game's window at its own 720 x 340 pixels.
+//
+// A real one reads how many device pixels the desktop asks for per pixel
+// at 96 dpi, for the game's window and for a box's, rounded to 1, 2 or 3.
+#include "kit/sdl/window_system.h"
+
+namespace kit::sdl {
+
+int DesktopScale(SDL_Window*) { return 1; }
+void RegisterBoxWindow(SDL_Window*, int, int) {}
+
+}  // namespace kit::sdl

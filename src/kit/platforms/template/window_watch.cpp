@@ -1,0 +1,17 @@
+// Template: watching the window system, the game's window
+// (kit/sdl/window_system.h). A window system that is never lost and lets
+// no one else destroy the game's window.
+//
+// A real one tells a window system's error on standard error and goes on,
+// calls onLost when its connection is gone, notes the end of the user's
+// session as an end signal, and says when another client destroyed the
+// game's window.
+#include "kit/sdl/window_system.h"
+
+namespace kit::sdl {
+
+void WatchWindowSystem(void (*)()) {}
+void RegisterGameWindow(SDL_Window*) {}
+bool GameWindowGone() { return false; }
+
+}  // namespace kit::sdl
