@@ -4,10 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "game/draw.h"
 #include "kit/text.h"
 #include "riddles/key_history.h"
 #include "riddles/play_screen.h"
-#include "shell/draw.h"
 
 namespace game {
 namespace {

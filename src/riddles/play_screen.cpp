@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "game/draw.h"
 #include "kit/text.h"
 #include "riddles/key_history.h"
 #include "riddles/levels.h"
-#include "shell/draw.h"
 
 namespace game {
 namespace {

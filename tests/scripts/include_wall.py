@@ -17,7 +17,7 @@ import shlex
 import subprocess
 import sys
 
-GAME_FOLDERS = ("shell", "riddles", "scores")
+GAME_FOLDERS = ("game", "shell", "riddles", "scores")
 # Flags that name an output or a depfile, each with its argument or without.
 DROPPED_WITH_ARGUMENT = {"-o", "-MF", "-MT", "-MQ"}
 DROPPED = {"-c", "-MD", "-MMD"}
