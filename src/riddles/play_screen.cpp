@@ -80,7 +80,7 @@ void PlayScreen(Game& game) {
   }
 
   if (game.level >= 1 && game.level <= levelCount) {
-    LevelStep(game);
+    if (LevelStep(game, PlayerGivesUp)) AdvanceLevel(game);
   } else {
     kit.Notify(u"Wow, du hast das Spiel durchgespielt!", false);
     EndGame(game);
