@@ -22,10 +22,10 @@
 
 #include "counting_allocator.h"
 #include "fake/fake_kit.h"
+#include "game/game.h"
 #include "kit/sdl/sdl_kit.h"
 #include "reference_kit.h"
 #include "sdl_events.h"
-#include "shell/game.h"
 #include "shell/main_loop.h"
 
 namespace {

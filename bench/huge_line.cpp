@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "kit/sdl/sdl_kit.h"
 #include "sdl_events.h"
-#include "shell/game.h"
 #include "shell/main_loop.h"
 
 namespace {

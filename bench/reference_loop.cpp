@@ -2,8 +2,8 @@
 // hovered, redrawn and presented every frame with SDL's default renderer
 // (OpenGL, on a machine without a GPU a CPU rasteriser), paced as the game
 // paces its frames. Runs until it is ended by a signal.
+#include "game/game.h"
 #include "reference_kit.h"
-#include "shell/game.h"
 #include "shell/main_loop.h"
 
 int main() {

@@ -21,9 +21,9 @@
 #include <memory>
 #include <vector>
 
+#include "game/game.h"
 #include "kit/sdl/sdl_kit.h"
 #include "sdl_events.h"
-#include "shell/game.h"
 #include "shell/main_loop.h"
 
 namespace {

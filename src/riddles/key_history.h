@@ -8,7 +8,7 @@
 // one of these keys: "7D" is the digit 7, then the Down arrow.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace game {
 

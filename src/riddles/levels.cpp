@@ -4,10 +4,9 @@
 #include <span>
 #include <string_view>
 
+#include "game/draw.h"
 #include "kit/text.h"
 #include "riddles/key_history.h"
-#include "riddles/play_screen.h"
-#include "shell/draw.h"
 
 namespace game {
 namespace {
@@ -102,10 +101,10 @@ void DrawTexts(Game& game, const Level& level) {
   if (level.extraGrey != 0) SetGreyInk(game, 0, 1.0f);
 }
 
-bool Solved(Game& game, const Level& level) {
+bool Solved(Game& game, const Level& level, bool (*playerGivesUp)(Game&)) {
   switch (level.solution) {
     case Solution::sequence: return MatchSequence(game, level.answer);
-    case Solution::givingUp: return PlayerGivesUp(game);
+    case Solution::givingUp: return playerGivesUp(game);
     case Solution::copyArrows: return MatchSequence(game, ArrowKeyTokens(game.arrowString));
   }
   return false;
@@ -113,7 +112,7 @@ bool Solved(Game& game, const Level& level) {
 
 }  // namespace
 
-void LevelStep(Game& game) {
+bool LevelStep(Game& game, bool (*playerGivesUp)(Game&)) {
   const Level& level = levels[static_cast<std::size_t>(game.level - 1)];
   DrawTexts(game, level);
   for (const Hint& hint : level.hints) {
@@ -123,7 +122,7 @@ void LevelStep(Game& game) {
       break;
     }
   }
-  if (Solved(game, level)) AdvanceLevel(game);
+  return Solved(game, level, playerGivesUp);
 }
 
 }  // namespace game

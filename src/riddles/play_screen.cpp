@@ -4,10 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "game/draw.h"
 #include "kit/text.h"
 #include "riddles/key_history.h"
 #include "riddles/levels.h"
-#include "shell/draw.h"
 
 namespace game {
 namespace {
@@ -80,7 +80,7 @@ void PlayScreen(Game& game) {
   }
 
   if (game.level >= 1 && game.level <= levelCount) {
-    LevelStep(game);
+    if (LevelStep(game, PlayerGivesUp)) AdvanceLevel(game);
   } else {
     kit.Notify(u"Wow, du hast das Spiel durchgespielt!", false);
     EndGame(game);

@@ -2,7 +2,7 @@
 // the time bar, the swear-word filter, the current level and giving up.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "scores/score_screens.h"
 
+#include "game/draw.h"
 #include "kit/text.h"
 #include "scores/score_table.h"
-#include "shell/draw.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The screens after a game: the score list and the name entry.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "shell/main_loop.h"
 
+#include "game/draw.h"
 #include "kit/text.h"
 #include "riddles/play_screen.h"
 #include "scores/score_screens.h"
 #include "scores/score_table.h"
-#include "shell/draw.h"
 #include "shell/menu.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "shell/menu.h"
 
+#include "game/draw.h"
 #include "scores/score_table.h"
-#include "shell/draw.h"
 
 namespace game {
 

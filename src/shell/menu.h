@@ -1,7 +1,7 @@
 // The main menu, the screen the game starts on.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace game {
 

@@ -6,7 +6,8 @@ compile_commands.json) to list each header it really reads, however it names
 it; a header outside the game's folders, the kit's interface and the C++
 standard library fails. Then the game's library may leave undefined only kit
 symbols the kit's own libraries define (not those of a back end), and none
-of SDL, FreeType, fontconfig, X11 or ICU.
+of SDL, FreeType, fontconfig, X11 or ICU. Last, its folders and files must
+depend one way (one_way.py).
 
 usage: include_wall.py COMPILE_COMMANDS SOURCE_DIR KIT_INTERFACE_ROOT GAME_LIBRARY KIT_LIBRARY...
 """
@@ -17,7 +18,10 @@ import shlex
 import subprocess
 import sys
 
-GAME_FOLDERS = ("shell", "riddles", "scores")
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+import one_way  # noqa: E402
+
+GAME_FOLDERS = ("game", "shell", "riddles", "scores")
 # Flags that name an output or a depfile, each with its argument or without.
 DROPPED_WITH_ARGUMENT = {"-o", "-MF", "-MT", "-MQ"}
 DROPPED = {"-c", "-MD", "-MMD"}
@@ -108,6 +112,9 @@ def main():
     for name in sorted(undefined(game_library, demangle=True)):
         if name.startswith("kit::") and name not in kit_defines:
             faults.append("the game links %s, which the kit does not define" % name)
+
+    cycles, _ = one_way.faults(source_dir, GAME_FOLDERS)
+    faults += cycles
 
     for fault in faults:
         print(fault)

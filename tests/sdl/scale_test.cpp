@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "kit/record.h"
 #include "kit/sdl/builtin_font.h"
 #include "kit/sdl/presenter.h"
@@ -23,7 +24,6 @@
 #include "scores/score_table.h"
 #include "sdl_events.h"
 #include "sdl_test_support.h"
-#include "shell/game.h"
 #include "shell/main_loop.h"
 
 namespace sdltest {

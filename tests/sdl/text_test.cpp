@@ -254,7 +254,7 @@ TEST_F(BuiltinText, DrawsTheUmlautsOfTheConsoleFont) {
 TEST_F(BuiltinText, HasACellForEveryCharacterOfTheGamesTexts) {
   // Every character of the game's string literals, as its sources hold them.
   std::set<char16_t> codes;
-  for (const char* folder : {"riddles", "shell", "scores"}) {
+  for (const char* folder : {"game", "riddles", "shell", "scores"}) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(SEVENDOWN_SOURCE_DIR) / folder)) {
       std::ifstream file(entry.path(), std::ios::binary);

@@ -24,9 +24,9 @@
 #include <filesystem>
 #include <string>
 
+#include "game/game.h"
 #include "kit/kit_base.h"
 #include "scores/score_table.h"
-#include "shell/game.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The drawing helpers and the button, on the fake kit's record of the frame.
-#include "shell/draw.h"
+#include "game/draw.h"
 
 #include <gtest/gtest.h>
 

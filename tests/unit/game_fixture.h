@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fake/fake_kit.h"
+#include "game/score_entry.h"
 #include "kit/text.h"
-#include "scores/score_entry.h"
 #include "shell/main_loop.h"
 
 namespace game_test {

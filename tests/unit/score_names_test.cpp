@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fake/fake_kit.h"
+#include "game/game.h"
 #include "kit/text.h"
 #include "score_bytes.h"
 #include "scores/score_table.h"
-#include "shell/game.h"
 
 namespace {
 

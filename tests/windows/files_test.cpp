@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "fake/fake_kit.h"
+#include "game/game.h"
 #include "kit/platform.h"
 #include "kit/text.h"
 #include "scores/score_table.h"
-#include "shell/game.h"
 #include "unit/end_status.h"
 #include "unit/saves.h"
 

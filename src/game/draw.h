@@ -3,7 +3,7 @@
 // and DrawLevelTexts, whose job is to set them.
 #pragma once
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <deque>
 
+#include "game/key_record.h"
+#include "game/score_entry.h"
 #include "kit/kit.h"
-#include "riddles/key_record.h"
-#include "scores/score_entry.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "shell/draw.h"
+#include "game/draw.h"
 
 #include <cmath>
 #include <numbers>
