@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by run.sh and test.sh: install what is missing from Debian's
 # packages, as root, through sudo, or not at all with the exact command shown.
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X server for the window tests, the screenshots and the benchmarks:
 # Xvfb on a free display and, unless bare, openbox (so close requests and
 # dialog focus behave as on a desktop), each stopped by its process id.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the real-window tests: a private X server with a window manager,
 # the game started in a scratch directory, everything stopped by process id.
 #   source lib.sh; window_test <path/to/7down> <output-dir>
