@@ -4,6 +4,7 @@
 // and the waits of the yields an ASYNCIFY build makes (SDL hands the tab
 // back at every present), from setting the timer to its firing.
 (function() {
+  "use strict";  // here, not above: the file is pasted into emscripten's script, which is not strict
   Module["sevenDownCopyMs"] = 0;
   Module["sevenDownYieldMs"] = 0;
   Module["sevenDownYields"] = 0;

@@ -9,6 +9,7 @@
 // the game plays and keeps nothing, and the page says so from the start.
 var Module = typeof Module !== "undefined" ? Module : {};
 (function() {
+  "use strict";  // here, not above: the file is pasted into emscripten's script, which is not strict
   var folder = "/save";
   var prefix = "7down:";
   // The records as the page has always kept them, so that a table saved
