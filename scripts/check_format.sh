@@ -3,14 +3,15 @@
 # JSON file parses and is laid out with two-space indents (as npm writes
 # its files), and every shell script (a .sh file, or one whose first line
 # starts it with sh or bash) passes bash -n and then shellcheck at warning
-# level, as .shellcheckrc has it; names the files that do not and ends with 1
-# if there are any. Build trees and installed node modules are
-# not looked at. scripts/test.sh ci runs it.
+# level, as .shellcheckrc has it; and every JavaScript file passes node
+# --check. Names the files that do not and ends with 1 if there are any.
+# Build trees and installed node modules are not looked at. scripts/test.sh
+# ci runs it.
 #   scripts/check_format.sh [source-dir]   (default: this clone)
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root"
-for tool in clang-format shellcheck; do
+for tool in clang-format shellcheck node; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
 status=0
@@ -47,6 +48,7 @@ sys.exit(0 if json.dumps(value, indent=2, ensure_ascii=False) + "\n" == text els
 
 broken_json=()
 misindented_json=()
+broken_js=()
 shell_scripts=()
 while IFS= read -r -d '' file; do
   case $file in
@@ -58,6 +60,7 @@ while IFS= read -r -d '' file; do
     1) misindented_json+=("$file") ;;
     *) broken_json+=("$file") ;;
     esac ;;
+  *.js | *.mjs | *.cjs) node --check "$file" 2>/dev/null || broken_js+=("$file") ;;
   *.sh) shell_scripts+=("$file") ;;
   *) if head -n 1 "$file" 2>/dev/null | grep -qE '^#!.*[/ ](ba)?sh( |$)'; then
        shell_scripts+=("$file")
@@ -66,6 +69,7 @@ while IFS= read -r -d '' file; do
 done < <(tree_files)
 report "JSON that does not parse (python3 -m json.tool <file>)" "${broken_json[@]}"
 report "JSON laid out otherwise (python3 -m json.tool --indent 2 --no-ensure-ascii <file>)" "${misindented_json[@]}"
+report "JavaScript node --check rejects (node --check <file>)" "${broken_js[@]}"
 
 # A script bash -n rejects is named for that alone.
 broken_shell=()
@@ -83,5 +87,5 @@ if [ ${#parsed_shell[@]} -gt 0 ]; then
 fi
 report "Shell scripts shellcheck warns about (shellcheck -S warning <file>)" "${warned_shell[@]}"
 
-[ "$status" -eq 0 ] && echo "C++ files formatted as .clang-format says; JSON parses, laid out; shell scripts pass bash -n and shellcheck"
+[ "$status" -eq 0 ] && echo "C++ files formatted as .clang-format says; JSON parses, laid out; shell scripts pass bash -n and shellcheck; JavaScript parses"
 exit "$status"

@@ -11,8 +11,8 @@
   # manager to drive the real window, screenshots, keyboard layouts, and the
   # tools that build and check the Debian package and its AppStream entry; Python
   # for the scripts that read score files; clang for libFuzzer; for the format
-  # check clang-format and shellcheck.
-  TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format shellcheck)
+  # check clang-format, shellcheck and Node.js.
+  TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format shellcheck nodejs)
   # The Windows build (scripts/build-windows.sh): the cross compiler, dpkg-dev
   # to unpack Debian's source packages, and wine with a font for its tests.
   WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)
