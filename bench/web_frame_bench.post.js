@@ -4,6 +4,10 @@
 // and the waits of the yields an ASYNCIFY build makes (SDL hands the tab
 // back at every present), from setting the timer to its firing.
 (function() {
+  // Strict in here only: emscripten pastes this file into its own script.
+  // Its optimiser drops the line from the page, so what it keeps is node
+  // --check reading the file as strict.
+  "use strict";
   Module["sevenDownCopyMs"] = 0;
   Module["sevenDownYieldMs"] = 0;
   Module["sevenDownYields"] = 0;

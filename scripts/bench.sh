@@ -193,27 +193,31 @@ row "A 100 000-character name: name entry / score list, unchanged" \
   "$(calc "$(figure "us unchanged/name_entry_long_name")") / $(calc "$(figure "us unchanged/score_list_long_name")") µs" "" \
   "drawn whole: $(calc "$(figure "us repaint/name_entry_long_name")") / $(calc "$(figure "us repaint/score_list_long_name")") µs; with a short name: $(calc "$(figure "us repaint/name_entry")") / $(calc "$scores") µs" ""
 row "Level 5, the time bar moved" "$(calc "$(figure "us time_bar_moved/level5")") µs" "" "only the bar drawn and presented" ""
-# As a ratio to sleeping alone: the targets 0.5 % and 1.5 % were set where
-# the sleep loop cost 0.26 %.
-row "CPU on the menu (${window_seconds} s, Xvfb) ÷ a bare 16 ms sleep loop beside it" \
-  "$(calc "$menu_cpu / $menu_floor_cpu" 2)× ($(calc "$menu_cpu" 3) % ÷ $(calc "$menu_floor_cpu" 3) %)" "≤ 2×" \
-  "reference loop: $(calc "$reference_cpu" 1) %" "$(verdict "$menu_cpu <= 2 * $menu_floor_cpu")"
-row "CPU on the menu at 2× ÷ at 1× (${window_seconds} s each, Xvfb)" "$(calc "$menu2x_cpu / $menu_cpu" 2)×" "≤ 1.5×" \
-  "$(calc "$menu2x_cpu" 3) % against $(calc "$menu_cpu" 3) %" "$(verdict "$menu2x_cpu <= 1.5 * $menu_cpu")"
-row "CPU on level 5 (${window_seconds} s, Xvfb) ÷ a bare 16 ms sleep loop beside it" \
-  "$(calc "$level_cpu / $level_floor_cpu" 2)× ($(calc "$level_cpu" 3) % ÷ $(calc "$level_floor_cpu" 3) %)" "≤ 6×" \
-  "$(calc "$level_presents") presents/s, $(calc "$level_pixels / 1000") kpx/s" "$(verdict "$level_cpu <= 6 * $level_floor_cpu")"
-row "Reference loop ÷ menu / ÷ level 5" "$(calc "$reference_cpu / $menu_cpu" 0)× / $(calc "$reference_cpu / $level_cpu" 0)×" \
-  "≥ 20×" "menu: $(calc "$menu_presents") presents/s" \
-  "$(verdict "$reference_cpu >= 20 * $menu_cpu && $reference_cpu >= 20 * $level_cpu")"
-row "Frame interval, level 5: median / p99" "$level_median / $level_p99 ms" "16.0 ± 0.2 / ≤ 17 ms" \
-  "menu: $menu_median / $menu_p99 ms; $level_fps frames/s" \
-  "$(verdict "$level_median >= 15.8 && $level_median <= 16.2 && $level_p99 <= 17 && $menu_median >= 15.8 && $menu_median <= 16.2 && $menu_p99 <= 17")"
-row "Start-up, exec to first frame (median of 10)" "$startup_median ms" "≤ 100 ms" "range $startup_range ms" \
-  "$(verdict "$startup_median <= 100")"
-row "Peak resident set" "$(calc "$peak_rss_kb / 1024") MB" "≤ 30 MB" "" "$(verdict "$peak_rss_kb <= 30 * 1024")"
-row "Heap allocations per frame, the real program under Xvfb: menu / level 5" "$menu_allocs / $level_allocs" "" \
-  "$level_allocs_per_present per present on level 5; counted by the preloaded probe, all threads" ""
+# measure() set these figures by name (printf -v).
+# shellcheck disable=SC2154
+{
+  # As a ratio to sleeping alone: the targets 0.5 % and 1.5 % were set where
+  # the sleep loop cost 0.26 %.
+  row "CPU on the menu (${window_seconds} s, Xvfb) ÷ a bare 16 ms sleep loop beside it" \
+    "$(calc "$menu_cpu / $menu_floor_cpu" 2)× ($(calc "$menu_cpu" 3) % ÷ $(calc "$menu_floor_cpu" 3) %)" "≤ 2×" \
+    "reference loop: $(calc "$reference_cpu" 1) %" "$(verdict "$menu_cpu <= 2 * $menu_floor_cpu")"
+  row "CPU on the menu at 2× ÷ at 1× (${window_seconds} s each, Xvfb)" "$(calc "$menu2x_cpu / $menu_cpu" 2)×" "≤ 1.5×" \
+    "$(calc "$menu2x_cpu" 3) % against $(calc "$menu_cpu" 3) %" "$(verdict "$menu2x_cpu <= 1.5 * $menu_cpu")"
+  row "CPU on level 5 (${window_seconds} s, Xvfb) ÷ a bare 16 ms sleep loop beside it" \
+    "$(calc "$level_cpu / $level_floor_cpu" 2)× ($(calc "$level_cpu" 3) % ÷ $(calc "$level_floor_cpu" 3) %)" "≤ 6×" \
+    "$(calc "$level_presents") presents/s, $(calc "$level_pixels / 1000") kpx/s" "$(verdict "$level_cpu <= 6 * $level_floor_cpu")"
+  row "Reference loop ÷ menu / ÷ level 5" "$(calc "$reference_cpu / $menu_cpu" 0)× / $(calc "$reference_cpu / $level_cpu" 0)×" \
+    "≥ 20×" "menu: $(calc "$menu_presents") presents/s" \
+    "$(verdict "$reference_cpu >= 20 * $menu_cpu && $reference_cpu >= 20 * $level_cpu")"
+  row "Frame interval, level 5: median / p99" "$level_median / $level_p99 ms" "16.0 ± 0.2 / ≤ 17 ms" \
+    "menu: $menu_median / $menu_p99 ms; $level_fps frames/s" \
+    "$(verdict "$level_median >= 15.8 && $level_median <= 16.2 && $level_p99 <= 17 && $menu_median >= 15.8 && $menu_median <= 16.2 && $menu_p99 <= 17")"
+  row "Start-up, exec to first frame (median of 10)" "$startup_median ms" "≤ 100 ms" "range $startup_range ms" \
+    "$(verdict "$startup_median <= 100")"
+  row "Peak resident set" "$(calc "$peak_rss_kb / 1024") MB" "≤ 30 MB" "" "$(verdict "$peak_rss_kb <= 30 * 1024")"
+  row "Heap allocations per frame, the real program under Xvfb: menu / level 5" "$menu_allocs / $level_allocs" "" \
+    "$level_allocs_per_present per present on level 5; counted by the preloaded probe, all threads" ""
+}
 if [ -n "$(figure "allocs total")" ]; then
   kit_allocs=$(figure "allocs time_bar_moved_in_kit/level5")
   for name in menu_hovered level5 score_list name_entry; do

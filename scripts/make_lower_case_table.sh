@@ -38,6 +38,7 @@ int main() {
   for (const Run& run : runs) std::printf("{0x%04X, 0x%04X, %d, %ld},\n", run.first, run.last, run.step, run.delta);
 }
 CPP
+# shellcheck disable=SC2046  # one word per flag
 g++ -std=c++20 -O1 -o "$work/make" "$work/make.cpp" $(pkg-config --cflags --libs icu-uc)
 "$work/make" >"$root/src/kit/lower_case/lower_case_table.inc"
 echo "$(grep -c '^{' "$root/src/kit/lower_case/lower_case_table.inc") runs in src/kit/lower_case/lower_case_table.inc"

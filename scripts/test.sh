@@ -8,8 +8,9 @@
 # is built only when the selection takes in a test that needs it, all of
 # them at once; then the tests run, the longest first. The ci preset also
 # checks that the C++ sources match .clang-format, that JSON parses and that
-# every shell script passes bash -n. Ends with one line: every part that ran,
-# and what failed.
+# every shell script passes bash -n and shellcheck, and every JavaScript
+# file node --check. Ends with one line: every part that ran, and what
+# failed.
 #   scripts/test.sh [preset] [ctest arguments...]   preset: debug (default) or ci
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Debian's source packages, unpacked with Debian's patches, for the builds
 # that compile SDL2 and FreeType themselves (Windows, the web). One apt
 # configuration of our own, made from the machine's own Debian list with its

@@ -1,25 +1,30 @@
+# shellcheck shell=bash
 # Shared by run.sh and test.sh: install what is missing from Debian's
 # packages, as root, through sudo, or not at all with the exact command shown.
 
-# The game's build and run dependencies.
-BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libicu-dev fonts-liberation2)
-# What the tests need on top: GoogleTest, a virtual X server and a window
-# manager to drive the real window, screenshots, keyboard layouts, and the
-# tools that build and check the Debian package and its AppStream entry; Python
-# for the scripts that read score files; clang for libFuzzer; clang-format for
-# the format check.
-TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format)
-# The Windows build (scripts/build-windows.sh): the cross compiler, dpkg-dev
-# to unpack Debian's source packages, and wine with a font for its tests.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)
-BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
-WINDOWS_BENCH_PACKAGES=(strace)  # scripts/bench-windows.sh
-ICON_PACKAGES=(librsvg2-bin icoutils)  # packaging/windows/make_icon.sh
-FONT_PACKAGES=(console-setup-linux)  # scripts/make_builtin_font.py
-# scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
-# packages, and the font the page bundles; the web tests drive Chromium.
-WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3)
-WEB_TEST_PACKAGES=(chromium)
+# The lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
+{
+  # The game's build and run dependencies.
+  BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libicu-dev fonts-liberation2)
+  # What the tests need on top: GoogleTest, a virtual X server and a window
+  # manager to drive the real window, screenshots, keyboard layouts, and the
+  # tools that build and check the Debian package and its AppStream entry; Python
+  # for the scripts that read score files; clang for libFuzzer; for the format
+  # check clang-format, shellcheck and Node.js.
+  TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format shellcheck nodejs)
+  # The Windows build (scripts/build-windows.sh): the cross compiler, dpkg-dev
+  # to unpack Debian's source packages, and wine with a font for its tests.
+  WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)
+  BENCH_PACKAGES=(libbenchmark-dev)  # scripts/bench.sh, on top of both lists above
+  WINDOWS_BENCH_PACKAGES=(strace)  # scripts/bench-windows.sh
+  ICON_PACKAGES=(librsvg2-bin icoutils)  # packaging/windows/make_icon.sh
+  FONT_PACKAGES=(console-setup-linux)  # scripts/make_builtin_font.py
+  # scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
+  # packages, and the font the page bundles; the web tests drive Chromium.
+  WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3)
+  WEB_TEST_PACKAGES=(chromium)
+}
 
 missing_packages() {
   local package
@@ -35,7 +40,7 @@ ensure_packages() {
   # Another apt-get or dpkg at work (an unattended upgrade, a second script)
   # holds dpkg's lock: wait for it rather than fail.
   local lock_wait=600
-  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$lock_wait)
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$lock_wait")
   local install=("${apt[@]}" install -y --no-install-recommends "${missing[@]}")
   local update=("${apt[@]}" update)
   local run=()

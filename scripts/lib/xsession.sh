@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X server for the window tests, the screenshots and the benchmarks:
 # Xvfb on a free display and, unless bare, openbox (so close requests and
 # dialog focus behave as on a desktop), each stopped by its process id.
@@ -44,7 +45,8 @@ x_session_try() {
     sleep 0.05
   done
   [ -s "$dir/display" ] || { X_SESSION_REASON="Xvfb did not start: $(tail -n 3 "$dir/xvfb.log")"; return 1; }
-  export DISPLAY=":$(head -n1 "$dir/display")"
+  DISPLAY=":$(head -n1 "$dir/display")"
+  export DISPLAY
   [ "$bare" = 1 ] && return 0
   openbox --sm-disable >"$dir/openbox.log" 2>&1 &
   WM_PID=$!
@@ -66,8 +68,9 @@ x_session_start() {
   local tries=${X_SESSION_TRIES:-3} try pid reasons=() failed=()
   X_SESSION_TRIES_TAKEN=0
   for ((try = 1; try <= tries; try++)); do
+    # shellcheck disable=SC2034  # read by the caller
     X_SESSION_TRIES_TAKEN=$try
-    XVFB_PID= WM_PID= X_SESSION_REASON=
+    XVFB_PID='' WM_PID='' X_SESSION_REASON=''
     if x_session_try "$bare" "$dir"; then
       # A failed try's server keeps its number until this one has another.
       for pid in "${failed[@]}"; do stop_pid "$pid"; done
@@ -79,7 +82,7 @@ x_session_start() {
     [ -n "$XVFB_PID" ] && failed+=("$XVFB_PID")
   done
   for pid in "${failed[@]}"; do stop_pid "$pid"; done
-  XVFB_PID= WM_PID=
+  XVFB_PID='' WM_PID=''
   printf '%s\n' "${reasons[@]}" >&2
   return 1
 }

@@ -50,6 +50,7 @@ for entry in "${cases[@]}"; do
   for notifier in none notify-send zenity; do
     # The notifier only matters when the launcher refuses.
     [ "$notifier" != none ] && [ "$expected" != refused ] && continue
+    # shellcheck disable=SC2115  # work is mktemp's, never empty
     rm -rf "$work/game" "$work/shown" "$work/run" "$work/home" "$work/xdg" "$work/xdg data"
     mkdir -p "$work/run"
     vars=(PATH="$tools")

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the real-window tests: a private X server with a window manager,
 # the game started in a scratch directory, everything stopped by process id.
 #   source lib.sh; window_test <path/to/7down> <output-dir>
@@ -155,6 +156,7 @@ enter_name_and_end() {
   click_at 360 255
   answer_box Return
   wait_exit
+  # shellcheck disable=SC2034  # read by the tests
   ROWS=$("$(dirname "${BASH_SOURCE[0]}")/scores.py" "$WORK/run/H.score")
 }
 
@@ -322,7 +324,7 @@ TEST_DATA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
 # the line tests/data/<picture> shows, pixel for pixel. Enter answers it and
 # the program ends with status 255.
 answer_error_box() {
-  local id= file= bw bh top row line width y matched=
+  local id='' file='' bw bh top row line width y matched=''
   for _ in $(seq 300); do
     id=$(box_id)
     # Another box may still be on its way out: the error box has a red disc.

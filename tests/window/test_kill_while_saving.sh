@@ -55,9 +55,10 @@ for run in $(seq "$RUNS"); do
   fi
   # A kill between creating the temporary file and the rename leaves it,
   # until the next save takes it away.
-  for stray in "$WORK/run"/H.score.tmp; do
-    [ -e "$stray" ] && strays=$((strays + 1)) && rm -f "$stray"
-  done
+  if [ -e "$WORK/run/H.score.tmp" ]; then
+    strays=$((strays + 1))
+    rm -f "$WORK/run/H.score.tmp"
+  fi
 done
 log "$RUNS runs, $kills killed by SIGKILL, files old $old, new $new, lost or torn $torn, stray temporary files $strays"
 [ "$torn" = 0 ] || fail "$torn files lost or torn"

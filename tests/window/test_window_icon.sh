@@ -15,7 +15,7 @@ xprop -id "$WINDOW" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$OUT/net_wm_icon.
 grep -q '^_NET_WM_ICON = [0-9]' "$OUT/net_wm_icon.txt" || fail "no _NET_WM_ICON: $(head -c 200 "$OUT/net_wm_icon.txt")"
 # The .ico's images by index: 0 is 16 px, 2 32, 3 48, 4 64.
 for index in 0 2 3 4; do
-  convert "$icon[$index]" -depth 8 "rgba:$OUT/icon$index.rgba" || fail "ImageMagick cannot read image $index of $icon"
+  convert "${icon}[$index]" -depth 8 "rgba:$OUT/icon$index.rgba" || fail "ImageMagick cannot read image $index of $icon"
 done
 report=$(python3 - "$OUT/net_wm_icon.txt" "$OUT" <<'PY'
 import sys

@@ -82,7 +82,7 @@ session() {
 }
 victim() {
   PATH="$WORK/victim-bin:$PATH" X_SESSION_TRIES=1 x_session_start "$1" 2>/dev/null && x_session_stop
-  echo done
+  echo "done"
 }
 
 # Load beside it, stopped by process id.

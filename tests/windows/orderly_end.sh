@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests of what ends the game in order on Windows, as the
 # end signals do on Linux: on the menu after a game to level 4 and during
 # play, status 0 and "H.score" written with that run's rows.

@@ -46,7 +46,8 @@ centred() {
 # client area there (in the window's pixels) with room for its frame, and
 # the time bar, which runs on, left out.
 masked() {
-  local out="$OUT/$(basename "$1" .png)-masked.png"
+  local out
+  out="$OUT/$(basename "$1" .png)-masked.png"
   convert "$1" -fill white -draw "rectangle $(($2 - 12)),$(($3 - 40)) $(($2 + $4 + 12)),$(($3 + $5 + 12))" \
     -crop 1440x676+0+0 +repage "$out"
   echo "$out"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # wine for the tests: one prefix, made once, with Liberation Sans as
 # C:\windows\Fonts\arial.ttf (wine ships no Arial), so the game finds its
 # font the way it does on Windows; a wineserver started here and stopped by

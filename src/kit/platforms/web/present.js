@@ -6,6 +6,10 @@
 // size, the game's times the scale; its CSS size stays the game's.
 var Module = typeof Module !== "undefined" ? Module : {};
 (function() {
+  // Strict in here only: emscripten pastes this file into its own script.
+  // Its optimiser drops the line from the page, so what it keeps is node
+  // --check reading the file as strict.
+  "use strict";
   // ?scale=1|2|3 in the page's address is the desktop's SEVENDOWN_SCALE.
   var asked = new URLSearchParams(window.location.search).get("scale");
   if (asked === "1" || asked === "2" || asked === "3") {

@@ -9,6 +9,10 @@
 // the game plays and keeps nothing, and the page says so from the start.
 var Module = typeof Module !== "undefined" ? Module : {};
 (function() {
+  // Strict in here only: emscripten pastes this file into its own script.
+  // Its optimiser drops the line from the page, so what it keeps is node
+  // --check reading the file as strict.
+  "use strict";
   var folder = "/save";
   var prefix = "7down:";
   // The records as the page has always kept them, so that a table saved
