@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "kit/platform.h"
+#include "kit/save.h"
 
 namespace kit {
 namespace {

@@ -32,7 +32,7 @@ struct SaveSettings {
 };
 
 // Collects what is written and puts it in place on Close, as
-// BeginReplacement (kit/platform.h) does: atomically, links followed, under a
+// BeginReplacement (kit/save.h) does: atomically, links followed, under a
 // lock on the folder that makes saves by several processes come one after
 // the other. Any failure leaves the target as it was and raises the kit's
 // write error.

@@ -42,30 +42,52 @@ struct ExistingFile {
 // At its start, read and write, or read-only where writing is not allowed.
 ExistingFile OpenExistingFile(const std::filesystem::path& path);
 
-// A save from the moment its target is found to the moment it is in place.
-// The target is the path as the kernel follows a link (to a regular file,
-// or to a name not there yet); its folder stays locked, so that saves by
-// several processes come one after the other, until the replacement goes.
-class FileReplacement {
+// The steps of one save on this system, each as small as the system allows;
+// kit/save.cpp puts them in order, waits for the lock and chooses the
+// fallbacks, the same on every platform. Reasons are the system's words, ""
+// when the step went.
+class SaveFiles {
  public:
-  // Without a Commit the target stays as it was and nothing is left beside
-  // it.
-  virtual ~FileReplacement() = default;
-  // Adds to the new content, as it comes: a long one is never held whole
-  // where the platform can write it out on the way. A failure is kept for
-  // Commit to give.
-  virtual void Append(std::string_view bytes) = 0;
-  // Puts the content in place: the target is at every moment its old content
-  // or all of the new, and keeps its read and write bits. Anything but a
-  // regular file there is never replaced. In a folder that cannot be
-  // written, a writable target is written in place, not atomically. "" on
-  // success, else the reason; the target is then as it was.
-  virtual std::string Commit() = 0;
+  // Closes what is still open: a lock held goes, a temporary file stays
+  // (RemoveTemporary is the save's to call).
+  virtual ~SaveFiles() = default;
+
+  // The file a save of path replaces: path as the system follows a link, to
+  // a regular file or to a name not there yet. A failure for what is there
+  // but no regular file, or cannot be followed.
+  virtual std::string Resolve(const std::filesystem::path& path, std::filesystem::path& target) = 0;
+
+  enum class Lock { held, busy, none, failed };
+  // One try at the lock that makes saves of target by several processes come
+  // one after the other. busy: another save has it, try again; none: the
+  // system has no lock here (why in reason), save without. A platform that
+  // waits on its own takes wait, and is never busy.
+  virtual Lock TryLock(const std::filesystem::path& target, std::chrono::milliseconds wait, std::string& reason) = 0;
+  // Lets the next save have its turn; again is nothing.
+  virtual void Unlock() = 0;
+
+  // What the target is when the content starts; the reason for unreachable.
+  virtual Found Look(const std::filesystem::path& target, std::string& reason) = 0;
+
+  enum class Made { made, noRoom, failed };
+  // The temporary file beside target, with target's read and write bits.
+  // noRoom: the folder may not take a new file, the target may still be
+  // written in place. locked: this save holds the lock, so a fixed name is
+  // safe.
+  virtual Made CreateTemporary(const std::filesystem::path& target, bool locked, std::string& reason) = 0;
+  virtual std::string Write(std::string_view bytes) = 0;
+  // The temporary, on disk, in target's place in one step; a failure leaves
+  // the temporary for RemoveTemporary.
+  virtual std::string Replace(const std::filesystem::path& target) = 0;
+  virtual void RemoveTemporary() = 0;
+
+  // Whether target opens for writing, and is a regular file still.
+  virtual bool OpenInPlace(const std::filesystem::path& target) = 0;
+  // Over the old content, the rest cut off, on disk.
+  virtual std::string WriteInPlace(std::string_view whole) = 0;
 };
-// lockWait bounds the wait for another save's lock (then Commit fails);
-// note hears what is worth telling but no failure.
-std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
-                                                  const std::function<void(const std::string&)>& note);
+// For one save.
+std::unique_ptr<SaveFiles> NewSaveFiles();
 
 // Whether a save of path could put its file in place: path, links followed,
 // is a regular file that may be written, or its folder lets a new file be

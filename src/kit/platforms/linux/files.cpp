@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <thread>
 #include <utility>
 
 #include "kit/platform.h"
@@ -87,202 +85,123 @@ std::optional<std::filesystem::path> PathOf(int fd) {
   }
 }
 
-class PosixReplacement final : public FileReplacement {
+class PosixSaveFiles final : public SaveFiles {
  public:
-  PosixReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait,
-                   std::function<void(const std::string&)> note)
-      : path_(std::move(path)), lockWait_(lockWait), note_(std::move(note)) {
-    Resolve();
-    if (failure_.empty()) Lock();
-  }
-
-  ~PosixReplacement() override { Discard(); }
-
-  void Append(std::string_view bytes) override {
-    if (bytes.empty() || !failure_.empty()) return;
-    if (!started_) Start();
-    if (!failure_.empty()) return;
-    if (inPlace_) {
-      try {
-        whole_.append(bytes);
-      } catch (const std::bad_alloc&) {
-        failure_ = SystemReason(ENOMEM);
-      }
-      return;
-    }
-    if (const int error = WriteAll(file_.Get(), bytes)) failure_ = SystemReason(error);
-  }
-
-  std::string Commit() override {
-    if (failure_.empty() && !started_) Start();
-    if (failure_.empty()) failure_ = inPlace_ ? WriteInPlace() : Finish();
-    if (!failure_.empty()) Discard();
-    folder_.Close();  // releases the lock
-    return failure_;
-  }
-
- private:
   // Finds the file the save replaces: the path as the kernel follows it.
-  void Resolve() {
+  std::string Resolve(const std::filesystem::path& path, std::filesystem::path& target) override {
     // O_PATH follows links as any open does, needs no permission on the file
     // itself and opens nothing: a FIFO does not block, a device is not
     // touched.
-    if (const Fd found = Open(path_, O_PATH)) {
+    if (const Fd found = Open(path, O_PATH)) {
       struct stat info {};
-      if (fstat(found.Get(), &info) != 0) {
-        failure_ = SystemReason(errno);
-      } else if (S_ISDIR(info.st_mode)) {
-        failure_ = SystemReason(EISDIR);
-      } else if (!S_ISREG(info.st_mode)) {
-        failure_ = notRegularFile;
-      } else {
-        FollowTo(found.Get());
-      }
-      return;
+      if (fstat(found.Get(), &info) != 0) return SystemReason(errno);
+      if (S_ISDIR(info.st_mode)) return SystemReason(EISDIR);
+      if (!S_ISREG(info.st_mode)) return notRegularFile;
+      return FollowTo(path, found.Get(), target);
     }
-    if (errno != ENOENT) {
-      failure_ = SystemReason(errno);
-      return;
-    }
+    if (errno != ENOENT) return SystemReason(errno);
     struct stat link {};
-    if (lstat(path_.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-      target_ = path_;  // a name not there yet
-      return;
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+      target = path;  // a name not there yet
+      return {};
     }
     // A link to nothing yet: creating its target lets the kernel follow it.
     // Only the name is wanted; the content comes whole with the rename, so
     // the empty file goes again at once.
-    const Fd created = Open(path_, O_WRONLY | O_CREAT | O_NONBLOCK, 0600);
+    const Fd created = Open(path, O_WRONLY | O_CREAT | O_NONBLOCK, 0600);
     struct stat info {};
-    if (!created || fstat(created.Get(), &info) != 0) {
-      failure_ = SystemReason(errno);
-      return;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      failure_ = notRegularFile;
-      return;
-    }
-    if (!FollowTo(created.Get())) return;
+    if (!created || fstat(created.Get(), &info) != 0) return SystemReason(errno);
+    if (!S_ISREG(info.st_mode)) return notRegularFile;
+    if (std::string failure = FollowTo(path, created.Get(), target); !failure.empty()) return failure;
     struct stat there {};
-    if (info.st_size == 0 && lstat(target_.c_str(), &there) == 0 && there.st_dev == info.st_dev &&
+    if (info.st_size == 0 && lstat(target.c_str(), &there) == 0 && there.st_dev == info.st_dev &&
         there.st_ino == info.st_ino)
-      unlink(target_.c_str());
-  }
-
-  bool FollowTo(int fd) {
-    if (auto final = PathOf(fd)) {
-      target_ = std::move(*final);
-      return true;
-    }
-    const int error = errno;
-    struct stat link {};
-    if (lstat(path_.c_str(), &link) == 0 && !S_ISLNK(link.st_mode)) {
-      target_ = path_;  // no /proc, but no link to follow either
-      return true;
-    }
-    failure_ = "cannot follow the link: " + SystemReason(error);
-    return false;
+      unlink(target.c_str());
+    return {};
   }
 
   // The lock is on the target's folder: it outlives the rename (a lock on
   // the file would stay on the old one), leaves no lock file behind, and
   // needs only read access, so it holds in a folder we cannot write too.
-  void Lock() {
-    const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-    folder_ = Open(folder, O_RDONLY | O_DIRECTORY);
+  Lock TryLock(const std::filesystem::path& target, std::chrono::milliseconds, std::string& reason) override {
     if (!folder_) {
-      if (errno == ENOENT || errno == ENOTDIR)
-        failure_ = SystemReason(errno);
-      else
-        Unlocked(SystemReason(errno));
-      return;
+      folder_ =
+          Open(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."), O_RDONLY | O_DIRECTORY);
+      if (!folder_) {
+        const int error = errno;
+        reason = SystemReason(error);
+        return error == ENOENT || error == ENOTDIR ? Lock::failed : Lock::none;
+      }
     }
-    // Bounded: a save holds the lock for milliseconds, so one held for long
-    // belongs to a process that is stopped or hung, and waiting on would
-    // hang this one too.
-    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
-    for (;;) {
-      if (flock(folder_.Get(), LOCK_EX | LOCK_NB) == 0) {
-        locked_ = true;
-        return;
-      }
-      if (errno == EINTR) continue;
-      if (errno != EWOULDBLOCK) {
-        Unlocked(SystemReason(errno));  // a file system without flock
-        return;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        failure_ = "another save held its lock for " + std::to_string(lockWait_.count()) + " ms";
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    int result;
+    do result = flock(folder_.Get(), LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) return Lock::held;
+    if (errno == EWOULDBLOCK) return Lock::busy;
+    reason = SystemReason(errno);  // a file system without flock
+    return Lock::none;
   }
 
-  void Unlocked(const std::string& reason) {
-    if (note_) note_("saving without a lock (" + reason + ")");
-  }
+  void Unlock() override { folder_.Close(); }
 
-  // Makes the temporary file the content goes to, beside the target, with
-  // the target's read and write bits; or, where the folder has no room for
-  // one, keeps the content to write in place.
-  void Start() {
-    started_ = true;
+  Found Look(const std::filesystem::path& target, std::string& reason) override {
     struct stat old {};
-    if (stat(target_.c_str(), &old) == 0) {
-      if (S_ISDIR(old.st_mode)) {
-        failure_ = SystemReason(EISDIR);
-        return;
-      }
-      if (!S_ISREG(old.st_mode)) {
-        failure_ = notRegularFile;
-        return;
-      }
+    if (stat(target.c_str(), &old) != 0) {
+      if (errno == ENOENT) return Found::nothing;
+      reason = SystemReason(errno);
+      return Found::unreachable;
+    }
+    if (S_ISDIR(old.st_mode)) return Found::folder;
+    return S_ISREG(old.st_mode) ? Found::file : Found::other;
+  }
+
+  Made CreateTemporary(const std::filesystem::path& target, bool locked, std::string& reason) override {
+    mode_t mode;
+    if (struct stat old{}; stat(target.c_str(), &old) == 0) {
       // Its read and write bits only: a setuid or setgid bit on a file that
       // anyone may have written to must not come along.
-      mode_ = old.st_mode & 0666;
-    } else if (errno == ENOENT) {
+      mode = old.st_mode & 0666;
+    } else {
       // What a plain creat() would give.
       const mode_t mask = umask(0);
       umask(mask);
-      mode_ = 0666 & ~mask;
-    } else {
-      failure_ = SystemReason(errno);
-      return;
+      mode = 0666 & ~mask;
     }
-
     int error = 0;
-    if (locked_) {
+    if (locked) {
       // One name, only ever written under the lock: one found here was left
       // by a save that was killed, and can go.
-      temporary_ = target_.string() + ".tmp";
+      temporary_ = target.string() + ".tmp";
       if (unlink(temporary_.c_str()) != 0 && errno != ENOENT) error = errno;
       if (!error && !(file_ = Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0600))) error = errno;
     } else {
       // Without the lock another save may be writing that name.
-      temporary_ = target_.string() + ".XXXXXX";
+      temporary_ = target.string() + ".XXXXXX";
       file_ = Fd(mkostemp(temporary_.data(), O_CLOEXEC));
       if (!file_) error = errno;
     }
     if (!file_) {
       temporary_.clear();
-      if (error == EACCES || error == EPERM) {
-        inPlace_ = true;
-        inPlaceWhy_ = error;
-      } else {
-        failure_ = SystemReason(error);
-      }
-      return;
+      reason = SystemReason(error);
+      return error == EACCES || error == EPERM ? Made::noRoom : Made::failed;
     }
-    if (fchmod(file_.Get(), mode_) != 0) failure_ = SystemReason(errno);
+    if (fchmod(file_.Get(), mode) != 0) {
+      reason = SystemReason(errno);
+      return Made::failed;
+    }
+    return Made::made;
   }
 
-  // "" when the target holds the new content, else the reason it does not.
-  std::string Finish() {
+  std::string Write(std::string_view bytes) override {
+    const int error = WriteAll(file_.Get(), bytes);
+    return error ? SystemReason(error) : std::string();
+  }
+
+  std::string Replace(const std::filesystem::path& target) override {
     int error = 0;
     if (fsync(file_.Get()) != 0) error = errno;
     if (const int closing = file_.Close(); !error) error = closing;
-    if (!error && std::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    if (!error && std::rename(temporary_.c_str(), target.c_str()) != 0) error = errno;
     if (error) return SystemReason(error);
     temporary_.clear();
     // Makes the rename itself survive a power cut.
@@ -290,48 +209,44 @@ class PosixReplacement final : public FileReplacement {
     return {};
   }
 
-  // A temporary file that is not to become the target goes.
-  void Discard() {
+  void RemoveTemporary() override {
     file_.Close();
     if (!temporary_.empty()) unlink(temporary_.c_str());
     temporary_.clear();
   }
 
-  // The folder has no room for a temporary file, but the file itself may be
-  // writable: keeping the scores beats keeping the save atomic. The new
-  // content goes over the old one before the rest is cut off, so a crash in
-  // between leaves ten whole records with old bytes after them, which a
-  // load ignores.
-  std::string WriteInPlace() {
-    Fd file = Open(target_, O_WRONLY | O_NONBLOCK);
+  bool OpenInPlace(const std::filesystem::path& target) override {
+    file_ = Open(target, O_WRONLY | O_NONBLOCK);
     struct stat info {};
-    if (!file || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return SystemReason(inPlaceWhy_);
-    if (note_)
-      note_("no temporary file in its folder (" + SystemReason(inPlaceWhy_) +
-            "), so it is written in place, not atomically");
-    int error = WriteAll(file.Get(), whole_);
-    if (!error && ftruncate(file.Get(), static_cast<off_t>(whole_.size())) != 0) error = errno;
-    if (!error && fsync(file.Get()) != 0) error = errno;
-    if (const int closing = file.Close(); !error) error = closing;
+    return file_ && fstat(file_.Get(), &info) == 0 && S_ISREG(info.st_mode);
+  }
+
+  std::string WriteInPlace(std::string_view whole) override {
+    int error = WriteAll(file_.Get(), whole);
+    if (!error && ftruncate(file_.Get(), static_cast<off_t>(whole.size())) != 0) error = errno;
+    if (!error && fsync(file_.Get()) != 0) error = errno;
+    if (const int closing = file_.Close(); !error) error = closing;
     return error ? SystemReason(error) : std::string();
   }
 
-  std::filesystem::path path_;
-  std::chrono::milliseconds lockWait_;
-  std::function<void(const std::string&)> note_;
-  std::filesystem::path target_;  // the file itself, links followed
-  Fd folder_;                     // the target's folder, locked when locked_
-  bool locked_ = false;
-  bool started_ = false;
-  mode_t mode_ = 0;
+ private:
+  static std::string FollowTo(const std::filesystem::path& path, int fd, std::filesystem::path& target) {
+    if (auto final = PathOf(fd)) {
+      target = std::move(*final);
+      return {};
+    }
+    const int error = errno;
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && !S_ISLNK(link.st_mode)) {
+      target = path;  // no /proc, but no link to follow either
+      return {};
+    }
+    return "cannot follow the link: " + SystemReason(error);
+  }
+
+  Fd folder_;              // the target's folder, locked once flock took it
   std::string temporary_;  // while there, the file the content goes to
-  Fd file_;
-  // No temporary file could be made: the content, kept whole to write over
-  // the target, and why.
-  bool inPlace_ = false;
-  int inPlaceWhy_ = 0;
-  std::string whole_;
-  std::string failure_;  // found on the way, returned by Commit
+  Fd file_;                // the temporary, or the target written in place
 };
 
 // The largest CJK fonts stay below this by far.
@@ -370,10 +285,7 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   return {file, static_cast<long long>(info.st_size), false, {}};
 }
 
-std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
-                                                  const std::function<void(const std::string&)>& note) {
-  return std::make_unique<PosixReplacement>(path, lockWait, note);
-}
+std::unique_ptr<SaveFiles> NewSaveFiles() { return std::make_unique<PosixSaveFiles>(); }
 
 bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
   // As whoever runs the game: root may write a folder whose mode bits say

@@ -3,10 +3,10 @@
 // be saved, and the game keeps its ten default rows for the run.
 //
 // A real one finds what is at a path with links followed, opens a regular
-// file at its start, saves by putting a whole new file in place (the target
-// at every moment its old content or all of the new, saves of several
-// processes one after the other), tells where the player's own folder is,
-// and reads a font file whole.
+// file at its start, gives the steps of a save (kit/save.cpp puts them in
+// order: the target at every moment its old content or all of the new,
+// saves of several processes one after the other), tells where the
+// player's own folder is, and reads a font file whole.
 #include "kit/platform.h"
 
 namespace kit {
@@ -14,10 +14,25 @@ namespace {
 
 constexpr const char* noFiles = "this platform keeps no files";
 
-class NoReplacement final : public FileReplacement {
+// Every save ends at its first step: there is nowhere to put a file.
+class NoSaveFiles final : public SaveFiles {
  public:
-  void Append(std::string_view) override {}
-  std::string Commit() override { return noFiles; }
+  std::string Resolve(const std::filesystem::path&, std::filesystem::path&) override { return noFiles; }
+  Lock TryLock(const std::filesystem::path&, std::chrono::milliseconds, std::string& reason) override {
+    reason = noFiles;
+    return Lock::failed;
+  }
+  void Unlock() override {}
+  Found Look(const std::filesystem::path&, std::string&) override { return Found::nothing; }
+  Made CreateTemporary(const std::filesystem::path&, bool, std::string& reason) override {
+    reason = noFiles;
+    return Made::failed;
+  }
+  std::string Write(std::string_view) override { return noFiles; }
+  std::string Replace(const std::filesystem::path&) override { return noFiles; }
+  void RemoveTemporary() override {}
+  bool OpenInPlace(const std::filesystem::path&) override { return false; }
+  std::string WriteInPlace(std::string_view) override { return noFiles; }
 };
 
 }  // namespace
@@ -30,10 +45,7 @@ ExistingFile OpenExistingFile(const std::filesystem::path&) {
   return none;
 }
 
-std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path&, std::chrono::milliseconds,
-                                                  const std::function<void(const std::string&)>&) {
-  return std::make_unique<NoReplacement>();
-}
+std::unique_ptr<SaveFiles> NewSaveFiles() { return std::make_unique<NoSaveFiles>(); }
 
 bool SaveCanWrite(const std::filesystem::path&, std::string& why) {
   why = noFiles;

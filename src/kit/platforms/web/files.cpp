@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "kit/platform.h"
 
@@ -37,52 +38,80 @@ EM_JS(int, KeepSaved, (const char* path, const char* bytes, int size), {
       function(wakeUp) { Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size), wakeUp); });
 });
 
-class WebReplacement final : public FileReplacement {
+// No lock to fall back from and no folder without room: the page's files
+// are in memory.
+class WebSaveFiles final : public SaveFiles {
  public:
-  WebReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait) : path_(std::move(path)) {
-    const auto wait = static_cast<int>(std::min<long long>(lockWait.count(), INT32_MAX));
-    if (BeginSave(std::filesystem::absolute(path_).c_str(), wait) != 0)
-      failure_ = "another tab held its turn to save for " + std::to_string(wait) + " ms";
-  }
-  ~WebReplacement() override { EndSave(); }
-  WebReplacement(const WebReplacement&) = delete;
-  WebReplacement& operator=(const WebReplacement&) = delete;
+  WebSaveFiles() = default;
+  ~WebSaveFiles() override { Unlock(); }
+  WebSaveFiles(const WebSaveFiles&) = delete;
+  WebSaveFiles& operator=(const WebSaveFiles&) = delete;
 
-  // The page's copy takes the content whole, so it is kept whole here.
-  void Append(std::string_view bytes) override { bytes_.append(bytes); }
-
-  std::string Commit() override {
-    if (!failure_.empty()) return failure_;
-    const std::string& bytes = bytes_;
-    struct stat old {};
-    if (stat(path_.c_str(), &old) == 0) {
-      if (S_ISDIR(old.st_mode)) return SystemReason(EISDIR);
-      if (!S_ISREG(old.st_mode)) return notRegularFile;
-    }
-    const std::filesystem::path temporary = path_.string() + ".new";
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      if (!out) return SystemReason(errno ? errno : EIO);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      if (!out) {
-        std::remove(temporary.c_str());
-        return SystemReason(EIO);
-      }
-    }
-    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-      const int error = errno;
-      std::remove(temporary.c_str());
-      return SystemReason(error);
-    }
-    const std::string absolute = std::filesystem::absolute(path_).string();
-    if (KeepSaved(absolute.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0) return SystemReason(EIO);
+  std::string Resolve(const std::filesystem::path& path, std::filesystem::path& target) override {
+    target = path;
     return {};
   }
 
+  Lock TryLock(const std::filesystem::path& target, std::chrono::milliseconds wait, std::string& reason) override {
+    const auto waitMs = static_cast<int>(std::min<long long>(wait.count(), INT32_MAX));
+    absolute_ = std::filesystem::absolute(target).string();
+    if (BeginSave(absolute_.c_str(), waitMs) == 0) return Lock::held;
+    reason = "another tab held its turn to save for " + std::to_string(waitMs) + " ms";
+    return Lock::failed;
+  }
+
+  // Also after a turn that never came: the page's side ends nothing then.
+  void Unlock() override {
+    if (std::exchange(ended_, true)) return;
+    EndSave();
+  }
+
+  Found Look(const std::filesystem::path& target, std::string&) override {
+    struct stat old {};
+    if (stat(target.c_str(), &old) != 0) return Found::nothing;
+    if (S_ISDIR(old.st_mode)) return Found::folder;
+    return S_ISREG(old.st_mode) ? Found::file : Found::other;
+  }
+
+  Made CreateTemporary(const std::filesystem::path& target, bool, std::string& reason) override {
+    temporary_ = target.string() + ".new";
+    out_.open(temporary_, std::ios::binary | std::ios::trunc);
+    if (out_) return Made::made;
+    temporary_.clear();
+    reason = SystemReason(errno ? errno : EIO);
+    return Made::failed;
+  }
+
+  // The page's copy takes the content whole, so it is kept whole here too.
+  std::string Write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return {};
+  }
+
+  std::string Replace(const std::filesystem::path& target) override {
+    out_.close();
+    if (!out_) return SystemReason(EIO);
+    if (std::rename(temporary_.c_str(), target.c_str()) != 0) return SystemReason(errno);
+    temporary_.clear();
+    if (KeepSaved(absolute_.c_str(), bytes_.data(), static_cast<int>(bytes_.size())) != 0) return SystemReason(EIO);
+    return {};
+  }
+
+  void RemoveTemporary() override {
+    if (out_.is_open()) out_.close();
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    temporary_.clear();
+  }
+
+  bool OpenInPlace(const std::filesystem::path&) override { return false; }
+  std::string WriteInPlace(std::string_view) override { return SystemReason(EIO); }
+
  private:
-  std::filesystem::path path_;
-  std::string failure_;
+  std::string absolute_;  // the name the page keeps its copy under
+  bool ended_ = false;
+  std::string temporary_;
+  std::ofstream out_;
   std::string bytes_;
 };
 
@@ -109,10 +138,7 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   return {file, static_cast<long long>(info.st_size), false, {}};
 }
 
-std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
-                                                  const std::function<void(const std::string&)>&) {
-  return std::make_unique<WebReplacement>(path, lockWait);
-}
+std::unique_ptr<SaveFiles> NewSaveFiles() { return std::make_unique<WebSaveFiles>(); }
 
 // The page's folder is the browser's storage: always there to write, and
 // nothing else to keep scores in.

@@ -8,8 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
-#include <thread>
 #include <utility>
 
 #include "kit/platform.h"
@@ -150,69 +148,127 @@ bool CanMakeFileBeside(const std::filesystem::path& path, DWORD& error) {
   return false;
 }
 
-class WindowsReplacement final : public FileReplacement {
+class WindowsSaveFiles final : public SaveFiles {
  public:
-  WindowsReplacement(std::filesystem::path path, std::chrono::milliseconds lockWait,
-                     std::function<void(const std::string&)> note)
-      : path_(std::move(path)), lockWait_(lockWait), note_(std::move(note)) {
-    Resolve();
-    if (failure_.empty()) Lock();
-  }
-
-  ~WindowsReplacement() override { Discard(); }
-
-  void Append(std::string_view bytes) override {
-    if (bytes.empty() || !failure_.empty()) return;
-    if (!started_) Start();
-    if (!failure_.empty()) return;
-    if (inPlace_) {
-      try {
-        whole_.append(bytes);
-      } catch (const std::bad_alloc&) {
-        failure_ = SystemReason(ERROR_NOT_ENOUGH_MEMORY);
-      }
-      return;
+  // Finds the file the save replaces: the path as the system follows a link.
+  std::string Resolve(const std::filesystem::path& path, std::filesystem::path& target) override {
+    DWORD error = 0;
+    switch (KindOf(path, error)) {
+      case Kind::none:
+        if (!Absent(error)) return SystemReason(error);
+        if (NamedInFolder(path)) return FollowToNew(path, target);
+        // Not there at all: nothing is made under the name before the
+        // content is whole, so no other copy starting now finds an empty
+        // file.
+        target = path;
+        return {};
+      case Kind::folder: return SystemReason(ERROR_DIRECTORY);
+      case Kind::other: return notRegularFile;
+      case Kind::file: break;
     }
-    if (const DWORD error = WriteAll(file_.Get(), bytes)) failure_ = SystemReason(error);
+    const Handle found = Open(path, 0, OPEN_EXISTING);
+    if (!found) return SystemReason(GetLastError());
+    target = FinalPath(found.Get()).value_or(path);
+    return {};
   }
 
-  std::string Commit() override {
-    if (failure_.empty() && !started_) Start();
-    if (failure_.empty()) failure_ = inPlace_ ? WriteInPlace() : Finish();
-    if (!failure_.empty()) Discard();
-    lock_.Close();  // releases the lock, and the lock file goes with it
-    return failure_;
+  // A lock file beside the target that deletes itself when its last handle
+  // closes, also when a save is killed: no file stays behind. Another save
+  // that has it open keeps it until it is done, so there is never a second
+  // one while the first is locked.
+  Lock TryLock(const std::filesystem::path& target, std::chrono::milliseconds, std::string& reason) override {
+    lock_ = Open(target.wstring() + L".lock", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
+                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE);
+    if (lock_) {
+      OVERLAPPED whole{};
+      if (LockFileEx(lock_.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+        return Lock::held;
+      lock_.Close();
+      return Lock::busy;
+    }
+    const DWORD error = GetLastError();
+    // Access denied in a writable folder is the last save's lock file, about
+    // to go.
+    DWORD probing = 0;
+    if (error == ERROR_ACCESS_DENIED && CanMakeFileBeside(target, probing)) return Lock::busy;
+    reason = SystemReason(error);
+    return Absent(error) ? Lock::failed : Lock::none;
+  }
+
+  // The lock file goes with it.
+  void Unlock() override { lock_.Close(); }
+
+  Found Look(const std::filesystem::path& target, std::string& reason) override {
+    DWORD error = 0;
+    switch (KindOf(target, error)) {
+      case Kind::none:
+        if (Absent(error)) return Found::nothing;
+        reason = SystemReason(error);
+        return Found::unreachable;
+      case Kind::folder: return Found::folder;
+      case Kind::other: return Found::other;
+      case Kind::file: break;
+    }
+    return Found::file;
+  }
+
+  Made CreateTemporary(const std::filesystem::path& target, bool locked, std::string& reason) override {
+    // One name under the lock (one left by a killed save is overwritten);
+    // without it another save may be writing that name.
+    temporary_ = target.wstring() + L".tmp";
+    if (!locked)
+      temporary_ = target.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
+                   std::to_wstring(GetTickCount64()) + L".tmp";
+    file_ = Open(temporary_, GENERIC_WRITE, CREATE_ALWAYS);
+    if (file_) return Made::made;
+    const DWORD error = GetLastError();
+    temporary_.clear();
+    reason = SystemReason(error);
+    return error == ERROR_ACCESS_DENIED ? Made::noRoom : Made::failed;
+  }
+
+  std::string Write(std::string_view bytes) override {
+    const DWORD error = WriteAll(file_.Get(), bytes);
+    return error ? SystemReason(error) : std::string();
+  }
+
+  std::string Replace(const std::filesystem::path& target) override {
+    DWORD error = 0;
+    if (!FlushFileBuffers(file_.Get())) error = GetLastError();
+    if (const DWORD closing = file_.Close(); !error) error = closing;
+    // A read-only file stays read-only, as its mode bits stay on Linux;
+    // Windows moves nothing over it while it is.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (!error && readOnly) SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (!error && !MoveFileExW(temporary_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      error = GetLastError();
+    if (readOnly) SetFileAttributesW(target.c_str(), GetFileAttributesW(target.c_str()) | FILE_ATTRIBUTE_READONLY);
+    if (error) return SystemReason(error);
+    temporary_.clear();
+    return {};
+  }
+
+  void RemoveTemporary() override {
+    file_.Close();
+    if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
+    temporary_.clear();
+  }
+
+  bool OpenInPlace(const std::filesystem::path& target) override {
+    file_ = Open(target, GENERIC_WRITE, OPEN_EXISTING);
+    return file_ && GetFileType(file_.Get()) == FILE_TYPE_DISK;
+  }
+
+  std::string WriteInPlace(std::string_view whole) override {
+    DWORD error = WriteAll(file_.Get(), whole);
+    if (!error && !SetEndOfFile(file_.Get())) error = GetLastError();
+    if (!error && !FlushFileBuffers(file_.Get())) error = GetLastError();
+    if (const DWORD closing = file_.Close(); !error) error = closing;
+    return error ? SystemReason(error) : std::string();
   }
 
  private:
-  // Finds the file the save replaces: the path as the system follows a link.
-  void Resolve() {
-    DWORD error = 0;
-    switch (KindOf(path_, error)) {
-      case Kind::none:
-        if (!Absent(error)) {
-          failure_ = SystemReason(error);
-        } else if (NamedInFolder(path_)) {
-          FollowToNew();
-        } else {
-          // Not there at all: nothing is made under the name before the
-          // content is whole, so no other copy starting now finds an
-          // empty file.
-          target_ = path_;
-        }
-        return;
-      case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); return;
-      case Kind::other: failure_ = notRegularFile; return;
-      case Kind::file: break;
-    }
-    const Handle found = Open(path_, 0, OPEN_EXISTING);
-    if (!found) {
-      failure_ = SystemReason(GetLastError());
-      return;
-    }
-    target_ = FinalPath(found.Get()).value_or(path_);
-  }
-
   // Whether a name that leads to nothing is in its folder all the same: a
   // link to nothing yet. Windows finds the link itself; wine, which shows
   // such a link as no name at all, finds an entry it cannot give, where for
@@ -228,158 +284,23 @@ class WindowsReplacement final : public FileReplacement {
   // A link to nothing yet: creating the file lets the system follow it.
   // Only the name is wanted; the content comes whole with the move, so the
   // empty file goes again at once.
-  void FollowToNew() {
-    const Handle created = Open(path_, GENERIC_READ | DELETE, OPEN_ALWAYS);
-    if (!created) {
-      failure_ = SystemReason(GetLastError());
-      return;
-    }
-    if (GetFileType(created.Get()) != FILE_TYPE_DISK) {
-      failure_ = notRegularFile;
-      return;
-    }
-    target_ = FinalPath(created.Get()).value_or(path_);
+  static std::string FollowToNew(const std::filesystem::path& path, std::filesystem::path& target) {
+    const Handle created = Open(path, GENERIC_READ | DELETE, OPEN_ALWAYS);
+    if (!created) return SystemReason(GetLastError());
+    if (GetFileType(created.Get()) != FILE_TYPE_DISK) return notRegularFile;
+    target = FinalPath(created.Get()).value_or(path);
     FILE_STANDARD_INFO info{};
     if (GetFileInformationByHandleEx(created.Get(), FileStandardInfo, &info, sizeof info) &&
         info.EndOfFile.QuadPart == 0 && !info.Directory) {
       FILE_DISPOSITION_INFO gone{TRUE};
       SetFileInformationByHandle(created.Get(), FileDispositionInfo, &gone, sizeof gone);
     }
-  }
-
-  // A lock file beside the target that deletes itself when its last handle
-  // closes, also when a save is killed: no file stays behind. Another save
-  // that has it open keeps it until it is done, so there is never a second
-  // one while the first is locked.
-  void Lock() {
-    const std::filesystem::path name = target_.wstring() + L".lock";
-    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
-    for (;;) {
-      lock_ = Open(name, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE);
-      if (lock_) {
-        OVERLAPPED whole{};
-        if (LockFileEx(lock_.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
-          locked_ = true;
-          return;
-        }
-        lock_.Close();
-      } else if (const DWORD error = GetLastError(); error != ERROR_ACCESS_DENIED || !FolderWritable()) {
-        // Access denied in a writable folder is the last save's lock file,
-        // about to go.
-        if (Absent(error)) {
-          failure_ = SystemReason(error);
-        } else {
-          Unlocked(SystemReason(error));
-        }
-        return;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        failure_ = "another save held its lock for " + std::to_string(lockWait_.count()) + " ms";
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
-  bool FolderWritable() const {
-    DWORD error = 0;
-    return CanMakeFileBeside(target_, error);
-  }
-
-  void Unlocked(const std::string& reason) {
-    if (note_) note_("saving without a lock (" + reason + ")");
-  }
-
-  // Makes the temporary file the content goes to, beside the target; or,
-  // where the folder has no room for one, keeps the content to write in
-  // place.
-  void Start() {
-    started_ = true;
-    DWORD error = 0;
-    switch (KindOf(target_, error)) {
-      case Kind::none:
-        if (!Absent(error)) {
-          failure_ = SystemReason(error);
-          return;
-        }
-        break;
-      case Kind::folder: failure_ = SystemReason(ERROR_DIRECTORY); return;
-      case Kind::other: failure_ = notRegularFile; return;
-      case Kind::file: break;
-    }
-    // One name under the lock (one left by a killed save is overwritten);
-    // without it another save may be writing that name.
-    temporary_ = target_.wstring() + L".tmp";
-    if (!locked_)
-      temporary_ = target_.wstring() + L"." + std::to_wstring(GetCurrentProcessId()) + L"." +
-                   std::to_wstring(GetTickCount64()) + L".tmp";
-    file_ = Open(temporary_, GENERIC_WRITE, CREATE_ALWAYS);
-    if (!file_) {
-      error = GetLastError();
-      temporary_.clear();
-      if (error == ERROR_ACCESS_DENIED) {
-        inPlace_ = true;
-        inPlaceWhy_ = error;
-      } else {
-        failure_ = SystemReason(error);
-      }
-    }
-  }
-
-  std::string Finish() {
-    DWORD error = 0;
-    if (!FlushFileBuffers(file_.Get())) error = GetLastError();
-    if (const DWORD closing = file_.Close(); !error) error = closing;
-    // A read-only file stays read-only, as its mode bits stay on Linux;
-    // Windows moves nothing over it while it is.
-    const DWORD attributes = GetFileAttributesW(target_.c_str());
-    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    if (!error && readOnly) SetFileAttributesW(target_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (!error && !MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      error = GetLastError();
-    if (readOnly) SetFileAttributesW(target_.c_str(), GetFileAttributesW(target_.c_str()) | FILE_ATTRIBUTE_READONLY);
-    if (error) return SystemReason(error);
-    temporary_.clear();
     return {};
   }
 
-  // A temporary file that is not to become the target goes.
-  void Discard() {
-    file_.Close();
-    if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
-    temporary_.clear();
-  }
-
-  // No room for a temporary file, but the file itself may be writable: the
-  // new content goes over the old one before the rest is cut off.
-  std::string WriteInPlace() {
-    Handle file = Open(target_, GENERIC_WRITE, OPEN_EXISTING);
-    if (!file || GetFileType(file.Get()) != FILE_TYPE_DISK) return SystemReason(inPlaceWhy_);
-    if (note_)
-      note_("no temporary file in its folder (" + SystemReason(inPlaceWhy_) +
-            "), so it is written in place, not atomically");
-    DWORD error = WriteAll(file.Get(), whole_);
-    if (!error && !SetEndOfFile(file.Get())) error = GetLastError();
-    if (!error && !FlushFileBuffers(file.Get())) error = GetLastError();
-    if (const DWORD closing = file.Close(); !error) error = closing;
-    return error ? SystemReason(error) : std::string();
-  }
-
-  std::filesystem::path path_;
-  std::chrono::milliseconds lockWait_;
-  std::function<void(const std::string&)> note_;
-  std::filesystem::path target_;  // the file itself, links followed
   Handle lock_;
-  bool locked_ = false;
-  bool started_ = false;
   std::wstring temporary_;  // while there, the file the content goes to
-  Handle file_;
-  // No temporary file could be made: the content, kept whole to write over
-  // the target, and why.
-  bool inPlace_ = false;
-  DWORD inPlaceWhy_ = 0;
-  std::string whole_;
-  std::string failure_;  // found on the way, returned by Commit
+  Handle file_;             // the temporary, or the target written in place
 };
 
 // The largest CJK fonts stay below this by far.
@@ -428,10 +349,7 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   return {stream, size.QuadPart, false, {}};
 }
 
-std::unique_ptr<FileReplacement> BeginReplacement(const std::filesystem::path& path, std::chrono::milliseconds lockWait,
-                                                  const std::function<void(const std::string&)>& note) {
-  return std::make_unique<WindowsReplacement>(path, lockWait, note);
-}
+std::unique_ptr<SaveFiles> NewSaveFiles() { return std::make_unique<WindowsSaveFiles>(); }
 
 bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
   std::filesystem::path target = path;
