@@ -1,8 +1,8 @@
 # Shared by run.sh and test.sh: install what is missing from Debian's
 # packages, as root, through sudo, or not at all with the exact command shown.
 
-# The game's build and run dependencies.
-BUILD_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libicu-dev fonts-liberation2)
+# The game's build and run dependencies (python3 makes the window's icon).
+BUILD_PACKAGES=(cmake g++ make pkg-config python3 libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libicu-dev fonts-liberation2)
 # What the tests need on top: GoogleTest, a virtual X server and a window
 # manager to drive the real window, screenshots, keyboard layouts, and the
 # tools that build and check the Debian package and its AppStream entry; Python
