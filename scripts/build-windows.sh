@@ -62,7 +62,7 @@ cp "$deps/src/freetype/docs/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/Lizenzen/MinGW-w64.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/Lizenzen/GCC-Laufzeit.txt"
 sed -n '/^\/\/ Copyright (C) 2000/,/^\/\/ Dmitry Bolkhovityanov\.$/s|^// \{0,1\}||p' \
-  "$root/src/kit/sdl/builtin_font.cpp" >"$stage/Lizenzen/Eingebaute-Schrift.txt"
+  "$root/src/kit/sdl/generated/builtin_font_rows.cpp" >"$stage/Lizenzen/Eingebaute-Schrift.txt"
 rm -f "$root/dist/7down-windows-x64.zip"
 (cd "$stage/.." && cmake -E tar cf "$root/dist/7down-windows-x64.zip" --format=zip 7down)
 echo "dist/7down-windows-x64.zip: $(stat -c %s "$root/dist/7down-windows-x64.zip") bytes"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes src/kit/sdl/builtin_font.cpp, the kit's built-in 8 x 16 font, from
-Debian's console font Lat15-VGA16 (package console-setup-linux). Run from the
+"""Writes src/kit/sdl/generated/builtin_font_rows.cpp, the cells of the kit's
+built-in 8 x 16 font (src/kit/sdl/builtin_glyph_lookup.h), from Debian's
+console font Lat15-VGA16 (package console-setup-linux). Run from the
 repository root; the program itself never reads the console font."""
 import gzip
 import struct
@@ -10,7 +11,7 @@ FONTS = "/usr/share/consolefonts/"
 SOURCE = FONTS + "Lat15-VGA16.psf.gz"
 # The same glyphs and more: the game's ζ.
 GREEK = FONTS + "Uni2-VGA16.psf.gz"
-OUTPUT = "src/kit/sdl/builtin_font.cpp"
+OUTPUT = "src/kit/sdl/generated/builtin_font_rows.cpp"
 
 # Past 127: Latin-1's letters and signs (160-255), the bytes a name in
 # "H.score" is made of; and the other characters of the game's texts, two of
@@ -52,14 +53,11 @@ HEAD = """\
 // not be used in advertising or otherwise to promote the sale, use or other
 // dealings in this Software without prior written authorization from the
 // Dmitry Bolkhovityanov.
-#include "kit/sdl/builtin_font.h"
-
-#include <algorithm>
-#include <iterator>
+#include "kit/sdl/builtin_glyph_lookup.h"
 
 namespace kit::sdl {
 
-const std::array<BuiltinGlyph, builtinCharCount> builtinFontRows = {{
+const std::array<BuiltinGlyph, builtinRowsCount> builtinFontRows = {{
 """
 
 MIDDLE = """\
@@ -78,13 +76,7 @@ TAIL = """\
 
 }  // namespace
 
-const BuiltinGlyph* BuiltinGlyphOf(char32_t code) {
-  if (code >= builtinFirstChar && code <= builtinLastChar) return &builtinFontRows[code - builtinFirstChar];
-  const auto* end = std::end(extraGlyphs);
-  const auto* found = std::lower_bound(std::begin(extraGlyphs), end, code,
-                                       [](const BuiltinExtraGlyph& glyph, char32_t c) { return glyph.code < c; });
-  return found != end && found->code == code ? &found->rows : nullptr;
-}
+const std::span<const BuiltinExtraGlyph> builtinExtraGlyphs(extraGlyphs);
 
 }  // namespace kit::sdl
 """

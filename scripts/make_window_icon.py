@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
-"""Writes src/kit/sdl/window_icon.cpp, the window's icon in the sizes a window
-manager asks for, from the bitmaps of packaging/windows/7down.ico (which
-packaging/windows/make_icon.sh makes from packaging/7down.svg), so that no
-build needs an SVG renderer. Run from the repository root when the icon
-changes."""
+"""Writes the window's icon (kit::sdl::windowIcon, src/kit/sdl/window_icon.h)
+in the sizes a window manager asks for, as C++ data, from the bitmaps of the
+.ico (packaging/windows/7down.ico, which packaging/windows/make_icon.sh makes
+from packaging/7down.svg), so that no build needs an SVG renderer. The build
+runs it (src/CMakeLists.txt) into the build tree.
+  make_window_icon.py ICO OUTPUT.cpp"""
 import struct
 import sys
 
-SOURCE = "packaging/windows/7down.ico"
-OUTPUT = "src/kit/sdl/window_icon.cpp"
 SIZES = (16, 32, 48, 64)
 
 HEAD = """\
@@ -23,12 +22,12 @@ namespace {
 """
 
 
-def bitmaps(data):
+def bitmaps(data, source):
     """The .ico's 32-bit bitmaps by size, each row by row from the top, as
     0xAARRGGBB with straight alpha."""
     reserved, kind, count = struct.unpack_from("<HHH", data, 0)
     if reserved != 0 or kind != 1:
-        sys.exit(SOURCE + " is not an icon file")
+        sys.exit(source + " is not an icon file")
     images = {}
     for index in range(count):
         width, height, _, _, _, _, _, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * index)
@@ -49,11 +48,15 @@ def bitmaps(data):
 
 
 def main():
-    images = bitmaps(open(SOURCE, "rb").read())
+    if len(sys.argv) != 3:
+        sys.exit("usage: make_window_icon.py ICO OUTPUT.cpp")
+    source, output = sys.argv[1:]
+    with open(source, "rb") as ico:
+        images = bitmaps(ico.read(), source)
     parts = [HEAD]
     for size in SIZES:
         if size not in images:
-            sys.exit("%s has no %d x %d bitmap of 32 bits" % (SOURCE, size, size))
+            sys.exit("%s has no %d x %d bitmap of 32 bits" % (source, size, size))
         pixels = images[size]
         parts.append("constexpr std::uint32_t icon%d[] = {\n" % size)
         for at in range(0, len(pixels), 8):
@@ -63,7 +66,7 @@ def main():
     parts.append("const std::array<IconImage, %d> windowIcon = {{\n" % len(SIZES))
     parts.extend("    {%d, icon%d},\n" % (size, size) for size in SIZES)
     parts.append("}};\n\n}  // namespace kit::sdl\n")
-    with open(OUTPUT, "w") as out:
+    with open(output, "w") as out:
         out.write("".join(parts))
 
 

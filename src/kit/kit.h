@@ -168,7 +168,8 @@ class Kit {
   // fontStyle::smooth, glyphs drawn scaled are filtered. noFont when the
   // file cannot be loaded.
   virtual Font LoadTrueTypeFont(TextView path, int pixelSize, int style) = 0;
-  // noFont selects the built-in font (characters 32-127, 8 x 16 cells).
+  // noFont selects the built-in font, 8 x 16 cells: 32-127 (127 blank),
+  // Latin-1's 160-255 and the game's U+01A9, U+03B6, U+03F5 and U+221E.
   virtual void UseFont(Font font) = 0;
   // (x, y) is the top-left corner of the line box; the text is scaled and
   // rotated about it. A character without a glyph draws nothing and does not

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/sdl/builtin_font.h"
+#include "kit/sdl/builtin_glyph_lookup.h"
 #include "kit/sdl/glyph_font.h"
 #include "sdl_test_support.h"
 

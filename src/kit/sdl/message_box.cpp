@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "kit/platform.h"
+#include "kit/sdl/glyph_font.h"
+#include "kit/sdl/screen_scale.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
@@ -119,6 +121,28 @@ void DrainAfterBox(Uint32 boxId, const BoxLoop& loop) {
   while (TakeQueued(event)) {
     if (RouteWhileBoxOpen(event, boxId) == BoxRoute::owner && loop.forOwner) loop.forOwner(event);
   }
+}
+
+BoxScale::BoxScale(std::function<int()> ownerScale, std::function<void()> redrawOwner,
+                   std::function<Fonts(int)> fontsAt)
+    : ownerScale_(std::move(ownerScale)), redrawOwner_(std::move(redrawOwner)), fontsAt_(std::move(fontsAt)) {
+  box_ = owner_ = ownerScale_();
+}
+
+void BoxScale::Follow(BoxWindow& box, bool ownDensity) {
+  const int ownerScale = ownerScale_();
+  const bool ownerRescaled = ownerScale != owner_;
+  if (ownerRescaled) {
+    owner_ = box_ = ownerScale;
+    // The game draws no frame until the box is answered: behind the box its
+    // last one shows at the new scale.
+    redrawOwner_();
+  }
+  if (ownDensity) box_ = ScaleOnScreen(box.Window(), box.Layout().width, box.Layout().height);
+  // Drawn on the game's window, the box is laid over its new frame.
+  if (!ownerRescaled && box_ == box.Scale()) return;
+  auto [font, images] = fontsAt_(box_);
+  box.Rescale(box_, std::move(font), std::move(images));
 }
 
 }  // namespace kit::sdl

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "kit/sdl/box_window.h"
 
@@ -42,5 +44,25 @@ BoxAnswer RunBox(BoxWindow& box, const BoxLoop& loop);
 
 // After the box is destroyed: the events still queued from its time.
 void DrainAfterBox(Uint32 boxId, const BoxLoop& loop);
+
+// What an open box is drawn at (BoxLoop::followScale): the game's scale
+// when that changed, or its own window's density's when that did.
+class BoxScale {
+ public:
+  // The font a box is laid out in and its glyphs at a scale (none at 1).
+  using Fonts = std::pair<std::unique_ptr<GlyphFont>, std::unique_ptr<GlyphFont>>;
+
+  // ownerScale: the game's scale now; redrawOwner draws the game's last
+  // frame again at it.
+  BoxScale(std::function<int()> ownerScale, std::function<void()> redrawOwner, std::function<Fonts(int)> fontsAt);
+  void Follow(BoxWindow& box, bool ownDensity);
+
+ private:
+  std::function<int()> ownerScale_;
+  std::function<void()> redrawOwner_;
+  std::function<Fonts(int)> fontsAt_;
+  int box_;    // what the box is to be drawn at
+  int owner_;  // the game's scale the box last followed
+};
 
 }  // namespace kit::sdl

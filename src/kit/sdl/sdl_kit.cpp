@@ -1,8 +1,6 @@
 #include "kit/sdl/sdl_kit.h"
 
 #include <SDL.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -11,13 +9,12 @@
 #include <utility>
 
 #include "kit/platform.h"
-#include "kit/sdl/builtin_font.h"
 #include "kit/sdl/canvas.h"
-#include "kit/sdl/font_lookup.h"
-#include "kit/sdl/key_map.h"
+#include "kit/sdl/font_shelf.h"
+#include "kit/sdl/input_state.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/presenter.h"
-#include "kit/sdl/true_type_font.h"
+#include "kit/sdl/screen_scale.h"
 #include "kit/sdl/window_icon.h"
 #include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
@@ -26,20 +23,8 @@
 namespace kit::sdl {
 namespace {
 
-constexpr std::size_t typedLimit = 256;
-
 // The kit whose end handlers run when the window system is lost.
 SdlKit* displayOwner = nullptr;
-
-// The game's numbering: 1 left, 2 right, 3 middle.
-int ButtonOf(Uint8 sdlButton) {
-  switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    default: return 0;
-  }
-}
 
 // Window events after which the window's pixels may be gone.
 bool AsksForRepaint(Uint8 windowEvent) {
@@ -111,7 +96,7 @@ bool FellBackToNoDisplay() {
 
 }  // namespace
 
-SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
+SdlKit::SdlKit() : fonts_(std::make_unique<FontShelf>()), input_(std::make_unique<InputState>()) {
   // The close button and Alt+F4 are requests the game answers; the window
   // never closes by itself.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -131,8 +116,7 @@ SdlKit::SdlKit() : builtinFont_(std::make_unique<BuiltinFont>()) {
   WatchWindowSystem([] {
     if (displayOwner) displayOwner->LoseDisplay();
   });
-  // Without FreeType every font request gives the built-in font.
-  if (FT_Init_FreeType(&freetype_) != 0) freetype_ = nullptr;
+  fonts_->StartFreeType();
 }
 
 SdlKit::~SdlKit() {
@@ -147,24 +131,19 @@ void SdlKit::GiveUp(const char* what) {
 }
 
 void SdlKit::Shutdown() {
-  // Glyph textures go before their renderer, faces before their library.
-  images_.clear();
-  fonts_.clear();
-  builtinFont_.reset();
+  fonts_->DropFonts();
   if (window_ && GameWindowGone()) {
     // Destroyed by another client: SDL would wait for it to be unmapped
     // forever. The process is ending, and the server frees the rest.
     (void)presenter_.release();
-    if (freetype_) FT_Done_FreeType(freetype_);
-    freetype_ = nullptr;
+    fonts_->EndFreeType();
     return;
   }
   RegisterGameWindow(nullptr);
   presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (freetype_) FT_Done_FreeType(freetype_);
-  freetype_ = nullptr;
+  fonts_->EndFreeType();
   SDL_Quit();
 }
 
@@ -191,23 +170,6 @@ void SdlKit::SetWindowTitle(TextView title) {
   title_ = ToUtf8(title);
   if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
-
-namespace {
-
-// What a window manager's frame adds around a window, at most, as far as
-// can be told before there is one: a title bar and thin borders.
-constexpr int frameAllowanceX = 16;
-constexpr int frameAllowanceY = 48;
-
-// Whether a window of width x height at this scale, with its frame, fits
-// the usable area of the screen (one that cannot be asked: fits).
-bool FitsScreen(int display, int width, int height, int scale) {
-  SDL_Rect usable{};
-  if (!UsableScreenArea(display, usable) || usable.w <= 0 || usable.h <= 0) return true;
-  return width * scale + frameAllowanceX <= usable.w && height * scale + frameAllowanceY <= usable.h;
-}
-
-}  // namespace
 
 // Only the windowed mode (depth 0) exists here; the refresh rate is the
 // timer's business.
@@ -240,16 +202,12 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   if (!canvas.Renderer()) GiveUp("cannot create the renderer");
   canvas.SetScale(scale_);
   presenter_ = std::make_unique<Presenter>(
-      std::move(canvas), [this](Font font) -> GlyphFont& { return FontOf(font); },
-      [this](Font font, int factor) { return ImagesOf(font, factor); });
+      std::move(canvas), [this](Font font) -> GlyphFont& { return fonts_->Of(font); },
+      [this](Font font, int factor) { return fonts_->ImagesOf(font, factor); });
   SDL_StartTextInput();
 }
 
-int SdlKit::WindowScale() const {
-  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-  return ChooseScale(SDL_getenv("SEVENDOWN_SCALE"), DesktopScale(window_),
-                     [&](int scale) { return FitsScreen(display, gameWidth_, gameHeight_, scale); });
-}
+int SdlKit::WindowScale() const { return ScaleOnScreen(window_, gameWidth_, gameHeight_); }
 
 void SdlKit::SetDeviceScale(int factor) {
   factor = std::clamp(factor, 1, largestScale);
@@ -276,47 +234,14 @@ void SdlKit::Present(const Record& frame, int /*sync*/) {
 // --- Text -----------------------------------------------------------------------
 
 Font SdlKit::LoadTrueTypeFont(TextView path, int pixelSize, int style) {
-  auto font = TrueTypeFont::Load(freetype_, ToUtf8(path), pixelSize, (style & kit::fontStyle::smooth) != 0);
-  if (!font) return noFont;
-  fontSources_.emplace_back(font->Bytes(), pixelSize);
-  fonts_.push_back(std::move(font));
-  return static_cast<Font>(fonts_.size());
+  return fonts_->Load(ToUtf8(path), pixelSize, (style & kit::fontStyle::smooth) != 0);
 }
 
-bool SdlKit::Loaded(Font font) const { return font >= 1 && static_cast<std::size_t>(font) <= fonts_.size(); }
+int SdlKit::MeasureTextWidth(TextView text) { return fonts_->Of(State().font).MeasureWidth(text); }
 
-GlyphFont& SdlKit::FontOf(Font font) {
-  if (!Loaded(font)) return *builtinFont_;
-  return *fonts_[static_cast<std::size_t>(font) - 1];
-}
+int SdlKit::MeasureTextWidth(const SharedText& text) { return fonts_->Of(State().font).MeasureWidth(text); }
 
-GlyphFont* SdlKit::ImagesOf(Font font, int factor) {
-  if (factor != imagesFactor_) {
-    images_.clear();
-    imagesTried_.clear();
-    imagesFactor_ = factor;
-  }
-  const std::size_t index = Loaded(font) ? static_cast<std::size_t>(font) : 0;
-  if (index >= images_.size()) {
-    images_.resize(index + 1);
-    imagesTried_.resize(index + 1);
-  }
-  if (!images_[index] && !imagesTried_[index]) {
-    imagesTried_[index] = true;
-    if (index == 0) {
-      images_[index] = std::make_unique<BuiltinFont>(factor);
-    } else {
-      images_[index] = fonts_[index - 1]->AtScale(freetype_, factor);
-    }
-  }
-  return images_[index].get();
-}
-
-int SdlKit::MeasureTextWidth(TextView text) { return FontOf(State().font).MeasureWidth(text); }
-
-int SdlKit::MeasureTextWidth(const SharedText& text) { return FontOf(State().font).MeasureWidth(text); }
-
-int SdlKit::MeasureTextHeight(TextView /*text*/) { return FontOf(State().font).LineHeight(); }
+int SdlKit::MeasureTextHeight(TextView /*text*/) { return fonts_->Of(State().font).LineHeight(); }
 
 std::vector<std::uint32_t> SdlKit::ReadFrame() {
   SDL_Surface* surface = presenter_ ? SDL_GetWindowSurface(window_) : nullptr;
@@ -338,42 +263,18 @@ void SdlKit::HandleEvents() {
   // times within microseconds: once a millisecond is as fresh as a frame can
   // tell. What SDL already holds is handled on every query.
   const std::uint64_t now = MonotonicNs() / 1000000u;
-  if (now != lastPump_) {
+  if (input_->PumpDue(now)) {
     SDL_PumpEvents();
-    lastPump_ = now;
+    input_->Pumped(now);
   }
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
 }
 
-void SdlKit::MarkEventsHandled() { lastPump_ = MonotonicNs() / 1000000u; }
+void SdlKit::MarkEventsHandled() { input_->Pumped(MonotonicNs() / 1000000u); }
 
 void SdlKit::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_KEYDOWN: {
-      const SDL_Keycode key = event.key.keysym.sym;
-      const int virtualKey = VirtualKeyOf(key, event.key.keysym.mod);
-      if (virtualKey != 0 && event.key.repeat == 0) ++keyHits_[static_cast<std::size_t>(virtualKey)];
-      // These keys send no text; their codes repeat with the key.
-      const int code = ControlCodeOf(key);
-      if (code != 0 && typed_.size() < typedLimit) typed_.push_back(static_cast<char16_t>(code));
-      break;
-    }
-    case SDL_TEXTINPUT:
-      for (char16_t unit : FromUtf8(event.text.text)) {
-        if (typed_.size() < typedLimit) typed_.push_back(unit);
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      mouseX_ = GameCoordinate(event.motion.x, scale_);
-      mouseY_ = GameCoordinate(event.motion.y, scale_);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      mouseX_ = GameCoordinate(event.button.x, scale_);
-      mouseY_ = GameCoordinate(event.button.y, scale_);
-      // Each press counts, whatever click count SDL reports with it.
-      if (const int button = ButtonOf(event.button.button)) ++mouseHits_[static_cast<std::size_t>(button)];
-      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
       // On a screen of another density the game is drawn at its scale.
@@ -382,8 +283,8 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
         SetDeviceScale(WindowScale());
       // Keys held or typed for another program are not the game's.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        ForgetKeys();
-        ForgetButtons();
+        input_->ForgetKeys();
+        input_->ForgetButtons();
       }
       // The window system may have lost what the window showed; at another
       // size SDL makes the window's pixels anew.
@@ -399,56 +300,44 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_QUIT: closeRequested_ = true; break;
-    default: break;
+    default: input_->Take(event, scale_); break;
   }
 }
 
-void SdlKit::ForgetKeys() {
-  keyHits_.fill(0);
-  typed_.clear();
-}
-
-void SdlKit::ForgetButtons() { mouseHits_.fill(0); }
-
 int SdlKit::PendingKeyHits(int virtualKey) {
   HandleEvents();
-  if (virtualKey < 0 || static_cast<std::size_t>(virtualKey) >= keyHits_.size()) return 0;
-  return std::exchange(keyHits_[static_cast<std::size_t>(virtualKey)], 0);
+  return input_->TakeKeyHits(virtualKey);
 }
 
 int SdlKit::NextCharTyped() {
   HandleEvents();
-  if (typed_.empty()) return 0;
-  const char16_t code = typed_.front();
-  typed_.pop_front();
-  return code;
+  return input_->TakeTyped();
 }
 
 // Events still queued in SDL are pending input too.
 void SdlKit::ClearKeyInput() {
   HandleEvents();
-  ForgetKeys();
+  input_->ForgetKeys();
 }
 
 void SdlKit::ClearMouseInput() {
   HandleEvents();
-  ForgetButtons();
+  input_->ForgetButtons();
 }
 
 int SdlKit::MousePosX() {
   HandleEvents();
-  return mouseX_;
+  return input_->MouseX();
 }
 
 int SdlKit::MousePosY() {
   HandleEvents();
-  return mouseY_;
+  return input_->MouseY();
 }
 
 int SdlKit::PendingMouseHits(int button) {
   HandleEvents();
-  if (button < 1 || static_cast<std::size_t>(button) >= mouseHits_.size()) return 0;
-  return std::exchange(mouseHits_[static_cast<std::size_t>(button)], 0);
+  return input_->TakeMouseHits(button);
 }
 
 bool SdlKit::TakeCloseRequest() {
@@ -493,8 +382,13 @@ BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool 
     cleared.Clear(State().paper);
     presenter_->Present(cleared);
   }
-  boxScale_ = boxOwnerScale_ = scale_;
-  auto [font, images] = BoxFonts(scale_);
+  const auto fontsAt = [this](int scale) { return fonts_->BoxFonts(State().font, scale); };
+  BoxScale boxScale([this] { return scale_; },
+                    [this] {
+                      if (presenter_) presenter_->Redraw();
+                    },
+                    fontsAt);
+  auto [font, images] = fontsAt(scale_);
   auto box = BoxWindow::Open(window_, title_, text, icon, withCancel, std::move(font), scale_, std::move(images));
   if (!box) {
     if (tell) std::cerr << title_ << ": " << ToUtf8(text) << " (" << SDL_GetError() << ")" << std::endl;
@@ -502,54 +396,12 @@ BoxAnswer SdlKit::RunMessageBox(TextView text, Icon icon, bool withCancel, bool 
   }
   const BoxLoop loop{window_ ? SDL_GetWindowID(window_) : 0,
                      [this](const SDL_Event& event) { HandleEventDuringBox(event); }, EndSignalReceived, boxHook_,
-                     [this](BoxWindow& open, bool ownDensity) { FollowScaleDuringBox(open, ownDensity); }};
+                     [&boxScale](BoxWindow& open, bool ownDensity) { boxScale.Follow(open, ownDensity); }};
   const BoxAnswer answer = RunBox(*box, loop);
   const Uint32 boxId = box->Id();
   box.reset();
   DrainAfterBox(boxId, loop);
   return answer;
-}
-
-std::pair<std::unique_ptr<GlyphFont>, std::unique_ptr<GlyphFont>> SdlKit::BoxFonts(int scale) {
-  // The game's font in a copy of its own: glyph textures belong to one
-  // renderer, and the box has its own.
-  std::unique_ptr<TrueTypeFont> trueType;
-  if (Loaded(State().font)) {
-    const auto& [file, pixelSize] = fontSources_[static_cast<std::size_t>(State().font) - 1];
-    trueType = TrueTypeFont::Open(freetype_, file, pixelSize, false);
-  }
-  std::unique_ptr<GlyphFont> images;
-  if (scale > 1) {
-    if (trueType) {
-      images = trueType->AtScale(freetype_, scale);
-    } else {
-      images = std::make_unique<BuiltinFont>(scale);
-    }
-  }
-  std::unique_ptr<GlyphFont> font = std::move(trueType);
-  if (!font) font = std::make_unique<BuiltinFont>();
-  return {std::move(font), std::move(images)};
-}
-
-void SdlKit::FollowScaleDuringBox(BoxWindow& box, bool ownDensity) {
-  const bool ownerRescaled = scale_ != boxOwnerScale_;
-  if (ownerRescaled) {
-    boxOwnerScale_ = boxScale_ = scale_;
-    // The game draws no frame until the box is answered: behind the box its
-    // last one shows at the new scale.
-    if (presenter_) presenter_->Redraw();
-  }
-  if (ownDensity) {
-    SDL_Window* window = box.Window();
-    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    const BoxLayout& layout = box.Layout();
-    boxScale_ = ChooseScale(SDL_getenv("SEVENDOWN_SCALE"), DesktopScale(window),
-                            [&](int scale) { return FitsScreen(display, layout.width, layout.height, scale); });
-  }
-  // Drawn on the game's window, the box is laid over its new frame.
-  if (!ownerRescaled && boxScale_ == box.Scale()) return;
-  auto [font, images] = BoxFonts(boxScale_);
-  box.Rescale(boxScale_, std::move(font), std::move(images));
 }
 
 void SdlKit::HandleEventDuringBox(const SDL_Event& event) {

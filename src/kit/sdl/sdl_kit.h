@@ -5,9 +5,7 @@
 // here only declared.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,14 +16,12 @@
 
 struct SDL_Window;
 union SDL_Event;
-struct FT_LibraryRec_;
 
 namespace kit::sdl {
 
-class GlyphFont;
-class BuiltinFont;
-class TrueTypeFont;
 class BoxWindow;
+class FontShelf;
+class InputState;
 class Presenter;
 enum class Icon;
 enum class BoxAnswer;
@@ -100,27 +96,12 @@ class SdlKit final : public KitBase {
   // As the player asked (SEVENDOWN_SCALE), else the desktop's, as far as
   // the window fits its screen.
   int WindowScale() const;
-  // What a font id draws with: one not loaded is the built-in font.
-  GlyphFont& FontOf(Font font);
-  // Its glyphs at factor times its size; nullptr where the face has no such
-  // size (its own are stretched then).
-  GlyphFont* ImagesOf(Font font, int factor);
-  bool Loaded(Font font) const;
-  void ForgetKeys();
-  void ForgetButtons();
   bool ShowMessage(TextView text, bool warn, bool withCancel);
   // Until answered; cancel when no box can be opened (told on standard
   // error where tell says so).
   BoxAnswer RunMessageBox(TextView text, Icon icon, bool withCancel, bool tell);
   // What reaches the game's window while a box is open.
   void HandleEventDuringBox(const SDL_Event& event);
-  // The game's font for a box drawn at scale: the font it is laid out in,
-  // and its glyphs at scale times its size (none at 1).
-  std::pair<std::unique_ptr<GlyphFont>, std::unique_ptr<GlyphFont>> BoxFonts(int scale);
-  // The open box at the game's scale when that changed, or at its own
-  // window's density's when that did; the game's last frame drawn again at
-  // the game's.
-  void FollowScaleDuringBox(BoxWindow& box, bool ownDensity);
   void Shutdown();
 
   std::string title_;
@@ -129,30 +110,11 @@ class SdlKit final : public KitBase {
   int gameWidth_ = 0;  // the window's size in the game's pixels
   int gameHeight_ = 0;
   std::unique_ptr<Presenter> presenter_;
-  FT_LibraryRec_* freetype_ = nullptr;
   BoxHook boxHook_;
-  int boxScale_ = 1;       // what the open box is to be drawn at
-  int boxOwnerScale_ = 1;  // the game's scale the box last followed
-
-  std::unique_ptr<BuiltinFont> builtinFont_;
-  std::vector<std::unique_ptr<TrueTypeFont>> fonts_;  // Font n is fonts_[n - 1]
-  // The file's bytes and the size each was loaded from: a box draws with its
-  // own copy, from the same bytes.
-  std::vector<std::pair<std::shared_ptr<const std::vector<unsigned char>>, int>> fontSources_;
-  // Each font's glyphs at imagesFactor_ (index 0 the built-in font's), made
-  // when first drawn; tried: whether an absent one was asked for already.
-  std::vector<std::unique_ptr<GlyphFont>> images_;
-  std::vector<bool> imagesTried_;
-  int imagesFactor_ = 1;
-
-  std::array<int, 256> keyHits_{};
-  std::deque<char16_t> typed_;
-  std::array<int, 4> mouseHits_{};  // by the game's button number
-  int mouseX_ = 0;
-  int mouseY_ = 0;
+  std::unique_ptr<FontShelf> fonts_;
+  std::unique_ptr<InputState> input_;
   bool closeRequested_ = false;
   bool displayLost_ = false;
-  std::uint64_t lastPump_ = 0;  // the millisecond (MonotonicNs) of the last look at the X server
 };
 
 }  // namespace kit::sdl

@@ -1,17 +1,13 @@
 // The game's icon for its window, as the window manager shows it in the task
-// bar and the window switcher.
+// bar and the window switcher. The build makes its pixels from
+// packaging/windows/7down.ico (scripts/make_window_icon.py).
 #pragma once
 
 #include <array>
-#include <cstdint>
+
+#include "kit/sdl/icon_image.h"
 
 namespace kit::sdl {
-
-struct IconImage {
-  int size;
-  // size x size pixels, row by row, 0xAARRGGBB with straight alpha.
-  const std::uint32_t* pixels;
-};
 
 // Smallest first.
 extern const std::array<IconImage, 4> windowIcon;

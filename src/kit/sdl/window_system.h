@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/sdl/window_icon.h"
+#include "kit/sdl/icon_image.h"
 
 namespace kit::sdl {
 
