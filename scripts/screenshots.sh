@@ -12,7 +12,7 @@ out=$(readlink -f "${1:-$root/docs}")
 cd "$root"
 configure_and_build release
 mkdir -p "$out"
-source "$root/tests/window/lib.sh"
+source "$root/tests/linux/lib.sh"
 window_test "$root/build/release/src/7down" "$root/build/screenshots"
 
 start_display
@@ -82,5 +82,5 @@ sys.exit(f"the bar still ends at {seen}")
 HOLD
 import -window "$WINDOW" "$out/level5.png" || { kill -CONT "$GAME_PID"; fail "no picture of level 5"; }
 kill -CONT "$GAME_PID"
-BOX_PICTURES=$root/tests/data "$root/tests/window/test_box_pixels.sh" "$root/build/release/src/7down" "$root/build/screenshots"
+BOX_PICTURES=$root/tests/data "$root/tests/linux/test_box_pixels.sh" "$root/build/release/src/7down" "$root/build/screenshots"
 log "menu.png, scores.png and level5.png in $out; giveup-box.png and error-box.png in tests/data"

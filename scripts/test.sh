@@ -2,9 +2,10 @@
 # Sets up, builds (debug, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs every test: unit tests on the fake kit (the slowest of them under the
 # label soak), the SDL back end headless, and the real program in a real
-# window under Xvfb with openbox, the browser build in headless Chromium
-# (label web, tests/web/run.sh), and 7down.exe cross-built for Windows and
-# tested under wine (label windows, tests/windows/under_wine.sh). Each tree
+# window under Xvfb with openbox (label linux), the browser build in
+# headless Chromium (label web, tests/web/run.sh), and 7down.exe
+# cross-built for Windows and tested under wine (label windows,
+# tests/windows/under_wine.sh). Each tree
 # is built only when the selection takes in a test that needs it, all of
 # them at once; then the tests run, the longest first. The ci preset also
 # checks that the C++ sources match .clang-format, that JSON parses and that

@@ -4,7 +4,7 @@
 # installed game started once from its desktop launcher under Xvfb.
 #   test_package.sh <build-dir> <output-dir>
 BUILD_DIR=${1:?}
-source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/../linux/lib.sh"
 window_test "$BUILD_DIR/src/7down" "$2"
 
 (cd "$OUT" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" >"$OUT/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$OUT/cpack.log")"

@@ -1,6 +1,6 @@
 // The kit's streams, saves, program end and random numbers as every
 // platform has them; what a platform adds is tested beside its own calls
-// (kit_base_test.cpp on POSIX, windows/files_test.cpp on Windows).
+// (posix_files_test.cpp on POSIX, windows/files_test.cpp on Windows).
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -12,7 +12,7 @@ scores_after_end() {
   wait_gone "$1"
   [ "$EXIT_STATUS" = 0 ] || fail "$1: exit status $EXIT_STATUS${END_LOG:+: $(cat "$END_LOG")}"
   [ -f "$WORK/run/H.score" ] || fail "$1: no H.score written"
-  ROWS=$("$(dirname "$0")/../window/scores.py" "$WORK/run/H.score")
+  ROWS=$("$(dirname "$0")/../linux/scores.py" "$WORK/run/H.score")
 }
 
 ends_in_order() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one of the Linux real-window tests on 7down.exe under wine: the same
 # window, pixels, keys, boxes and file bytes are expected.
-#   run_window_test.sh <tests/window/test_x.sh> <7down.exe> <prefix> <output-dir> [dpi]
+#   run_window_test.sh <tests/linux/test_x.sh> <7down.exe> <prefix> <output-dir> [dpi]
 # A dpi other than 96 (the prefix's desktop density) wants a prefix of its own.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -9,7 +9,7 @@
 # again. Escape still answers it, and level 1 goes on.
 #   test_box_dpi_change.sh <wine_game.sh> <output-dir>   (SEVENDOWN_DPI_CHANGE: the helper exe;
 #   a prefix at 96 dpi)
-source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/../linux/lib.sh"
 window_test "$@"
 helper=${SEVENDOWN_DPI_CHANGE:?the dpi_change helper exe}
 XVFB_SCREEN=1920x1080x24 start_display

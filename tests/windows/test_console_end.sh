@@ -4,7 +4,7 @@
 # status 0, "H.score" written with that run's rows. The helper owns the
 # console, starts the game on it and presses Ctrl+C once told to.
 #   test_console_end.sh <wine_game.sh> <output-dir>   (SEVENDOWN_CONSOLE_END: the helper exe)
-source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/../linux/lib.sh"
 source "$(dirname "$0")/orderly_end.sh"
 window_test "$@"
 start_display

@@ -3,7 +3,7 @@
 # Linux: WM_QUERYENDSESSION then WM_ENDSESSION, on the menu after a game to
 # level 4 and during play: status 0, "H.score" written with that run's rows.
 #   test_session_end.sh <wine_game.sh> <output-dir>   (SEVENDOWN_END_SESSION: the helper exe)
-source "$(dirname "$0")/../window/lib.sh"
+source "$(dirname "$0")/../linux/lib.sh"
 source "$(dirname "$0")/orderly_end.sh"
 window_test "$@"
 start_display

@@ -12,7 +12,7 @@ target_link_libraries(sevendown_fake_kit PUBLIC sevendown_kit_base gtest)
 # The unit tests that need no POSIX system calls of their own; the files and
 # processes of Windows are tested by windows/*_test.cpp.
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
-list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_base_test.cpp
+list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/posix_files_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_process_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unit/score_table_test.cpp)
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS windows/*_test.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp
@@ -77,7 +77,7 @@ set(SEVENDOWN_WINDOWS_WINDOW_TESTS window_opens whole_game truncated_scores clos
   window_icon unwritable_folder)
 foreach(name ${SEVENDOWN_WINDOWS_WINDOW_TESTS})
   add_test(NAME windows.test_${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
-    ${CMAKE_CURRENT_SOURCE_DIR}/window/test_${name}.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
+    ${CMAKE_CURRENT_SOURCE_DIR}/linux/test_${name}.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
     ${CMAKE_CURRENT_BINARY_DIR}/window-output)
   set_tests_properties(windows.test_${name} PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
     RESOURCE_GROUPS wine:1)
@@ -108,7 +108,7 @@ set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 
 # a screen of another.
 set(SEVENDOWN_WINE_PREFIX_192 ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-192)
 add_test(NAME windows.test_scaled_window COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
-  ${CMAKE_CURRENT_SOURCE_DIR}/window/test_scaled_window.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX_192}
+  ${CMAKE_CURRENT_SOURCE_DIR}/linux/test_scaled_window.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX_192}
   ${CMAKE_CURRENT_BINARY_DIR}/window-output 192)
 add_executable(dpi_change windows/dpi_change.cpp)
 target_link_options(dpi_change PRIVATE -static)

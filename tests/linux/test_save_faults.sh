@@ -36,7 +36,7 @@ end_through_menu
 check_failed_save "file-size limit" "File too large"
 
 # A folder the game may read but not write, and no data folder to keep the
-# file in instead (tests/window/test_unwritable_folder.sh has one). Root may
+# file in instead (tests/linux/test_unwritable_folder.sh has one). Root may
 # write anywhere, so there the game runs as nobody, from a copy in the
 # scratch folder: the folders on the way to the build stay as they are.
 GAME=$GAME_UNLIMITED
