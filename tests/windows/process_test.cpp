@@ -37,7 +37,13 @@ bool EndsTheProcess(DWORD event) {
     std::fputs("the request was not noted\n", stderr);
     std::_Exit(4);
   }
-  Sleep(200);  // the game saving its scores
+  if (EndsTheProcess(event)) {
+    Sleep(200);  // the game saving its scores, with the handler held meanwhile
+  } else {
+    // A handler that lets the game go on returns at once; on a busy machine
+    // its thread may take a while to get there.
+    for (int waited = 0; waited < 5000 && !returned; ++waited) Sleep(1);
+  }
   std::fprintf(stderr, "the game ended in order, the handler %s\n", returned ? "returned" : "still waiting");
   std::fflush(stderr);
   std::exit(0);
