@@ -148,12 +148,27 @@ click_at() {
 
 # From the name entry: a name, Enter, "Zurück", "Ende", OK; the status in
 # $EXIT_STATUS and the table in $ROWS ("name<TAB>level" lines).
+# type_name <name>: on the name entry, a letter at a time, each shown
+# before the next: a frame that reads a letter and Enter at once takes
+# Enter first.
+type_name() {
+  local name=$1 i before
+  for ((i = 0; i < ${#name}; i++)); do
+    before=$(name_line_mark)
+    xdotool type "${name:i:1}"
+    name_line_changes "$before"
+  done
+}
+
 enter_name_and_end() {
   focus_game
-  type_text "$1"
+  type_name "$1"
+  TOP_MARK=$(top_mark)
   keys Return
-  click_at 360 272
-  click_at 360 255
+  top_changes "for the score list"
+  click_at 360 272               # "Zurück"
+  top_changes "for the menu"
+  click_at 360 255               # "Ende"
   answer_box Return
   wait_exit
   # shellcheck disable=SC2034  # read by the tests
@@ -180,6 +195,20 @@ top_changes() {
   done
   fail "the top of the window did not change ($1)"
 }
+# The name entry's line, where the name shows as it is typed.
+name_line_mark() {
+  local file
+  file=$(shot name)
+  convert "$file" -crop 720x60+0+150 +repage -depth 8 rgb:- | md5sum
+}
+name_line_changes() {
+  for _ in $(seq 150); do
+    [ "$(name_line_mark)" != "$1" ] && return 0
+    sleep 0.2
+  done
+  fail "the name did not show a typed letter"
+}
+
 # solved: the level's answer has been taken, the next level (or the name
 # entry) is on. The game throws away whatever is typed before it takes an
 # answer, so the next level's keys wait for this; a busy machine takes the

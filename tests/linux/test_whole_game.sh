@@ -53,8 +53,14 @@ solved
 type_text fibonacci             # 11
 solved
 no_box "after level 11"
-file=$(shot level12)
-arrows=$("$(dirname "$0")/read_arrows.py" "$file")
+# The level's name can reach the screen a moment before its arrows.
+arrows=
+for _ in $(seq 100); do
+  file=$(shot level12)
+  arrows=$("$(dirname "$0")/read_arrows.py" "$file" 2>/dev/null) || arrows=
+  [ ${#arrows} -eq 15 ] && break
+  sleep 0.2
+done
 [ ${#arrows} -eq 15 ] || fail "read '$arrows' off level 12, not 15 arrows (see $file)"
 log "level 12 shows $arrows"
 presses=()
@@ -73,9 +79,10 @@ solved
 log "all fourteen levels solved, the Wow message answered"
 
 shot name_entry >/dev/null
-type_text "Jörg"
+type_name "Jörg"
+TOP_MARK=$(top_mark)
 keys Return
-sleep 0.2
+top_changes "for the score list"
 file=$(shot score_list)
 # Ten rows of ink at y 20, 40, ..., 200 in the rank column.
 for row in 1 2 3 4 5 6 7 8 9 10; do
@@ -86,6 +93,7 @@ done
 log "the score list shows ten rows"
 
 click_at 360 272                 # "Zurück"
+top_changes "for the menu"
 click_at 360 255                 # "Ende"
 answer_box Return                # "Wirklich beenden?" OK
 wait_exit
