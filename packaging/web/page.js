@@ -89,11 +89,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
     game.style.width = shown + "px";
     game.style.height = Math.round(shown * 340 / 720) + "px";
     sharpness();
-    dispatchEvent(new Event("sevendown-scale"));
+    dispatchEvent(new Event("sevenDownScale"));
   }
   // The game's pixels per game pixel the game area really covers on the
   // device, 1 to 3: what the game draws at.
-  window.sevendownShownScale = function() {
+  window.sevenDownShownScale = function() {
     var shown = canvas.getBoundingClientRect().width;
     return Math.min(3, Math.max(1, Math.round(window.devicePixelRatio * shown / 720)));
   };
@@ -108,13 +108,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // A line more under the game, or its text laid out anew once its font is
   // there, leaves the game less room.
   if (window.ResizeObserver) new ResizeObserver(layout).observe(lines);
-  // A zoom or another screen changes the ratio, which no resize may tell.
-  (function watchRatio() {
-    matchMedia("(resolution: " + window.devicePixelRatio + "dppx)").addEventListener("change", function() {
-      layout();
-      watchRatio();
-    }, {once: true});
-  })();
+  // A zoom or another screen changes the ratio, which no resize may tell:
+  // the program's script watches it and tells the page first.
+  Module.sevenDownRatioChanged = layout;
   layout();
 
   // --- Keys ----------------------------------------------------------------------
@@ -210,8 +206,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module.onExit = ended;
   Module.onAbort = function(what) { failed(reasonOf(what)); };
   Module.onRuntimeInitialized = function() { running = true; };
-  // Said from the start, under the game (storage.js).
-  Module.storageMissing = function() { document.getElementById("no-storage").hidden = false; };
+  // Said from the start, under the game (bridge.js).
+  Module.sevenDownStorageMissing = function() { document.getElementById("no-storage").hidden = false; };
   // The program compiled here, so that a failed download or compile is told
   // as such (and the runtime never aborts over it).
   Module.instantiateWasm = function(imports, receive) {

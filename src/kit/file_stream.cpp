@@ -26,10 +26,17 @@ void AppendLittleEndian(std::string& out, int32_t value) {
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
+// The platform hears of it before the error's text, which ends the program.
+[[noreturn]] void RaiseReadError(Kit& kit, const std::filesystem::path& path, const std::string& name,
+                                 const std::string& reason) {
+  FileUnreadable(path);
+  Raise(kit, StreamError(readError, name, reason));
+}
+
 class FileStream final : public Stream {
  public:
-  FileStream(Kit& kit, std::string name, std::FILE* file, long long size)
-      : kit_(kit), name_(std::move(name)), file_(file), size_(size) {}
+  FileStream(Kit& kit, std::filesystem::path path, std::string name, std::FILE* file, long long size)
+      : kit_(kit), path_(std::move(path)), name_(std::move(name)), file_(file), size_(size) {}
   ~FileStream() override {
     if (file_) std::fclose(file_);
   }
@@ -92,7 +99,7 @@ class FileStream final : public Stream {
   }
 
  private:
-  [[noreturn]] void ReadFailed(const std::string& reason) { Raise(kit_, StreamError(readError, name_, reason)); }
+  [[noreturn]] void ReadFailed(const std::string& reason) { RaiseReadError(kit_, path_, name_, reason); }
 
   void Read(void* into, std::size_t count) {
     if (!file_) ReadFailed("closed");
@@ -110,6 +117,7 @@ class FileStream final : public Stream {
   }
 
   Kit& kit_;
+  std::filesystem::path path_;
   std::string name_;
   std::FILE* file_;
   long long size_;
@@ -119,10 +127,10 @@ class FileStream final : public Stream {
 // error, with the reason the system gave for the open.
 class UnopenedStream final : public Stream {
  public:
-  UnopenedStream(Kit& kit, std::string name, std::string reason)
-      : kit_(kit), name_(std::move(name)), reason_(std::move(reason)) {}
-  int32_t ReadInt() override { Raise(kit_, StreamError(readError, name_, reason_)); }
-  Text ReadString(int32_t) override { Raise(kit_, StreamError(readError, name_, reason_)); }
+  UnopenedStream(Kit& kit, std::filesystem::path path, std::string name, std::string reason)
+      : kit_(kit), path_(std::move(path)), name_(std::move(name)), reason_(std::move(reason)) {}
+  int32_t ReadInt() override { RaiseReadError(kit_, path_, name_, reason_); }
+  Text ReadString(int32_t) override { RaiseReadError(kit_, path_, name_, reason_); }
   int64_t BytesLeft() override { return 0; }
   void WriteInt(int32_t) override { Raise(kit_, StreamError(writeError, name_, reason_)); }
   void WriteString(TextView) override { Raise(kit_, StreamError(writeError, name_, reason_)); }
@@ -130,6 +138,7 @@ class UnopenedStream final : public Stream {
 
  private:
   Kit& kit_;
+  std::filesystem::path path_;
   std::string name_;
   std::string reason_;
 };
@@ -205,10 +214,10 @@ std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& pa
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     found = OpenExistingFile(path);
   }
-  if (found.file) return std::make_unique<FileStream>(kit, name, found.file, found.size);
+  if (found.file) return std::make_unique<FileStream>(kit, path, name, found.file, found.size);
   why = found.reason;
   if (found.absent) return nullptr;
-  return std::make_unique<UnopenedStream>(kit, name, std::move(found.reason));
+  return std::make_unique<UnopenedStream>(kit, path, name, std::move(found.reason));
 }
 
 std::unique_ptr<Stream> CreateReplacingStream(Kit& kit, const std::filesystem::path& path, const std::string& name,

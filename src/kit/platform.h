@@ -106,6 +106,11 @@ using FontBytes = std::vector<unsigned char>;
 // larger than any font the game could use.
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path);
 
+// An existing file the game could not read: its read error ends the program
+// next. For a platform that offers the player a way past a stored file gone
+// bad; a desktop's player has the file itself.
+void FileUnreadable(const std::filesystem::path& path);
+
 // --- The clock, signals, standard streams: process.cpp --------------------------
 // Nanoseconds from a fixed point that never moves back.
 std::uint64_t MonotonicNs();

@@ -139,8 +139,8 @@ const cases = {
     await untilChanged(page, () => press(page, "Escape"));
     await sameBox(page, path.join(dataDir, "giveup-box.png"));
     await page.evaluate(() => {
-      window.sevendownShownScale = () => 2;
-      window.dispatchEvent(new Event("sevendown-scale"));
+      window.sevenDownShownScale = () => 2;
+      window.dispatchEvent(new Event("sevenDownScale"));
     });
     await page.waitForFunction(() => document.getElementById("canvas").width === 1440);
     await frames(3);
@@ -246,8 +246,8 @@ const scaledCases = {
     await frames(4);
     await sameFrame(page, path.join(docsDir, "menu.png"));
     await page.evaluate(() => {
-      window.sevendownShownScale = () => 2;
-      window.dispatchEvent(new Event("sevendown-scale"));
+      window.sevenDownShownScale = () => 2;
+      window.dispatchEvent(new Event("sevenDownScale"));
     });
     await waitForMenu(page, 2);
     assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);

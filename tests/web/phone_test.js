@@ -106,7 +106,7 @@ const cases = {
           scrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth ||
             document.documentElement.scrollHeight > document.documentElement.clientHeight,
           coarse: matchMedia("(pointer: coarse)").matches,
-          scale: window.sevendownShownScale(),
+          scale: window.sevenDownShownScale(),
         };
       });
       const inside = (r, what) => {

@@ -356,4 +356,7 @@ std::shared_ptr<const FontBytes> ReadFontFile(const std::string& path) {
   return bytes;
 }
 
+// The player has the file itself.
+void FileUnreadable(const std::filesystem::path&) {}
+
 }  // namespace kit

@@ -59,4 +59,7 @@ std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
 
 std::shared_ptr<const FontBytes> ReadFontFile(const std::string&) { return nullptr; }
 
+// Nothing to offer: a real one tells its page or shell, or does nothing.
+void FileUnreadable(const std::filesystem::path&) {}
+
 }  // namespace kit

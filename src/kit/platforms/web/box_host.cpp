@@ -1,10 +1,9 @@
 // A box on the page's one canvas: drawn into pixels of its own and laid
 // over the game's last frame, which is put back when the box goes. A
 // second SDL window would take the canvas over and leave it 0 × 0.
-#include <emscripten.h>
-
 #include <algorithm>
 
+#include "kit/platforms/web/bridge.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
@@ -12,26 +11,6 @@ namespace {
 
 // The canvas is the game's 720 pixels wide at the scale it is drawn at.
 constexpr int gameWidth = 720;
-
-// The caption bar the desktop's window manager puts above a box's client
-// area, drawn by the browser over the canvas SDL has just put the box on:
-// framed like the box, a game pixel thick, the caption centred.
-EM_JS(void, DrawCaption, (int left, int top, int width, int scale, const char* caption), {
-  var context = Module["canvas"].getContext("2d");
-  var height = Math.min(20 * scale, top - scale);
-  if (height < 8) return;
-  context.save();
-  context.fillStyle = "#000";
-  context.fillRect(left - scale, top - scale - height, width + 2 * scale, height + scale);
-  context.fillStyle = "#dcdcdc";
-  context.fillRect(left, top - height, width, height - scale);
-  context.fillStyle = "#000";
-  context.font = "bold " + 12 * scale + "px sans-serif";
-  context.textAlign = "center";
-  context.textBaseline = "middle";
-  context.fillText(UTF8ToString(caption), left + width / 2, top - 1 - height / 2);
-  context.restore();
-});
 
 struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -89,7 +68,8 @@ class CanvasBoxHost final : public BoxHost {
     SDL_Rect at{origin.x, origin.y, box->w, box->h};
     SDL_BlitSurface(layer_.box.get(), nullptr, canvas, &at);
     SDL_UpdateWindowSurface(owner_);
-    DrawCaption(origin.x, origin.y, box->w, scale, caption_.c_str());
+    // The caption bar, drawn by the browser over what SDL has just put there.
+    SevenDownDrawCaption(origin.x, origin.y, box->w, scale, caption_.c_str());
   }
   // The canvas holds the game's frame at the new scale by now: the box is
   // laid over that.

@@ -1,8 +1,7 @@
 // Files in the page's memory; the folder the game saves in is kept in the
-// browser's IndexedDB (storage.js fills it before main). Each tab is a
+// browser's IndexedDB (bridge.js fills it before main). Each tab is a
 // process of its own: a save waits for the turn of the site's tabs, as the
 // desktop's waits for its folder's lock.
-#include <emscripten.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,29 +13,12 @@
 #include <utility>
 
 #include "kit/platform.h"
+#include "kit/platforms/web/bridge.h"
 
 namespace kit {
 namespace {
 
 std::string SystemReason(int error) { return std::strerror(error); }
-
-// The save's turn among the site's tabs, with the file in memory then as
-// another tab may have saved it meanwhile: 0, or 1 when waitMs ran out.
-// The program runs on from the event or timer that answers (storage.js),
-// never from a promise, for the reason frame_wait.cpp gives; at once where
-// the answer is there at once (the page going away). Imports named in
-// web.cmake's ASYNCIFY_IMPORTS.
-EM_JS(int, BeginSave, (const char* path, int waitMs), {
-  return Asyncify.handleSleep(function(wakeUp) { Module["sevenDownBeginSave"](UTF8ToString(path), waitMs, wakeUp); });
-});
-EM_JS(void, EndSave, (), { Module["sevenDownEndSave"](); });
-
-// The page may be gone before IndexedDB has the bytes, so they go to
-// localStorage at once too.
-EM_JS(int, KeepSaved, (const char* path, const char* bytes, int size), {
-  return Asyncify.handleSleep(
-      function(wakeUp) { Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size), wakeUp); });
-});
 
 // No lock to fall back from and no folder without room: the page's files
 // are in memory.
@@ -55,7 +37,7 @@ class WebSaveFiles final : public SaveFiles {
   Lock TryLock(const std::filesystem::path& target, std::chrono::milliseconds wait, std::string& reason) override {
     const auto waitMs = static_cast<int>(std::min<long long>(wait.count(), INT32_MAX));
     absolute_ = std::filesystem::absolute(target).string();
-    if (BeginSave(absolute_.c_str(), waitMs) == 0) return Lock::held;
+    if (SevenDownBeginSave(absolute_.c_str(), waitMs) == 0) return Lock::held;
     reason = "another tab held its turn to save for " + std::to_string(waitMs) + " ms";
     return Lock::failed;
   }
@@ -63,7 +45,7 @@ class WebSaveFiles final : public SaveFiles {
   // Also after a turn that never came: the page's side ends nothing then.
   void Unlock() override {
     if (std::exchange(ended_, true)) return;
-    EndSave();
+    SevenDownEndSave();
   }
 
   Found Look(const std::filesystem::path& target, std::string&) override {
@@ -94,7 +76,8 @@ class WebSaveFiles final : public SaveFiles {
     if (!out_) return SystemReason(EIO);
     if (std::rename(temporary_.c_str(), target.c_str()) != 0) return SystemReason(errno);
     temporary_.clear();
-    if (KeepSaved(absolute_.c_str(), bytes_.data(), static_cast<int>(bytes_.size())) != 0) return SystemReason(EIO);
+    if (SevenDownKeepSaved(absolute_.c_str(), bytes_.data(), static_cast<int>(bytes_.size())) != 0)
+      return SystemReason(EIO);
     return {};
   }
 
@@ -138,11 +121,17 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   return {file, static_cast<long long>(info.st_size), false, {}};
 }
 
+// The tab's file in memory then as another tab may have saved it meanwhile,
+// and the page may be gone before IndexedDB has the bytes (bridge.js).
 std::unique_ptr<SaveFiles> NewSaveFiles() { return std::make_unique<WebSaveFiles>(); }
 
 // The page's folder is the browser's storage: always there to write, and
 // nothing else to keep scores in.
 bool SaveCanWrite(const std::filesystem::path&, std::string&) { return true; }
+
+void FileUnreadable(const std::filesystem::path& path) {
+  SevenDownReadFailed(std::filesystem::absolute(path).string().c_str());
+}
 
 std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
   why = "none in a browser";

@@ -15,7 +15,8 @@ sevendown_platform(
   TEXT web/utf8.cpp
   FONT_MATCH web/font_match.cpp
   WINDOW_SYSTEM web/frame_wait.cpp web/window_watch.cpp web/scale.cpp web/frame_hints.cpp web/box_host.cpp
-    web/window_pixels.cpp)
+    web/window_pixels.cpp
+  HEADERS web/bridge.h)
 
 # The page around the program; beside it the tools the tests and benchmarks
 # build from the same objects. A macro: it makes targets in src/.

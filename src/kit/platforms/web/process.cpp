@@ -1,9 +1,9 @@
 // The process in a browser tab: its clock, the page going away as the
 // signal that ends the program, and the page hidden as a request to save.
-#include <emscripten.h>
 #include <time.h>
 
 #include "kit/platform.h"
+#include "kit/platforms/web/bridge.h"
 
 namespace kit {
 namespace {
@@ -13,38 +13,14 @@ volatile bool saveAsked = false;
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void SevenDownPageHidden() { pageGone = true; }
-extern "C" EMSCRIPTEN_KEEPALIVE void SevenDownSaveAsked() { saveAsked = true; }
-
 std::uint64_t MonotonicNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-// A tab closed, navigated away or reloaded is what SIGTERM is on the
-// desktop. The program is woken from its wait within the event, while a
-// synchronous write (the localStorage copy of a save) still reaches the
-// browser. A tab switched away plays on, as a covered window does; but a
-// hidden page may be discarded without another event, so it saves first.
-void InstallEndSignals() {
-  EM_ASM({
-    function wake() {
-      if (Module["sevenDownWake"]) Module["sevenDownWake"]();
-    }
-    addEventListener(
-        "pagehide", function() {
-          Module["_SevenDownPageHidden"]();
-          wake();
-        });
-    addEventListener(
-        "visibilitychange", function() {
-          if (document.visibilityState != "hidden") return;
-          Module["_SevenDownSaveAsked"]();
-          wake();
-        });
-  });
-}
+// The page's going away and hiding, as bridge.js listens for them.
+void InstallEndSignals() { SevenDownWatchPage(); }
 
 bool EndSignalReceived() { return pageGone; }
 
@@ -58,3 +34,6 @@ bool TakeSaveRequest() {
 void FillClosedStandardStreams() {}
 
 }  // namespace kit
+
+void SevenDownPageHidden() { kit::pageGone = true; }
+void SevenDownSaveAsked() { kit::saveAsked = true; }

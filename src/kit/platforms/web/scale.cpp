@@ -1,25 +1,15 @@
 // The desktop's scale in the browser: what the page answers (its
-// window.sevendownShownScale(), where it defines one, else the device pixel
+// window.sevenDownShownScale(), where it defines one, else the device pixel
 // ratio), whole, 1 to 3. A ?scale= in the page's address comes as
-// SEVENDOWN_SCALE (present.js), which wins over this.
-#include <emscripten.h>
+// SEVENDOWN_SCALE (bridge.js), which wins over this.
 
+#include "kit/platforms/web/bridge.h"
 #include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
-namespace {
 
-// clang-format off
-EM_JS(double, ShownScale, (), {
-  if (typeof window.sevendownShownScale === "function") return Number(window.sevendownShownScale()) || 1;
-  return window.devicePixelRatio || 1;
-});
-// clang-format on
-
-}  // namespace
-
-int DesktopScale(SDL_Window*) { return ScaleOfDpi(96.0 * ShownScale()); }
+int DesktopScale(SDL_Window*) { return ScaleOfDpi(96.0 * SevenDownShownScale()); }
 
 // A box is drawn on the page's canvas, at its scale.
 void RegisterBoxWindow(SDL_Window*, int, int) {}

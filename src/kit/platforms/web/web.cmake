@@ -5,6 +5,17 @@ set(SEVENDOWN_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page
 set(SEVENDOWN_WEB_FONT "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf" CACHE FILEPATH "The bundled font")
 set(SEVENDOWN_WEB_FONT_LICENCE "/usr/share/doc/fonts-liberation2/copyright" CACHE FILEPATH "Its licence")
 
+# The imports of bridge.h that give the tab back, as ASYNCIFY must know
+# them: those tagged "// waits".
+set(SEVENDOWN_WEB_BRIDGE ${CMAKE_CURRENT_LIST_DIR}/bridge.h)
+file(STRINGS ${SEVENDOWN_WEB_BRIDGE} waiting REGEX "^[^/]*\\(.*\\);  // waits$")
+list(TRANSFORM waiting REPLACE "^[^(]*[ *]([A-Za-z0-9_]+)\\(.*$" "\\1")
+if(NOT waiting)
+  message(FATAL_ERROR "${SEVENDOWN_WEB_BRIDGE} tags no import as waiting")
+endif()
+list(JOIN waiting "," SEVENDOWN_WEB_WAITS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SEVENDOWN_WEB_BRIDGE})
+
 # The page's program around the game, all but ASYNCIFY (which the
 # benchmark of its cost leaves out once). The font is the kit's "system"
 # font at /fonts.
@@ -13,15 +24,15 @@ function(sevendown_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
-    # The kit's own waits (frame_wait.cpp, files.cpp), beside emscripten's.
-    -sASYNCIFY_IMPORTS=SleepUnlessWoken,BeginSave,KeepSaved
+    # The kit's own waits, beside emscripten's.
+    -sASYNCIFY_IMPORTS=${SEVENDOWN_WEB_WAITS}
     # Binaryen would inline every function called once: main became the whole
     # game, and ASYNCIFY winds that back into the stack at every frame (a
     # sixth more of the idle menu's time between its timer and its wait).
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
-    "SHELL:--pre-js ${here}/storage.js" "SHELL:--pre-js ${here}/present.js"
+    "SHELL:--js-library ${here}/bridge.js"
     "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/storage.js ${here}/present.js ${SEVENDOWN_WEB_FONT})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/bridge.js ${SEVENDOWN_WEB_FONT})
 endfunction()
 
 function(sevendown_web_page target)

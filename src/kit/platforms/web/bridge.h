@@ -1,0 +1,46 @@
+// Every call between the program and the page, both ways. The page's side
+// is bridge.js. An import tagged "waits" gives the tab back until the page
+// answers: web.cmake makes ASYNCIFY_IMPORTS of those.
+#pragma once
+
+#include <emscripten.h>
+
+extern "C" {
+
+// --- What the program asks of the page (bridge.js) -------------------------------
+
+// Each frame's wait, up to deadlineMs unless the page wakes it: the page's
+// events come only while the program is not running.
+void SevenDownSleepUnlessWoken(unsigned ms, double deadlineMs);  // waits
+// At a save's start: its turn among the site's tabs and the stored file; 0,
+// or 1 when another tab kept its turn for waitMs.
+int SevenDownBeginSave(const char* path, int waitMs);  // waits
+// At a save's end, also one whose turn never came: the other tabs' turn.
+void SevenDownEndSave();
+// When a save has put its file in place: the bytes into the browser's
+// storage; 0 once there, 1 for the save's write error.
+int SevenDownKeepSaved(const char* path, const char* bytes, int size);  // waits
+// At each present: the changed area of the window's pixels onto the canvas.
+void SevenDownPutArea(const void* pixels, int width, int height, int x, int y, int w, int h);
+// When the kit asks the desktop's scale: the game area's device pixels per
+// game pixel as the page has it.
+double SevenDownShownScale();
+// At each present of a box: the caption bar a window manager would draw.
+void SevenDownDrawCaption(int left, int top, int width, int scale, const char* caption);
+// Once, as the end signals are installed: the page's going away and hiding
+// told to the program (SevenDownPageHidden, SevenDownSaveAsked).
+void SevenDownWatchPage();
+// Just before a stored file's read error ends the program: the ended page
+// offers to set the file aside.
+void SevenDownReadFailed(const char* path);
+
+// --- What the page calls in the program -------------------------------------------
+
+// At pagehide: the end signal, as SIGTERM on the desktop.
+EMSCRIPTEN_KEEPALIVE void SevenDownPageHidden();
+// When the page is hidden: a save first, as a hidden page may be discarded.
+EMSCRIPTEN_KEEPALIVE void SevenDownSaveAsked();
+// When the device pixel ratio or the page's layout changes: the scale asked
+// again.
+EMSCRIPTEN_KEEPALIVE void SevenDownScaleChanged();
+}

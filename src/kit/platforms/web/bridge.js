@@ -1,0 +1,505 @@
+// The page's side of the program: every import of bridge.h and what they
+// stand on, linked as emscripten's --js-library. Every name the program,
+// this file and the page share starts with sevenDown (SevenDown in C):
+// Module's properties, window's globals, the page's events.
+//
+// Emscripten copies each entry's text into the program's script, without
+// this file's scope around it: the helpers run once as the script loads
+// (their postset), before main, and the imports reach them through Module.
+mergeInto(LibraryManager.library, {
+  // The folder the game saves in, kept in the browser: IndexedDB's records are
+  // read into the page's memory before main runs, and a saved file is put
+  // back at once. A save waits for its turn among the site's tabs and reads
+  // the stored file again first, so that the game adds its rows to what
+  // another tab saved meanwhile, as a save on the desktop does under its
+  // folder's lock. IndexedDB may not finish when the page is going away, so
+  // each save is also copied to localStorage at once; a copy newer than what
+  // reached IndexedDB wins at start-up. Where IndexedDB is missing or denied
+  // the game plays and keeps nothing, and the page says so from the start.
+  $sevenDownStorage__deps: ["$FS"],
+  $sevenDownStorage__postset: "sevenDownStorage();",
+  $sevenDownStorage: function() {
+    "use strict";
+    var folder = "/save";
+    var prefix = "7down:";
+    // The records as the page has always kept them, so that a table saved
+    // by an earlier version is read: {timestamp, mode, contents} by path.
+    var databaseName = folder, databaseVersion = 21, storeName = "FILE_DATA";
+    var regularFile = 0x81b6;  // S_IFREG | 0666
+    // A save is on disk when it is done, not only in the browser's memory.
+    var strict = {durability: "strict"};
+    var database = null;       // null: this browser keeps nothing
+    var fromCopy = {};         // paths whose bytes at start-up were localStorage's
+    var unreadable = null;     // the file the game could not read, if one
+    var leaving = false, onLeaving = null, endTurn = null;
+
+    function copyKey(path) { return prefix + "copy:" + path; }
+    function syncedKey(path) { return prefix + "synced:" + path; }
+    function inFolder(path) { return typeof path === "string" && path.lastIndexOf("/") === folder.length && path.indexOf(folder + "/") === 0; }
+    function toBase64(bytes) {
+      var text = "";
+      for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }
+    function fromBase64(text) {
+      var raw = atob(text), bytes = new Uint8Array(raw.length);
+      for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+      return bytes;
+    }
+    function storage() { try { return window.localStorage || null; } catch (e) { return null; } }
+
+    // A copy as a save writes it, or null: anything else is passed over.
+    function readCopy(local, path) {
+      try {
+        var copy = JSON.parse(local.getItem(copyKey(path)));
+        if (!copy || typeof copy.time !== "number" || !isFinite(copy.time) || typeof copy.bytes !== "string") return null;
+        return {time: copy.time, bytes: fromBase64(copy.bytes)};
+      } catch (e) {
+        return null;
+      }
+    }
+    function forgetCopy(local, path) {
+      try {
+        local.removeItem(copyKey(path));
+        local.removeItem(syncedKey(path));
+      } catch (e) {
+      }
+    }
+    // A copy is only ever newer than IndexedDB's record or the same bytes:
+    // a copy that could not be written or marked as stored is removed.
+    function newerCopy(local, path) {
+      var copy = local && readCopy(local, path);
+      if (!copy) return null;
+      var synced = Number(local.getItem(syncedKey(path))) || 0;
+      return copy.time > synced ? copy.bytes : null;
+    }
+
+    // Makes the file in memory what its record holds; no record, no file. A
+    // record that is not what a save writes is a file with nothing in it,
+    // which the game cannot read: its read error, and the ended page offers
+    // to set the record aside.
+    function place(path, record) {
+      try {
+        if (record === undefined) return FS.unlink(path);
+        var contents = record && typeof record === "object" ? record.contents : undefined;
+        if (record && typeof record.mode === "number" && FS.isDir(record.mode)) return;
+        var bytes = ArrayBuffer.isView(contents) ? new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)
+                  : contents instanceof ArrayBuffer ? new Uint8Array(contents) : new Uint8Array(0);
+        FS.writeFile(path, bytes);
+      } catch (e) {
+        // No file to remove; or a name the folder cannot hold, which no save
+        // of the game's writes.
+      }
+    }
+
+    function settled(request) {
+      return new Promise(function(resolve, reject) {
+        request.onsuccess = function() { resolve(request.result); };
+        request.onerror = function(event) {
+          event.preventDefault();
+          reject(request.error);
+        };
+      });
+    }
+    function finished(transaction) {
+      return new Promise(function(resolve, reject) {
+        transaction.oncomplete = function() { resolve(); };
+        transaction.onabort = function() { reject(transaction.error || new Error("aborted")); };
+      });
+    }
+    // null where there is none (some browsers' private modes) or it is denied
+    // (an opaque origin, a sandboxed frame).
+    function openDatabase() {
+      var factory = null, request;
+      try {
+        factory = window.indexedDB || null;
+        request = factory && factory.open(databaseName, databaseVersion);
+      } catch (e) {
+        request = null;
+      }
+      if (!request) return Promise.resolve(null);
+      request.onupgradeneeded = function() {
+        var names = request.result.objectStoreNames;
+        var store = names.contains(storeName) ? request.transaction.objectStore(storeName) : request.result.createObjectStore(storeName);
+        if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", {unique: false});
+      };
+      return settled(request).catch(function(error) {
+        console.error("7down: IndexedDB cannot be opened: " + error);
+        return null;
+      });
+    }
+    // Every record, as [path, value].
+    function readAll() {
+      var records = [], transaction = database.transaction(storeName, "readonly");
+      var cursor = transaction.objectStore(storeName).openCursor();
+      cursor.onsuccess = function() {
+        if (!cursor.result) return;
+        records.push([cursor.result.key, cursor.result.value]);
+        cursor.result.continue();
+      };
+      return finished(transaction).then(function() { return records; });
+    }
+
+    Module["preRun"] = [].concat(Module["preRun"] || [], [function() {
+      FS.mkdir(folder);
+      FS.chdir(folder);
+      addRunDependency("7down-storage");
+      openDatabase()
+          .then(function(opened) {
+            database = opened;
+            return database ? readAll() : [];
+          })
+          .then(function(records) {
+            records.forEach(function(record) {
+              if (inFolder(record[0])) place(record[0], record[1]);
+            });
+            var local = storage();
+            for (var i = 0; local && i < local.length; ++i) {
+              var key = local.key(i);
+              if (key.indexOf(prefix + "copy:") !== 0) continue;
+              var path = key.substring((prefix + "copy:").length);
+              var bytes = inFolder(path) && newerCopy(local, path);
+              if (!bytes) continue;
+              place(path, {contents: bytes});
+              fromCopy[path] = true;
+            }
+          })
+          .catch(function(error) {
+            console.error("7down: IndexedDB cannot be read: " + error);
+            database = null;
+          })
+          .then(function() {
+            if (!database && Module["sevenDownStorageMissing"]) Module["sevenDownStorageMissing"]();
+            removeRunDependency("7down-storage");
+          });
+    }]);
+
+    // The stored file the game could not read, as the kit says just before
+    // its read error ends the program (SevenDownReadFailed).
+    Module["sevenDownReadFailed"] = function(path) {
+      if (inFolder(path)) unreadable = path;
+    };
+
+    // The page going away (pagehide, as SevenDownWatchPage's listener ends the
+    // program) has no time for IndexedDB or a lock: what is stored now is the
+    // localStorage copy, when there is one. A page only hidden saves as ever,
+    // in its turn, and plays on. Registered before SevenDownWatchPage's.
+    function goingAway() {
+      leaving = true;
+      if (onLeaving) onLeaving();
+    }
+    addEventListener("pagehide", goingAway);
+    addEventListener("pageshow", function() { leaving = false; });
+    function copyNow(path) {
+      var local = storage(), copy = local && readCopy(local, path);
+      if (copy) place(path, {contents: copy.bytes});
+    }
+
+    // Resolves with the function that ends the save's turn, or with null when
+    // waitMs passed first. Without Web Locks (not a secure context) a save
+    // has no turn to wait for.
+    function takeTurn(waitMs) {
+      var locks = null;
+      try {
+        locks = navigator.locks || null;
+      } catch (e) {
+      }
+      if (!locks) return Promise.resolve(function() {});
+      return new Promise(function(resolve) {
+        var controller = new AbortController();
+        var timer = setTimeout(function() { controller.abort(); }, waitMs);
+        try {
+          locks.request(prefix + "save", {signal: controller.signal}, function() {
+            clearTimeout(timer);
+            return new Promise(function(release) { resolve(release); });
+          }).catch(function() { resolve(null); });
+        } catch (e) {
+          clearTimeout(timer);
+          resolve(function() {});
+        }
+      });
+    }
+
+    // The start of a save of path: its turn, and the file in memory as it is
+    // stored now. answer(0), or answer(1) when another tab kept its turn for
+    // waitMs. The program runs on in answer: it is called at once, or from an
+    // event or a timer, never from a promise (files.cpp).
+    Module["sevenDownBeginSave"] = function(path, waitMs, answer) {
+      if (!database) return answer(0);
+      if (leaving) {
+        copyNow(path);
+        return answer(0);
+      }
+      function settle(status) {
+        if (!answer) return;
+        var then = answer;
+        answer = onLeaving = null;
+        then(status);
+      }
+      // In the pagehide event itself.
+      onLeaving = function() {
+        copyNow(path);
+        settle(0);
+      };
+      takeTurn(waitMs).then(function(release) {
+        if (!release) return setTimeout(settle, 0, 1);
+        if (!answer) return release();  // the page went meanwhile and saved without it
+        endTurn = release;
+        var request;
+        try {
+          request = database.transaction(storeName, "readonly").objectStore(storeName).get(path);
+        } catch (error) {
+          console.error("7down: the stored " + path + " cannot be read: " + error);
+          return setTimeout(settle, 0, 0);
+        }
+        request.onsuccess = function() {
+          if (!answer) return;
+          var copy = newerCopy(storage(), path);
+          place(path, copy ? {contents: copy} : request.result);
+          settle(0);
+        };
+        request.onerror = function(event) {
+          event.preventDefault();
+          console.error("7down: the stored " + path + " cannot be read: " + request.error);
+          settle(0);
+        };
+      });
+    };
+    Module["sevenDownEndSave"] = function() {
+      if (endTurn) endTurn();
+      endTurn = null;
+    };
+    // A program that ends in the middle of a save must not keep the other
+    // tabs waiting: the ended page stays.
+    ["onExit", "onAbort"].forEach(function(name) {
+      var then = Module[name];
+      Module[name] = function(what) {
+        Module["sevenDownEndSave"]();
+        if (then) then(what);
+      };
+    });
+
+    // answer(0) once the bytes are in IndexedDB, or when this browser keeps
+    // nothing (the page said so at start); answer(1) for the save's write
+    // error. As with the turn, answer is called at once or from an event.
+    Module["sevenDownKeep"] = function(path, bytes, answer) {
+      if (!database) return answer(0);
+      var time = Date.now(), local = storage();
+      try {
+        if (local) local.setItem(copyKey(path), JSON.stringify({time: time, bytes: toBase64(bytes)}));
+      } catch (e) {
+        // Full or forbidden: IndexedDB still keeps it, and an older copy must
+        // not win over it.
+        forgetCopy(local, path);
+      }
+      var transaction;
+      try {
+        transaction = database.transaction(storeName, "readwrite", strict);
+        transaction.objectStore(storeName).put({timestamp: new Date(time), mode: regularFile, contents: bytes}, path);
+      } catch (e) {
+        return answer(1);
+      }
+      transaction.oncomplete = function() {
+        try {
+          if (local) local.setItem(syncedKey(path), String(time));
+        } catch (e) {
+          forgetCopy(local, path);
+        }
+        answer(0);
+      };
+      transaction.onabort = function() {
+        console.error("7down: IndexedDB did not take " + path + ": " + transaction.error);
+        answer(1);
+      };
+    };
+
+    // The stored file the game could not read, when the program ended over
+    // it: the ended page offers a fresh table then.
+    Module["sevenDownUnreadable"] = function() { return database ? unreadable : null; };
+    // Moves that file's record to a name of its own beside it, so that the
+    // next start finds none and begins with a fresh table; nothing is lost.
+    Module["sevenDownSetAside"] = function() {
+      var path = unreadable, local = storage();
+      if (!database || !path) return Promise.resolve();
+      return Promise.resolve().then(function() {
+        var stamp = new Date().toISOString().replace(/[:.]/g, "-");
+        var transaction = database.transaction(storeName, "readwrite", strict), store = transaction.objectStore(storeName);
+        var request = store.get(path);
+        request.onsuccess = function() {
+          var kept = request.result;
+          // What the game read came from the copy: those are the bytes to keep.
+          if (fromCopy[path]) kept = {timestamp: new Date(), mode: regularFile, contents: FS.readFile(path)};
+          if (kept !== undefined) store.put(kept, path + ".damaged-" + stamp);
+          store.delete(path);
+        };
+        return finished(transaction);
+      }).then(function() {
+        if (local) forgetCopy(local, path);
+      });
+    };
+  },
+
+  // The game's frames on the canvas, at the page's scale.
+  //
+  // The window's pixels are already in the image data's byte order, so an
+  // ImageData over the heap itself needs no copy, and putImageData takes only
+  // the rectangle that changed. The canvas's backing store is the window's
+  // size, the game's times the scale; its CSS size stays the game's.
+  $sevenDownPresent__deps: ["$ENV"],
+  $sevenDownPresent__postset: "sevenDownPresent();",
+  $sevenDownPresent: function() {
+    "use strict";
+    // ?scale=1|2|3 in the page's address is the desktop's SEVENDOWN_SCALE.
+    var asked = new URLSearchParams(window.location.search).get("scale");
+    if (asked === "1" || asked === "2" || asked === "3") {
+      Module["preRun"] = [].concat(Module["preRun"] || [], [function() { ENV["SEVENDOWN_SCALE"] = asked; }]);
+    }
+
+    // A page that sizes the canvas by CSS keeps it so; otherwise it would
+    // grow with its backing store (the test SDL makes: a 1 x 1 canvas is 1 x 1).
+    var canvas = Module["canvas"];
+    if (canvas) {
+      var width = canvas.width, height = canvas.height;
+      canvas.width = canvas.height = 1;
+      var box = canvas.getBoundingClientRect();
+      if (Math.floor(box.width) === 1 && Math.floor(box.height) === 1) {
+        canvas.style.width = width + "px";
+        canvas.style.height = height + "px";
+      }
+      canvas.width = width;
+      canvas.height = height;
+    }
+
+    // The scale may have changed: the device pixel ratio (a zoom, another
+    // screen), or the page's layout, which says so with 'sevenDownScale'. A
+    // zoom also resizes the window, and the resolution's media query does not
+    // fire for every change (not for DevTools' emulated ratio). The ratio is
+    // watched here alone: a page laid out by it hears first, through
+    // Module.sevenDownRatioChanged.
+    var ratio = window.devicePixelRatio;
+    function told() {
+      ratio = window.devicePixelRatio;
+      if (Module["calledRun"] && Module["_SevenDownScaleChanged"]) Module["_SevenDownScaleChanged"]();
+    }
+    function ratioChanged() {
+      if (window.devicePixelRatio === ratio) return;
+      if (Module["sevenDownRatioChanged"]) Module["sevenDownRatioChanged"]();
+      told();
+    }
+    function watchRatio() {
+      var query = window.matchMedia("(resolution: " + window.devicePixelRatio + "dppx)");
+      query.addEventListener("change", function once() {
+        query.removeEventListener("change", once);
+        watchRatio();
+        ratioChanged();
+      });
+    }
+    if (window.matchMedia) watchRatio();
+    window.addEventListener("resize", ratioChanged);
+    window.addEventListener("sevenDownScale", told);
+
+    var shown = null;  // the ImageData over the surface put last time, and where
+    Module["sevenDownPut"] = function(pixels, width, height, x, y, w, h) {
+      var canvas = Module["canvas"];
+      // The heap's buffer is replaced when memory grows: the old view is dead.
+      if (!shown || shown.canvas !== canvas || shown.image.data.buffer !== HEAPU8.buffer || shown.pixels !== pixels ||
+          shown.image.width !== width || shown.image.height !== height) {
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+        shown = { canvas: canvas, context: canvas.getContext("2d"), pixels: pixels, image: new ImageData(bytes, width, height) };
+      }
+      shown.context.putImageData(shown.image, 0, 0, x, y, w, h);
+    };
+  },
+
+  // A page going away fires no more timers: SevenDownWatchPage's listener
+  // wakes the wait at once, so the end handlers run while the page is still
+  // there. The program runs on from a timer or an event, never from a
+  // promise: its end (exit's ExitStatus thrown through it) is then an
+  // event's error, which the page can take as the end it is (page.js); from
+  // a promise it would be an unhandled rejection on the console. A probe the
+  // page's tests may install (sevenDownWaitProbe) hears each wait's deadline,
+  // from which it tells the frames apart: inside the sleep's start, which
+  // runs once, where the import itself runs again as the stack is wound back.
+  SevenDownSleepUnlessWoken: function(ms, deadlineMs) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (typeof sevenDownWaitProbe == "function") sevenDownWaitProbe(deadlineMs);
+      function woken() {
+        clearTimeout(timer);
+        Module["sevenDownWake"] = null;
+        wakeUp();
+      }
+      var timer = setTimeout(woken, ms);
+      Module["sevenDownWake"] = woken;
+    });
+  },
+
+  // The program runs on from the event or timer that answers, for the
+  // reason the frame's wait gives; at once where the answer is there at
+  // once (the page going away).
+  SevenDownBeginSave__deps: ["$sevenDownStorage"],
+  SevenDownBeginSave: function(path, waitMs) {
+    return Asyncify.handleSleep(function(wakeUp) { Module["sevenDownBeginSave"](UTF8ToString(path), waitMs, wakeUp); });
+  },
+  SevenDownEndSave__deps: ["$sevenDownStorage"],
+  SevenDownEndSave: function() { Module["sevenDownEndSave"](); },
+  // The page may be gone before IndexedDB has the bytes, so they go to
+  // localStorage at once too.
+  SevenDownKeepSaved__deps: ["$sevenDownStorage"],
+  SevenDownKeepSaved: function(path, bytes, size) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size), wakeUp);
+    });
+  },
+  SevenDownReadFailed__deps: ["$sevenDownStorage"],
+  SevenDownReadFailed: function(path) { Module["sevenDownReadFailed"](UTF8ToString(path)); },
+
+  // Through Module, where the page's tests time it.
+  SevenDownPutArea__deps: ["$sevenDownPresent"],
+  SevenDownPutArea: function(pixels, width, height, x, y, w, h) { Module["sevenDownPut"](pixels, width, height, x, y, w, h); },
+  // What the page answers (its window.sevenDownShownScale(), where it
+  // defines one), else the device pixel ratio.
+  SevenDownShownScale__deps: ["$sevenDownPresent"],
+  SevenDownShownScale: function() {
+    if (typeof window.sevenDownShownScale === "function") return Number(window.sevenDownShownScale()) || 1;
+    return window.devicePixelRatio || 1;
+  },
+  // Framed like the box, a game pixel thick, the caption centred.
+  SevenDownDrawCaption: function(left, top, width, scale, caption) {
+    var context = Module["canvas"].getContext("2d");
+    var height = Math.min(20 * scale, top - scale);
+    if (height < 8) return;
+    context.save();
+    context.fillStyle = "#000";
+    context.fillRect(left - scale, top - scale - height, width + 2 * scale, height + scale);
+    context.fillStyle = "#dcdcdc";
+    context.fillRect(left, top - height, width, height - scale);
+    context.fillStyle = "#000";
+    context.font = "bold " + 12 * scale + "px sans-serif";
+    context.textAlign = "center";
+    context.textBaseline = "middle";
+    context.fillText(UTF8ToString(caption), left + width / 2, top - 1 - height / 2);
+    context.restore();
+  },
+
+  // A tab closed, navigated away or reloaded is what SIGTERM is on the
+  // desktop. The program is woken from its wait within the event, while a
+  // synchronous write (the localStorage copy of a save) still reaches the
+  // browser. A tab switched away plays on, as a covered window does; but a
+  // hidden page may be discarded without another event, so it saves first.
+  // After storage's own pagehide listener, which it needs first.
+  SevenDownWatchPage__deps: ["$sevenDownStorage"],
+  SevenDownWatchPage: function() {
+    function wake() {
+      if (Module["sevenDownWake"]) Module["sevenDownWake"]();
+    }
+    addEventListener("pagehide", function() {
+      Module["_SevenDownPageHidden"]();
+      wake();
+    });
+    addEventListener("visibilitychange", function() {
+      if (document.visibilityState != "hidden") return;
+      Module["_SevenDownSaveAsked"]();
+      wake();
+    });
+  },
+});
