@@ -20,6 +20,8 @@ EM_JS(double, ShownScale, (), {
 }  // namespace
 
 int DesktopScale(SDL_Window*) { return ScaleOfDpi(96.0 * ShownScale()); }
+// The canvas has no frame.
+PixelSize WindowFrame(SDL_Window*) { return {0, 0}; }
 
 // A box is drawn on the page's canvas, at its scale.
 void RegisterBoxWindow(SDL_Window*, int, int) {}
