@@ -246,7 +246,7 @@ async function arrowKeys(page) {
   const shot = await page.evaluate(() => document.getElementById("canvas").toDataURL("image/png"));
   const file = path.join(os.tmpdir(), `7down-level12-${process.pid}.png`);
   fs.writeFileSync(file, Buffer.from(shot.split(",")[1], "base64"));
-  const reader = path.join(__dirname, "..", "window", "read_arrows.py");
+  const reader = path.join(__dirname, "..", "linux", "read_arrows.py");
   let arrows = "";
   try {
     arrows = execFileSync("python3", [reader, file], { stdio: ["ignore", "pipe", "pipe"] }).toString().trim();
