@@ -3,7 +3,8 @@
 # docs/*@2x.png pixel for pixel: the menu, the score list, level 5 (above its
 # time bar) and the give-up box; a click on device pixel (720, 170) starts
 # the game. SEVENDOWN_SCALE=1 keeps it 720 x 340 there, and so does a screen
-# too small for the large window.
+# too small for the large window, whether the desktop's scale or the
+# player's SEVENDOWN_SCALE=2 asks for it.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 
@@ -70,3 +71,11 @@ desktop 1024x768x24 192
 start_game
 [ "$(client_size "$WINDOW")" = 720x340 ] || fail "client area $(client_size "$WINDOW") on a 1024 x 768 screen"
 log "a 1024 x 768 screen at 192 dpi: 720 x 340"
+stop_pid "$GAME_PID"
+wait_exit
+
+# 1440 x 680 would leave a 1280 x 800 screen, and its frame's buttons with it.
+desktop 1280x800x24 96
+SEVENDOWN_SCALE=2 start_game
+[ "$(client_size "$WINDOW")" = 720x340 ] || fail "client area $(client_size "$WINDOW") with SEVENDOWN_SCALE=2 on a 1280 x 800 screen"
+log "SEVENDOWN_SCALE=2 on a 1280 x 800 screen: 720 x 340"

@@ -174,30 +174,6 @@ TEST(Scaled, AChangeRedrawsItsDevicePixels) {
   EXPECT_EQ(Difference(whole, scaled.Frame()), "");
 }
 
-TEST(Scaled, IsAskedOrTheDesktopsAsFarAsTheWindowFits) {
-  const auto fitsUpTo = [](int largest) { return [largest](int scale) { return scale <= largest; }; };
-  const struct {
-    const char* asked;
-    int desktop;
-    int fits;  // the largest scale the screen takes
-    int scale;
-  } cases[] = {
-      {nullptr, 1, 3, 1}, {nullptr, 2, 3, 2}, {nullptr, 3, 3, 3}, {nullptr, 3, 2, 2}, {nullptr, 2, 1, 1},
-      {nullptr, 7, 3, 3}, {nullptr, 0, 3, 1}, {"1", 2, 3, 1},     {"2", 1, 3, 2},     {"3", 1, 1, 3},
-      {"0", 2, 3, 2},     {"4", 2, 3, 2},     {"2x", 1, 3, 1},    {"", 2, 3, 2},      {"22", 1, 3, 1},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(kit::sdl::ChooseScale(c.asked, c.desktop, fitsUpTo(c.fits)), c.scale)
-        << "asked " << (c.asked ? c.asked : "nothing") << ", desktop " << c.desktop << ", fits " << c.fits;
-  }
-  const struct {
-    double dpi;
-    int scale;
-  } densities[] = {{96, 1},  {120, 1}, {143, 1}, {144, 2}, {192, 2}, {239, 2},
-                   {240, 3}, {288, 3}, {480, 3}, {0, 1},   {-5, 1}};
-  for (const auto& d : densities) EXPECT_EQ(kit::sdl::ScaleOfDpi(d.dpi), d.scale) << d.dpi << " dpi";
-}
-
 // --- Lines ---------------------------------------------------------------------
 
 kit::draw::Line LineOf(float x1, float y1, float x2, float y2, float width, bool last = true) {

@@ -5,7 +5,7 @@
 # showing docs/menu.png and docs/scores.png with clicks at the game's own
 # pixels, and back at 192 dpi docs/scores@2x.png and docs/menu@2x.png with
 # clicks at twice those. With SEVENDOWN_SCALE=2 the window stays 1440 x 680
-# at 96 dpi: the player's scale whatever the screen.
+# at 96 dpi: the player's scale, as it fits the screen.
 #   test_dpi_change.sh <wine_game.sh> <output-dir>   (SEVENDOWN_DPI_CHANGE: the helper exe;
 #   a prefix at 192 dpi)
 source "$(dirname "$0")/../linux/lib.sh"

@@ -15,8 +15,7 @@ file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
 list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/posix_files_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_process_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unit/score_table_test.cpp)
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS windows/*_test.cpp)
-add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp
-  ${PROJECT_SOURCE_DIR}/src/kit/platforms/windows/window_dpi.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp)
 target_link_libraries(unit_tests PRIVATE sevendown_game sevendown_fake_kit sevendown_window_scale gtest_main)
 target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(unit_tests PRIVATE SEVENDOWN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
@@ -103,7 +102,7 @@ set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 
   RESOURCE_GROUPS wine:1)
 
 # On a 200 % desktop (a prefix of its own at 192 dpi): the 2x window and its
-# pictures, SEVENDOWN_SCALE=1, a screen too small for it; and a change of
+# pictures, SEVENDOWN_SCALE=1, screens too small for it; and a change of
 # density sent by a helper as Windows would when the window is dragged onto
 # a screen of another.
 set(SEVENDOWN_WINE_PREFIX_192 ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-192)

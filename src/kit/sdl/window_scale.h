@@ -3,17 +3,36 @@
 // larger, sharp; the game sees its own pixels only.
 #pragma once
 
-#include <functional>
-
 namespace kit::sdl {
 
 inline constexpr int largestScale = 3;
 
-// SEVENDOWN_SCALE ("1", "2" or "3") as the player asked, whatever the
-// screen; else the desktop's scale (rounded to a whole one, 1 to 3), or the
-// largest below it at which fits says the window fits the screen. Anything
-// else in the variable is not asked.
-int ChooseScale(const char* asked, int desktop, const std::function<bool(int)>& fits);
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+// What the window system says of the screen a window is on (or is about
+// to be on), in device pixels.
+struct ScreenFacts {
+  int desktop = 1;       // the desktop's scale there (DesktopScale)
+  bool bounded = false;  // whether usable limits the window's size
+  PixelSize usable;      // the area of the screen a window can take
+  PixelSize frame;       // what the window's frame adds to its size
+};
+
+// SEVENDOWN_SCALE's value (or null), and whether the window is on a real
+// screen: SDL's dummy driver has none, and there the scale asked is taken
+// as it is, whatever size its pretend screen has.
+struct AskedScale {
+  const char* value = nullptr;
+  bool onScreen = true;
+};
+
+// The scale of a window of game pixels: the one asked ("1", "2" or "3";
+// anything else is not asked), else the desktop's rounded into 1 to 3; on a
+// real screen lowered until the window with its frame fits the usable area.
+int DecideScale(const AskedScale& asked, PixelSize game, const ScreenFacts& screen);
 
 // A device coordinate as the game's: divided by the scale, rounded down, so
 // that every device pixel of a game pixel is that pixel.

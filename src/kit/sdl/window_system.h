@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kit/sdl/icon_image.h"
+#include "kit/sdl/window_scale.h"
 
 namespace kit::sdl {
 
@@ -63,10 +64,16 @@ bool GameWindowGone();
 // How many device pixels the desktop asks for per pixel of a program drawn
 // at the plain density (96 dpi), for the game's window, made and not yet
 // shown: rounded to a whole scale of 1 to 3 (a 150 % desktop is 2, 125 %
-// is 1); 1 where the desktop says nothing. The kit asks again when the
-// window moves to another display (SDL_WINDOWEVENT_DISPLAY_CHANGED), which
-// a platform whose scale changes otherwise can push.
+// is 1); 1 where the desktop says nothing. Whether the window fits the
+// screen at it is not asked here: the kit decides that (screen_scale.h).
+// The kit asks again when the window moves to another display
+// (SDL_WINDOWEVENT_DISPLAY_CHANGED), which a platform whose scale changes
+// otherwise can push.
 int DesktopScale(SDL_Window* window);
+// What the window's frame adds to its width and height, in device pixels
+// at its density; before the window manager has framed it, as much as a
+// frame takes at most.
+PixelSize WindowFrame(SDL_Window* window);
 // The same for a box's window (RegisterBoxWindow), which has its own
 // density where the desktop gives each screen one: width x height is its
 // size in the game's pixels, which it keeps at every scale; nullptr forgets
@@ -123,9 +130,10 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
 // the page's image data's.
 void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool whole);
 
-// The area of the display a window can take, in device pixels, for the
-// largest scale that fits; false where the scale has no such limit (in the
-// browser the canvas keeps the game's CSS size at every scale).
+// The area of the display a window can take, in device pixels, which the
+// window with its frame must fit at its scale; false where the scale has no
+// such limit (in the browser the canvas keeps the game's CSS size at every
+// scale).
 bool UsableScreenArea(int display, SDL_Rect& area);
 
 }  // namespace kit::sdl

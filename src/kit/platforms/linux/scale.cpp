@@ -57,6 +57,10 @@ int DesktopScale(SDL_Window* window) {
   return ScaleOfDpi(dpi);
 }
 
+// A title bar and thin borders: the window is sized and placed before the
+// window manager frames it, and frames differ from one to the next.
+PixelSize WindowFrame(SDL_Window*) { return {16, 48}; }
+
 // One density for every window, a box's as the game's.
 void RegisterBoxWindow(SDL_Window*, int, int) {}
 

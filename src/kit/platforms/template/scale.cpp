@@ -8,6 +8,9 @@
 namespace kit::sdl {
 
 int DesktopScale(SDL_Window*) { return 1; }
+// A real one says what the window manager's frame adds, for the scale to
+// leave room for it on the screen (UsableScreenArea).
+PixelSize WindowFrame(SDL_Window*) { return {0, 0}; }
 void RegisterBoxWindow(SDL_Window*, int, int) {}
 
 }  // namespace kit::sdl

@@ -10,6 +10,8 @@
 namespace kit::sdl {
 
 int DesktopScale(SDL_Window*) { return ScaleOfDpi(96.0 * SevenDownShownScale()); }
+// The canvas has no frame.
+PixelSize WindowFrame(SDL_Window*) { return {0, 0}; }
 
 // A box is drawn on the page's canvas, at its scale.
 void RegisterBoxWindow(SDL_Window*, int, int) {}

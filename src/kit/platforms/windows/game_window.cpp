@@ -7,6 +7,7 @@
 #include <SDL_syswm.h>
 
 #include "kit/platforms/windows/window_dpi.h"
+#include "kit/sdl/screen_scale.h"
 #include "kit/sdl/window_system.h"
 
 #ifndef WM_GETDPISCALEDSIZE
@@ -38,11 +39,13 @@ bool HandleDensityChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case WM_GETDPISCALEDSIZE: {
       // Asked while the window is dragged onto a screen of another density:
-      // the size at that density's scale, so that the rectangle the change
-      // suggests is the game's (SDL's answer keeps the size it has).
+      // the size at the scale the kit will take once WM_DPICHANGED has
+      // announced that density, so that the rectangle the change suggests
+      // is the game's (SDL's answer keeps the size it has).
       const auto dpi = static_cast<UINT>(wParam);
       const SIZE size = scaled->size;
-      const int scale = ScaleAt(SDL_getenv("SEVENDOWN_SCALE"), dpi, size, RoomAt(window, dpi, nullptr));
+      const int scale = DecideScale(PlayersScale(), {static_cast<int>(size.cx), static_cast<int>(size.cy)},
+                                    FactsOnScreen(scaled->window, ScaleOfDpi(dpi), FrameAt(window, dpi)));
       *reinterpret_cast<SIZE*>(lParam) = OuterSize(window, dpi, {size.cx * scale, size.cy * scale});
       result = TRUE;
       return true;
@@ -96,13 +99,6 @@ UINT DpiOf(SDL_Window* window) {
   const ScaledWindow* scaled = Registered(window);
   if (scaled && scaled->announcedDpi) return scaled->announcedDpi;
   return WindowDpi(WindowHandle(window));
-}
-
-SIZE GameSizeOf(SDL_Window* window) {
-  if (const ScaledWindow* scaled = Registered(window)) return scaled->size;
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  return {width, height};
 }
 
 }  // namespace kit::sdl

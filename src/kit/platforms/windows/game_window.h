@@ -43,8 +43,4 @@ bool HandleDensityChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 // (WM_DPICHANGED), else what it says for the window.
 UINT DpiOf(SDL_Window* window);
 
-// Its size in the game's pixels: the game's window's as it was made, a
-// box's as registered; any other window's own.
-SIZE GameSizeOf(SDL_Window* window);
-
 }  // namespace kit::sdl

@@ -1,5 +1,4 @@
-// The desktop's scale on Windows: the window's density, as far as the
-// window with its frame fits the work area of its screen. The game is
+// The desktop's scale on Windows: the window's density. The game is
 // DPI-aware per monitor (its manifest), so nothing stretches it.
 #include "kit/platforms/windows/game_window.h"
 #include "kit/platforms/windows/window_dpi.h"
@@ -7,11 +6,11 @@
 
 namespace kit::sdl {
 
-int DesktopScale(SDL_Window* window) {
+int DesktopScale(SDL_Window* window) { return WindowHandle(window) ? ScaleOfDpi(DpiOf(window)) : 1; }
+
+PixelSize WindowFrame(SDL_Window* window) {
   const HWND handle = WindowHandle(window);
-  if (!handle) return 1;
-  const UINT dpi = DpiOf(window);
-  return ScaleAt(nullptr, dpi, GameSizeOf(window), RoomAt(handle, dpi, nullptr));
+  return handle ? FrameAt(handle, DpiOf(window)) : PixelSize{};
 }
 
 // A box's window is remembered for the same change of density as the game's.

@@ -1,11 +1,7 @@
-// The density of a window and the room on its screen. The per-window calls
+// The density of a window and what its frame takes. The per-window calls
 // are looked up: Windows before 10 1607 lacks them, and there the desktop's
 // density is every window's.
 #include "kit/platforms/windows/window_dpi.h"
-
-#include <climits>
-
-#include "kit/sdl/window_scale.h"
 
 namespace kit::sdl {
 namespace {
@@ -19,12 +15,6 @@ Function User32(const char* name) {
 }
 
 }  // namespace
-
-int ScaleAt(const char* asked, UINT dpi, SIZE game, const ScreenRoom& room) {
-  return ChooseScale(asked, ScaleOfDpi(dpi), [&](int scale) {
-    return game.cx * scale + room.frame.cx <= room.work.cx && game.cy * scale + room.frame.cy <= room.work.cy;
-  });
-}
 
 UINT WindowDpi(HWND window) {
   static const auto forWindow = User32<DpiForWindow>("GetDpiForWindow");
@@ -47,17 +37,9 @@ SIZE OuterSize(HWND window, UINT dpi, SIZE client) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-ScreenRoom RoomAt(HWND window, UINT dpi, const RECT* where) {
-  ScreenRoom room{OuterSize(window, dpi, {0, 0}), {0, 0}};
-  const HMONITOR monitor =
-      where ? MonitorFromRect(where, MONITOR_DEFAULTTONEAREST) : MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  if (monitor && GetMonitorInfoW(monitor, &info))
-    room.work = {info.rcWork.right - info.rcWork.left, info.rcWork.bottom - info.rcWork.top};
-  else
-    room.work = {LONG_MAX, LONG_MAX};  // unknown: anything fits
-  return room;
+PixelSize FrameAt(HWND window, UINT dpi) {
+  const SIZE frame = OuterSize(window, dpi, {0, 0});
+  return {static_cast<int>(frame.cx), static_cast<int>(frame.cy)};
 }
 
 }  // namespace kit::sdl
