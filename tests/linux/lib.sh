@@ -230,8 +230,8 @@ start_playing() {
 
 # game_to_level_4 <name>: from the menu, a game given up on level 4 whose
 # name goes into the table, and back on the menu.
-game_to_level_4() {
-  play_from_menu
+# levels_1_to_3: from level 1, its answer and the next two's, each taken.
+levels_1_to_3() {
   type_text 7
   keys Down                      # 1
   solved
@@ -239,6 +239,11 @@ game_to_level_4() {
   solved
   keys space space space space space space space space space space   # 3
   solved
+}
+
+game_to_level_4() {
+  play_from_menu
+  levels_1_to_3
   keys Escape
   answer_box Return              # "Wirklich aufgeben?" OK
   solved

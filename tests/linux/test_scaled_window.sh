@@ -41,13 +41,7 @@ xdotool mousemove --window "$WINDOW" 1400 40
 pixel_becomes level1 0 677 0,0,0 || fail "the click at (720, 170) started no game"
 top_changes "after the click at (720, 170)"
 log "a click at device pixel (720, 170) starts the game"
-type_text 7
-keys Down
-solved
-type_text 42
-solved
-keys space space space space space space space space space space
-solved
+levels_1_to_3
 keys Up Up Down Down Left Right Left Right
 type_text ba
 solved

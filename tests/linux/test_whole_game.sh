@@ -27,13 +27,7 @@ TOP_MARK=$(top_mark)
 xdotool click 1
 top_changes "after a click on Spielen"
 shot level1 >/dev/null
-type_text 7
-keys Down                       # 1
-solved
-type_text 42                    # 2
-solved
-keys space space space space space space space space space space   # 3
-solved
+levels_1_to_3
 keys Up Up Down Down Left Right Left Right
 type_text ba                    # 4
 solved
