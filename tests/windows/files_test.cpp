@@ -66,8 +66,10 @@ bool StartUnix(const std::filesystem::path& program, std::wstring arguments, con
   return true;
 }
 
-bool Within2s(const std::function<bool()>& seen) {
-  for (int tries = 0; tries < 200; ++tries) {
+// Within 30 s: a Linux tool started from under wine may be slow to come on
+// a busy machine; the wait ends as soon as it is seen.
+bool WithinAWhile(const std::function<bool()>& seen) {
+  for (int tries = 0; tries < 3000; ++tries) {
     if (seen()) return true;
     Sleep(10);
   }
@@ -89,7 +91,7 @@ class Link {
       failure = "no target to link to";
     } else if (StartUnix(L"Z:\\bin\\ln", L"-s " + std::filesystem::path(target).generic_wstring(), link_)) {
       wine_ = true;
-      if (!Within2s([&] { return FinalPathOf(link_) == reached; })) failure = "ln made no link";
+      if (!WithinAWhile([&] { return FinalPathOf(link_) == reached; })) failure = "ln made no link";
     } else if (!CreateSymbolicLinkW(link_.c_str(), std::filesystem::path(target).make_preferred().c_str(),
                                     SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
       failure = "this account may not make links: " + std::to_string(GetLastError());
@@ -104,7 +106,7 @@ class Link {
     std::filesystem::create_directories(target_.parent_path(), ignored);
     if (!std::filesystem::exists(target_, ignored)) WriteBytes(target_, "");
     if (StartUnix(L"Z:\\bin\\rm", L"-f", link_))
-      Within2s([&] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
+      WithinAWhile([&] { return GetFileAttributesW(link_.c_str()) == INVALID_FILE_ATTRIBUTES; });
   }
   std::string failure;  // "" once the link leads to its target
 
@@ -325,7 +327,7 @@ bool WineRunsAsRoot() {
 // chmod from wine, done once what it is for holds.
 void ChangeMode(const char* mode, const std::filesystem::path& name, const std::function<bool()>& done) {
   ASSERT_TRUE(StartUnix(L"Z:\\bin\\chmod", std::wstring(mode, mode + std::strlen(mode)), name)) << "no wine";
-  ASSERT_TRUE(Within2s(done)) << "chmod " << mode << " had no effect";
+  ASSERT_TRUE(WithinAWhile(done)) << "chmod " << mode << " had no effect";
 }
 
 bool Opens(const std::filesystem::path& name, DWORD access) {
