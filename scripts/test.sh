@@ -34,7 +34,6 @@ last_line() {
 }
 trap last_line EXIT
 
-
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 cd "$root"
 fuzzer=$root/build/fuzz/tests/load_scores_fuzz
