@@ -3,7 +3,8 @@
 
 The arrows are the small grey line centred on y = 272. Neighbouring glyphs
 may share columns ("<^") or touch ("vv"), so the glyphs are the connected
-pieces of ink, and a piece as wide as several glyphs is cut into equal parts.
+pieces of ink, and a piece as wide as several glyphs is cut into equal parts,
+as many in all as the string has arrows.
 Each glyph is told apart by the ink on its own top and bottom rows.
 
     read_arrows.py shot.png  ->  prints e.g. "<^>v<<..."
@@ -41,16 +42,27 @@ def pieces(points):
     return sorted(found, key=lambda p: min(x for x, _ in p))
 
 
+COUNT = 15  # the game's arrow string is always this long
+
+
 def glyphs(points):
     found = pieces(points)
-    widths = sorted(max(x for x, _ in p) - min(x for x, _ in p) + 1 for p in found)
-    single = widths[len(widths) // 2]
-    for piece in found:
+    widths = [max(x for x, _ in p) - min(x for x, _ in p) + 1 for p in found]
+    single = sorted(widths)[len(widths) // 2]
+    parts = [max(1, round(width / single)) for width in widths]
+    # Where many glyphs touch, the median piece is itself more than one and
+    # the estimate falls short or over: the widest parts take one more, the
+    # narrowest one fewer, until the line holds its fifteen.
+    while found and sum(parts) < COUNT:
+        i = max(range(len(parts)), key=lambda k: widths[k] / parts[k])
+        parts[i] += 1
+    while sum(parts) > COUNT and any(n > 1 for n in parts):
+        i = min((k for k in range(len(parts)) if parts[k] > 1), key=lambda k: widths[k] / parts[k])
+        parts[i] -= 1
+    for piece, width, count in zip(found, widths, parts):
         lo = min(x for x, _ in piece)
-        width = max(x for x, _ in piece) - lo + 1
-        parts = max(1, round(width / single))
-        for i in range(parts):
-            a, b = lo + width * i / parts, lo + width * (i + 1) / parts
+        for i in range(count):
+            a, b = lo + width * i / count, lo + width * (i + 1) / count
             yield {(x, y) for x, y in piece if a <= x < b}
 
 
