@@ -57,7 +57,7 @@ cat >"$WORK/victim-bin/Xvfb" <<EOF
 "$real_xvfb" "\$@" &
 pid=\$!
 trap 'kill -TERM \$pid 2>/dev/null' TERM
-sleep "0.\$((RANDOM % 400))"
+sleep "\$(printf '0.%03d' \$((RANDOM % 400)))"
 kill -s "\$( ((RANDOM % 2)) && echo KILL || echo TERM)" "\$pid" 2>/dev/null
 wait "\$pid"
 EOF
@@ -70,7 +70,7 @@ session() {
   local dir=$1 mark=$$-$BASHPID-$RANDOM
   X_SESSION_TRIES=1 x_session_start "$dir" 2>"$dir.err" || { echo "start failed: $(cat "$dir.err")"; return; }
   xprop -root -f _SEVENDOWN_MARK 8s -set _SEVENDOWN_MARK "$mark" || { echo "no server on $DISPLAY"; x_session_stop; return; }
-  sleep "0.$((RANDOM % 300))"
+  sleep "$(printf '0.%03d' $((RANDOM % 300)))"
   local seen
   seen=$(xprop -root _SEVENDOWN_MARK 2>&1 || true)
   case $((RANDOM % 3)) in
