@@ -154,9 +154,9 @@ click_at() {
 type_name() {
   local name=$1 i before
   for ((i = 0; i < ${#name}; i++)); do
-    before=$(name_line_mark)
+    before=$(area_mark "$NAME_AREA")
     xdotool type "${name:i:1}"
-    name_line_changes "$before"
+    area_changes "$NAME_AREA" "$before" "the name did not show a typed letter"
   done
 }
 
@@ -177,36 +177,32 @@ enter_name_and_end() {
 
 focus_game() { xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true; sleep 0.1; }
 
-# The top of the window, where the play screen names the level (and the
-# name entry the level reached), as a checksum.
-top_mark() {
+# Where the play screen names the level (and the name entry the level
+# reached), and the name entry's line, where the name shows as it is typed.
+TOP_AREA=100%x28%+0+0
+NAME_AREA=720x60+0+150
+# area_mark <area>: that part of the window (WxH+X+Y), as a checksum.
+area_mark() {
   local file
-  file=$(shot top)
-  convert "$file" -crop 100%x28%+0+0 +repage -depth 8 rgb:- | md5sum
+  file=$(shot area)
+  convert "$file" -crop "$1" +repage -depth 8 rgb:- | md5sum
 }
-# top_changes: within 30 s the top differs from TOP_MARK, which is then
-# what it shows now.
+# area_changes <area> <mark> <what>: within 30 s the area differs from the
+# mark; what it shows then in AREA_MARK.
+area_changes() {
+  for _ in $(seq 150); do
+    AREA_MARK=$(area_mark "$1")
+    [ "$AREA_MARK" != "$2" ] && return 0
+    sleep 0.2
+  done
+  fail "$3"
+}
+top_mark() { area_mark "$TOP_AREA"; }
+# top_changes <when>: within 30 s the top differs from TOP_MARK, which is
+# then what it shows now.
 top_changes() {
-  local mark
-  for _ in $(seq 150); do
-    mark=$(top_mark)
-    [ "$mark" != "$TOP_MARK" ] && { TOP_MARK=$mark; return 0; }
-    sleep 0.2
-  done
-  fail "the top of the window did not change ($1)"
-}
-# The name entry's line, where the name shows as it is typed.
-name_line_mark() {
-  local file
-  file=$(shot name)
-  convert "$file" -crop 720x60+0+150 +repage -depth 8 rgb:- | md5sum
-}
-name_line_changes() {
-  for _ in $(seq 150); do
-    [ "$(name_line_mark)" != "$1" ] && return 0
-    sleep 0.2
-  done
-  fail "the name did not show a typed letter"
+  area_changes "$TOP_AREA" "$TOP_MARK" "the top of the window did not change ($1)"
+  TOP_MARK=$AREA_MARK
 }
 
 # solved: the level's answer has been taken, the next level (or the name
@@ -278,15 +274,19 @@ DOCS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs" && pwd)
 same_picture() {
   local take=$1 name=$2 picture=$3 crop=${4:-} file differ=
   [ -f "$picture" ] || picture=$DOCS/$picture
+  local expected=$picture
+  if [ -n "$crop" ]; then
+    expected=$OUT/picture-crop.png
+    convert "$picture" -crop "$crop" +repage "$expected"
+  fi
   for _ in $(seq 100); do
     file=$("$take" "$name")
+    local taken=$file
     if [ -n "$crop" ]; then
-      convert "$file" -crop "$crop" +repage "$OUT/shot-crop.png"
-      convert "$picture" -crop "$crop" +repage "$OUT/picture-crop.png"
-      differ=$(compare -metric AE "$OUT/picture-crop.png" "$OUT/shot-crop.png" null: 2>&1) || true
-    else
-      differ=$(compare -metric AE "$picture" "$file" null: 2>&1) || true
+      taken=$OUT/shot-crop.png
+      convert "$file" -crop "$crop" +repage "$taken"
     fi
+    differ=$(compare -metric AE "$expected" "$taken" null: 2>&1) || true
     [ "$differ" = 0 ] && { log "$(basename "$picture"), pixel for pixel${crop:+ (within $crop)}"; return 0; }
     sleep 0.2
   done
