@@ -208,12 +208,10 @@ std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& pa
   // A save that follows a link to a name not there yet makes that name, empty,
   // to learn where the link ends, and removes it again at once: an empty file
   // is looked at again for a moment before it counts, so that another copy
-  // starting then does not stop on it. Half a second, as that save may be
-  // slow to come back on a busy machine; a file that stays empty is damaged
-  // anyway.
-  for (int look = 0; found.file && found.size == 0 && look < 50; ++look) {
+  // starting then does not stop on it.
+  for (int look = 0; found.file && found.size == 0 && look < 20; ++look) {
     std::fclose(found.file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     found = OpenExistingFile(path);
   }
   if (found.file) return std::make_unique<FileStream>(kit, path, name, found.file, found.size);
