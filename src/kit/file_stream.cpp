@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include "kit/platform.h"
@@ -205,15 +204,6 @@ class ReplacingStream final : public Stream {
 std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& path, const std::string& name,
                                        std::string& why) {
   ExistingFile found = OpenExistingFile(path);
-  // A save that follows a link to a name not there yet makes that name, empty,
-  // to learn where the link ends, and removes it again at once: an empty file
-  // is looked at again for a moment before it counts, so that another copy
-  // starting then does not stop on it.
-  for (int look = 0; found.file && found.size == 0 && look < 20; ++look) {
-    std::fclose(found.file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    found = OpenExistingFile(path);
-  }
   if (found.file) return std::make_unique<FileStream>(kit, path, name, found.file, found.size);
   why = found.reason;
   if (found.absent) return nullptr;

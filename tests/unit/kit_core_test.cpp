@@ -86,31 +86,9 @@ TEST(Streams, BytesLeftCountsWhatAReadCanStillTake) {
   EXPECT_TRUE(kit.errors.empty());
 }
 
-// A save following a link to a name not there yet makes that name for a
-// moment, empty: a copy starting then takes it for what comes after.
-TEST(Streams, AnEmptyFileIsLookedAtAgainBeforeItCounts) {
-  for (const bool goes : {true, false}) {
-    SCOPED_TRACE(goes ? "removed at once" : "whole at once");
-    FakeKit kit;
-    const auto path = kit.FileRoot() / "H.score";
-    WriteBytes(path, "");
-    std::thread save([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (goes)
-        std::filesystem::remove(path);
-      else
-        WriteBytes(path, std::string("\x07\x00\x00\x00", 4));
-    });
-    auto in = kit.OpenForReadWrite(u"H.score");
-    save.join();
-    if (goes) {
-      EXPECT_EQ(in, nullptr);
-    } else {
-      ASSERT_TRUE(in);
-      EXPECT_EQ(in->ReadInt(), 7);
-    }
-  }
-  // One that stays empty is what it is: the read error at its first read.
+// An empty file is there: the read error at its first read, not a missing
+// file's default rows.
+TEST(Streams, AnEmptyFileIsTheReadError) {
   FakeKit kit;
   WriteBytes(kit.FileRoot() / "H.score", "");
   auto in = kit.OpenForReadWrite(u"H.score");

@@ -1,8 +1,10 @@
 // The kit's files and saves on POSIX: what is no regular file, mode bits,
 // links, another user, the folder's flock. What every platform shares is in
 // kit_core_test.cpp.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "end_status.h"
 #include "fake/fake_kit.h"
@@ -119,6 +122,31 @@ TEST(Streams, WhatIsNotThereOrNoFileDoesNotOpenAndNothingBlocks) {
   }
 }
 
+// The names made in a folder while it was watched, in order.
+class MadeNames {
+ public:
+  explicit MadeNames(const std::filesystem::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_CREATE);
+  }
+  ~MadeNames() {
+    if (fd_ >= 0) close(fd_);
+  }
+  std::vector<std::string> Seen() const {
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        names.emplace_back(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    return names;
+  }
+
+ private:
+  int fd_;
+};
+
 mode_t ModeOf(const std::filesystem::path& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
@@ -204,7 +232,11 @@ TEST(ReplacingWrite, ALinkIsSavedThroughToTheFileItEndsAt) {
     for (const auto& [name, to] : c.links)
       std::filesystem::create_symlink(to[0] == '@' ? root.string() + to.substr(1) : to, root / name);
     const auto rootBefore = Listing(root);
+    const MadeNames made(root / "sync");
     EXPECT_EQ(Save(kit), 0);
+    // The target's name comes only with the rename, whole: a copy starting
+    // meanwhile never finds it empty.
+    EXPECT_EQ(made.Seen(), std::vector<std::string>{"scores.tmp"});
     EXPECT_TRUE(kit.errors.empty()) << kit.errors.front();
     EXPECT_EQ(ReadBytes(target), "new");
     const mode_t mask = umask(0);
@@ -214,6 +246,38 @@ TEST(ReplacingWrite, ALinkIsSavedThroughToTheFileItEndsAt) {
     // Nothing beside the links, and only the file in the folder it is in.
     EXPECT_EQ(Listing(root), rootBefore);
     EXPECT_EQ(Listing(root / "sync"), std::set<std::string>{"scores"});
+  }
+}
+
+// In a shared folder with the sticky bit the kernel may refuse to follow a
+// stranger's link (fs.protected_symlinks): a save through one that leads to
+// nothing yet, which it follows itself, gets the kernel's answer for the same
+// link leading to a file.
+TEST(ReplacingWrite, AStrangersLinkInAStickySharedFolderIsFollowedAsTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a stranger's link";
+  for (const bool targetThere : {true, false}) {
+    SCOPED_TRACE(targetThere ? "to a file" : "to nothing yet");
+    FakeKit kit;
+    const auto root = kit.FileRoot();
+    WriteBytes(root / "theirs", "old");
+    ASSERT_EQ(chmod(root.c_str(), 01777), 0);
+    const auto made = fake::AsOtherUser([&] {
+      return symlink("theirs", (root / "H.score").c_str()) == 0 ? std::string("made") : std::strerror(errno);
+    });
+    if (!made) GTEST_SKIP() << "cannot run a child as nobody here";
+    ASSERT_EQ(*made, "made");
+    const int opened = open((root / "H.score").c_str(), O_PATH | O_CLOEXEC);
+    const bool followed = opened >= 0;
+    if (followed) close(opened);
+    if (!targetThere) std::filesystem::remove(root / "theirs");
+    EXPECT_EQ(Save(kit), followed ? 0 : -1);
+    if (followed) {
+      EXPECT_TRUE(kit.errors.empty());
+      EXPECT_EQ(ReadBytes(root / "theirs"), "new");
+    } else {
+      EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream (\"H.score\": Permission denied)"});
+      EXPECT_EQ(std::filesystem::exists(root / "theirs"), targetThere);
+    }
   }
 }
 

@@ -100,24 +100,7 @@ class PosixSaveFiles final : public SaveFiles {
       return FollowTo(path, found.Get(), target);
     }
     if (errno != ENOENT) return SystemReason(errno);
-    struct stat link {};
-    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-      target = path;  // a name not there yet
-      return {};
-    }
-    // A link to nothing yet: creating its target lets the kernel follow it.
-    // Only the name is wanted; the content comes whole with the rename, so
-    // the empty file goes again at once.
-    const Fd created = Open(path, O_WRONLY | O_CREAT | O_NONBLOCK, 0600);
-    struct stat info {};
-    if (!created || fstat(created.Get(), &info) != 0) return SystemReason(errno);
-    if (!S_ISREG(info.st_mode)) return notRegularFile;
-    if (std::string failure = FollowTo(path, created.Get(), target); !failure.empty()) return failure;
-    struct stat there {};
-    if (info.st_size == 0 && lstat(target.c_str(), &there) == 0 && there.st_dev == info.st_dev &&
-        there.st_ino == info.st_ino)
-      unlink(target.c_str());
-    return {};
+    return FollowToNothing(path, target);
   }
 
   // The lock is on the target's folder: it outlives the rename (a lock on
@@ -242,6 +225,27 @@ class PosixSaveFiles final : public SaveFiles {
       return {};
     }
     return "cannot follow the link: " + SystemReason(error);
+  }
+
+  // A link to a name not there yet, followed link by link, so that the name
+  // is made only by the rename, whole: another copy starting meanwhile finds
+  // nothing there, not an empty file. The open that found nothing has
+  // already passed every link the kernel refuses to follow (a stranger's in
+  // a shared sticky folder).
+  static std::string FollowToNothing(std::filesystem::path path, std::filesystem::path& target) {
+    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit
+      struct stat link {};
+      if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        // A name not there yet; a folder not there is the lock's error.
+        target = std::move(path);
+        return {};
+      }
+      std::error_code error;
+      const std::filesystem::path to = std::filesystem::read_symlink(path, error);
+      if (error) return error.message();
+      path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return SystemReason(ELOOP);
   }
 
   Fd folder_;              // the target's folder, locked once flock took it

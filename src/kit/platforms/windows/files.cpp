@@ -283,7 +283,9 @@ class WindowsSaveFiles final : public SaveFiles {
 
   // A link to nothing yet: creating the file lets the system follow it.
   // Only the name is wanted; the content comes whole with the move, so the
-  // empty file goes again at once.
+  // empty file goes again at once. Unlike on Linux the link is not followed
+  // by hand: wine shows its text to no call, so a copy starting in these
+  // microseconds can find the empty file.
   static std::string FollowToNew(const std::filesystem::path& path, std::filesystem::path& target) {
     const Handle created = Open(path, GENERIC_READ | DELETE, OPEN_ALWAYS);
     if (!created) return SystemReason(GetLastError());
