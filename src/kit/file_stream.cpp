@@ -201,6 +201,17 @@ class ReplacingStream final : public Stream {
 
 }  // namespace
 
+Found LookAtByStatus(const std::filesystem::path& path) {
+  std::error_code error;
+  switch (std::filesystem::status(path, error).type()) {
+    case std::filesystem::file_type::not_found: return Found::nothing;
+    case std::filesystem::file_type::none: return Found::unreachable;
+    case std::filesystem::file_type::regular: return Found::file;
+    case std::filesystem::file_type::directory: return Found::folder;
+    default: return Found::other;
+  }
+}
+
 std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& path, const std::string& name,
                                        std::string& why) {
   ExistingFile found = OpenExistingFile(path);

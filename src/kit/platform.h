@@ -29,6 +29,9 @@ inline constexpr const char* notRegularFile = "not a regular file";
 // looked into), which is no reason to take it for a missing one.
 enum class Found { nothing, file, folder, other, unreachable };
 Found LookAt(const std::filesystem::path& path);
+// The answer where the standard library sees links and files as the system
+// does (POSIX): what LookAt may return there.
+Found LookAtByStatus(const std::filesystem::path& path);
 
 struct ExistingFile {
   std::FILE* file = nullptr;  // the caller's to close

@@ -100,12 +100,7 @@ class WebSaveFiles final : public SaveFiles {
 
 }  // namespace
 
-Found LookAt(const std::filesystem::path& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR ? Found::nothing : Found::unreachable;
-  if (S_ISREG(info.st_mode)) return Found::file;
-  return S_ISDIR(info.st_mode) ? Found::folder : Found::other;
-}
+Found LookAt(const std::filesystem::path& path) { return LookAtByStatus(path); }
 
 ExistingFile OpenExistingFile(const std::filesystem::path& path) {
   struct stat info {};
