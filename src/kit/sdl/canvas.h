@@ -58,6 +58,9 @@ class Canvas {
   // A white image whose alpha is coverage, tinted with color and blended at
   // (x, y) as SDL blends such a texture.
   void Coverage(const std::uint8_t* alpha, int width, int height, int x, int y, SDL_Color color);
+  // width x height pixels, 0xAARRGGBB with straight alpha, laid at (x, y)
+  // over what is there by their alpha, as SDL blits such a surface.
+  void Picture(const std::uint32_t* argb, int width, int height, int x, int y);
   // For drawing that only SDL's renderer can do: ready for it, and ordered
   // with what is drawn here. Its textures go before the canvas.
   SDL_Renderer* Renderer();
