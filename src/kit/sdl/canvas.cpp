@@ -24,11 +24,9 @@ inline std::uint32_t BlendChannel(std::uint32_t ink, std::uint32_t alpha, std::u
   return src + (255 - alpha) * dst / 255;
 }
 
-// Untinted (white ink, or a picture of its own colours), SDL takes its
-// vectorised per-pixel alpha blit, which scales both terms by 1/256 and
-// truncates each. The browser's SDL has only its C blit, which truncates
-// once, after the sum: the kit keeps to the vectorised one everywhere, so
-// that the page's boxes and text are the desktop's, pixel for pixel.
+// Untinted (white ink, a picture's own colours), SDL takes its vectorised
+// per-pixel alpha blit, which scales both terms by 1/256 and truncates each;
+// in the browser too, whose SDL would truncate only their sum.
 inline std::uint32_t BlendOverChannel(std::uint32_t src, std::uint32_t alpha, std::uint32_t dst) {
   return ((src * alpha) >> 8) + ((dst * (255 - alpha)) >> 8);
 }
@@ -309,14 +307,14 @@ void Canvas::Coverage(const std::uint8_t* alpha, int width, int height, int x, i
   }
 }
 
-void Canvas::Picture(const std::uint32_t* argb, int width, int height, int x, int y) {
-  const PixelRect area = PixelRect{x, y, x + width, y + height}.Intersect(clip_);
-  if (area.Empty()) return;
+void Canvas::Picture(std::span<const std::uint32_t> argb, const PixelRect& at) {
+  const PixelRect area = at.Intersect(clip_);
+  if (area.Empty() || argb.size() != static_cast<std::size_t>(at.Width()) * at.Height()) return;
   Flush();
   MarkInked(area);
   const SDL_PixelFormat& format = *format_;
   for (int row = area.top; row < area.bottom; ++row) {
-    const std::uint32_t* src = argb + static_cast<std::ptrdiff_t>(row - y) * width + (area.left - x);
+    const std::uint32_t* src = &argb[static_cast<std::size_t>(row - at.top) * at.Width() + (area.left - at.left)];
     for (std::uint32_t* dst = Row(row) + area.left; dst != Row(row) + area.right; ++dst, ++src) {
       const std::uint32_t alpha = *src >> 24;
       if (alpha == 0) continue;

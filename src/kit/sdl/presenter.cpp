@@ -21,6 +21,11 @@ bool SameShape(const draw::Command& a, const draw::Command& b, int factor) {
   return one && other && one->ink == other->ink && ShapeOf(*one, factor) == ShapeOf(*other, factor);
 }
 
+PixelRect AreaOf(const draw::Picture& picture, int factor) {
+  return {picture.x * factor, picture.y * factor, (picture.x + picture.width) * factor,
+          (picture.y + picture.height) * factor};
+}
+
 }  // namespace
 
 void Presenter::SetScale(int factor) {
@@ -50,9 +55,7 @@ const PixelRect& Presenter::ExtentOf(const Record& record, std::size_t index, Ex
   } else if (const auto* line = std::get_if<draw::Line>(&command)) {
     extent = kit::ExtentOf(ShapeOf(*line, canvas_.Scale()));
   } else if (const auto* picture = std::get_if<draw::Picture>(&command)) {
-    const int factor = canvas_.Scale();
-    extent = PixelRect{picture->x * factor, picture->y * factor, (picture->x + picture->width) * factor,
-                       (picture->y + picture->height) * factor};
+    extent = AreaOf(*picture, canvas_.Scale());
   } else {
     const auto& text = std::get<draw::TextLine>(command);
     // Only the target's pixels can change; the window's size is fixed, and a
@@ -90,12 +93,7 @@ void Presenter::Draw(const Record& frame) {
       if (const auto* box = std::get_if<shape::Box>(&shape)) canvas_.FillRect(box->rect, ink);
       if (const auto* quad = std::get_if<shape::Quad>(&shape)) canvas_.Quad(*quad, ink);
     } else if (const auto* picture = std::get_if<draw::Picture>(&command)) {
-      const int factor = canvas_.Scale();
-      const int width = picture->width * factor;
-      const int height = picture->height * factor;
-      const auto pixels = pictureOf_ ? pictureOf_(picture->id, factor) : std::span<const std::uint32_t>{};
-      if (width > 0 && height > 0 && pixels.size() == static_cast<std::size_t>(width) * height)
-        canvas_.Picture(pixels.data(), width, height, picture->x * factor, picture->y * factor);
+      if (pictureOf_) canvas_.Picture(pictureOf_(picture->id, canvas_.Scale()), AreaOf(*picture, canvas_.Scale()));
     } else {
       const auto& text = std::get<draw::TextLine>(command);
       fontOf_(text.font).Draw(canvas_, frame.TextOf(text), text.x, text.y, text.scale, text.rotation, ColorOf(text.ink),

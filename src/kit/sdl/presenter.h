@@ -27,7 +27,6 @@ class Presenter {
   using ImagesOf = std::function<GlyphFont*(Font, int factor)>;
   // A picture's pixels at factor times its recorded size, row by row,
   // 0xAARRGGBB with straight alpha; they must live until the scale changes.
-  // Empty: nothing is drawn.
   using PictureOf = std::function<std::span<const std::uint32_t>(int id, int factor)>;
 
   Presenter(Canvas canvas, FontOf fontOf, ImagesOf imagesOf = {}, PictureOf pictureOf = {})
