@@ -5,9 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "kit/record.h"
 #include "kit/sdl/glyph_font.h"
-#include "kit/sdl/presenter.h"
 #include "kit/sdl/window_scale.h"
 
 namespace kit::sdl {
@@ -108,13 +106,6 @@ void BoxWindow::Rescale(int scale, std::unique_ptr<GlyphFont> font, std::unique_
   hovered_ = -1;
 }
 
-BoxWindow::~BoxWindow() {
-  images_.reset();
-  font_.reset();
-  presenter_.reset();
-  host_.reset();
-}
-
 int BoxWindow::ButtonAt(int deviceX, int deviceY) const {
   const int x = GameCoordinate(deviceX, scale_);
   const int y = GameCoordinate(deviceY, scale_);
@@ -198,20 +189,15 @@ Record BoxWindow::Frame() {
     placement.y = y;
     frame.Add(placement, line, nullptr);
   };
-  const auto outline = [&frame](int x, int y, int w, int h) {
-    const auto line = [&frame](int x1, int y1, int x2, int y2) {
-      draw::Line edge;
-      edge.x1 = static_cast<float>(x1);
-      edge.y1 = static_cast<float>(y1);
-      edge.x2 = static_cast<float>(x2);
-      edge.y2 = static_cast<float>(y2);
-      edge.drawLastPixel = true;
-      frame.Add(edge);
+  // Black, opaque, one pixel wide, from corner to corner, both included.
+  const auto outline = [&frame](float left, float top, float right, float bottom) {
+    const auto edge = [&frame](float x1, float y1, float x2, float y2) {
+      frame.Add(draw::Line{x1, y1, x2, y2, true, {}, false, 1, {}, 0});
     };
-    line(x, y, x + w - 1, y);
-    line(x, y + h - 1, x + w - 1, y + h - 1);
-    line(x, y, x, y + h - 1);
-    line(x + w - 1, y, x + w - 1, y + h - 1);
+    edge(left, top, right, top);
+    edge(left, bottom, right, bottom);
+    edge(left, top, left, bottom);
+    edge(right, top, right, bottom);
   };
   const int lineHeight = font_->LineHeight();
   for (std::size_t i = 0; i < lines_.size(); ++i)
@@ -219,11 +205,12 @@ Record BoxWindow::Frame() {
          static_cast<float>(layout_.text.y + static_cast<int>(i) * lineHeight));
   for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
     const SDL_Rect& b = layout_.buttons[i];
-    outline(b.x, b.y, b.w + 1, b.h + 1);
+    const bool focused = static_cast<int>(i) == focus_;
+    outline(b.x, b.y, b.x + b.w, b.y + b.h);
     // The focus as the game draws its hovered button, outlines 1 and 4
     // pixels inside; the button under the pointer only a thicker edge.
-    if (static_cast<int>(i) == focus_ || static_cast<int>(i) == hovered_) outline(b.x + 1, b.y + 1, b.w - 1, b.h - 1);
-    if (static_cast<int>(i) == focus_) outline(b.x + 4, b.y + 4, b.w - 7, b.h - 7);
+    if (focused || static_cast<int>(i) == hovered_) outline(b.x + 1, b.y + 1, b.x + b.w - 1, b.y + b.h - 1);
+    if (focused) outline(b.x + 4, b.y + 4, b.x + b.w - 4, b.y + b.h - 4);
     // Centred as the game centres its labels: truncated halves.
     const float centreX = static_cast<float>(b.x) + static_cast<float>(b.w) / 2.0f;
     const float centreY = static_cast<float>(b.y) + static_cast<float>(b.h) / 2.0f;

@@ -14,16 +14,10 @@
 #include <vector>
 
 #include "kit/sdl/icons.h"
+#include "kit/sdl/presenter.h"
 #include "kit/sdl/window_system.h"
 
-namespace kit {
-class Record;
-}
-
 namespace kit::sdl {
-
-class GlyphFont;
-class Presenter;
 
 // In the box's client pixels. A button's outline covers x..x+w and y..y+h,
 // both edges included, as the game draws its buttons.
@@ -60,7 +54,7 @@ class BoxWindow {
   static std::unique_ptr<BoxWindow> Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
                                          Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale = 1,
                                          std::unique_ptr<GlyphFont> images = nullptr);
-  ~BoxWindow();
+  ~BoxWindow() = default;
   BoxWindow(const BoxWindow&) = delete;
   BoxWindow& operator=(const BoxWindow&) = delete;
 
@@ -103,14 +97,16 @@ class BoxWindow {
   void MoveFocus(int step);
 
   Icon iconKind_;
+  // Gone in the opposite order: the glyphs' textures before the canvas
+  // that made them, the canvas before the host's pixels.
+  std::unique_ptr<BoxHost> host_;
+  std::unique_ptr<Presenter> presenter_;
   std::unique_ptr<GlyphFont> font_;
   std::unique_ptr<GlyphFont> images_;
   int scale_ = 1;
   std::vector<std::u16string> lines_;
   std::vector<std::u16string> labels_;
   BoxLayout layout_;
-  std::unique_ptr<BoxHost> host_;
-  std::unique_ptr<Presenter> presenter_;
   std::vector<std::uint32_t> icon_;  // at the scale drawn at
   int focus_ = 0;
   int hovered_ = -1;

@@ -126,8 +126,7 @@ class BoxHost {
 std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height, int scale);
 
 // Where a box of width × height goes over its owner's area, both in the
-// same pixels (the screen's, the canvas's): centred, rounded to the left
-// and up, partly outside an owner smaller than the box.
+// same pixels (the screen's, the canvas's): centred.
 inline SDL_Point BoxOrigin(const SDL_Rect& owner, int width, int height) {
   return {owner.x + (owner.w - width) / 2, owner.y + (owner.h - height) / 2};
 }
