@@ -12,6 +12,8 @@ void Record::Clear(Rgb paper) {
 
 void Record::Add(const draw::Line& line) { commands_.emplace_back(line); }
 
+void Record::Add(const draw::Picture& picture) { commands_.emplace_back(picture); }
+
 void Record::Add(draw::TextLine placement, TextView text, const Record* before) {
   placement.isShared = false;
   placement.shared = {};
@@ -52,6 +54,7 @@ bool Record::Same(std::size_t index, const Record& other, std::size_t otherIndex
   if (mine.index() != theirs.index()) return false;
   if (const auto* clear = std::get_if<draw::Clear>(&mine)) return *clear == std::get<draw::Clear>(theirs);
   if (const auto* line = std::get_if<draw::Line>(&mine)) return *line == std::get<draw::Line>(theirs);
+  if (const auto* picture = std::get_if<draw::Picture>(&mine)) return *picture == std::get<draw::Picture>(theirs);
   const auto& a = std::get<draw::TextLine>(mine);
   const auto& b = std::get<draw::TextLine>(theirs);
   if (a.x != b.x || a.y != b.y || !(a.ink == b.ink) || !(a.scale == b.scale) || a.rotation != b.rotation ||

@@ -74,7 +74,16 @@ struct TextLine {
   bool isShared = false;
 };
 
-using Command = std::variant<Clear, Line, TextLine>;
+// A picture the back end keeps under id (a box's icon), over width x height
+// of the game's pixels from (x, y), laid over what is below by its alpha.
+// The back end makes it at each scale, sharp, not stretched.
+struct Picture {
+  int x = 0, y = 0, width = 0, height = 0;
+  int id = 0;
+  bool operator==(const Picture&) const = default;
+};
+
+using Command = std::variant<Clear, Line, TextLine, Picture>;
 
 }  // namespace draw
 
@@ -86,6 +95,7 @@ class Record {
 
   void Clear(Rgb paper);
   void Add(const draw::Line& line);
+  void Add(const draw::Picture& picture);
   // before: the record of the frame before, whose long text at the same
   // place is shared where it is the same.
   void Add(draw::TextLine placement, TextView text, const Record* before);

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "kit/sdl/icons.h"
 #include "offscreen.h"
 
 namespace sdltest {
@@ -94,6 +96,71 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{
                           "AtThriceTheGamesPixelsCutByTheEdges", -20, -5, {1, 1}, inkGrey, true, paperWhite, 1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture laid by its alpha is what SDL's blit of it gives on the
+// desktop's layout, and the same colours on the page's (red and blue
+// swapped), where SDL's own blit would round otherwise.
+TEST(CanvasPicture, IsWhatSdlBlitsOnTheDesktopInEitherLayout) {
+  // Every alpha, under colours spread over the cube.
+  std::vector<std::uint32_t> ramp(256 * 8);
+  for (std::uint32_t i = 0; i < ramp.size(); ++i) ramp[i] = (i % 256) << 24 | ((i * 2654435761u) & 0xFFFFFFu);
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> pixels;
+    int side;  // its width
+    SDL_Point at;
+    SDL_Color paper;
+  } cases[] = {
+      {"every alpha on white", ramp, 256, {10, 10}, paperWhite},
+      {"every alpha on blue", ramp, 256, {10, 10}, {40, 90, 160, 255}},
+      {"the warning icon at twice its size, cut by the left and top edges",
+       kit::sdl::RasteriseIcon(kit::sdl::Icon::warning, 64),
+       64,
+       {-20, -9},
+       paperWhite},
+      {"the error icon on grey, cut by the right and bottom edges",
+       kit::sdl::RasteriseIcon(kit::sdl::Icon::error, 32),
+       32,
+       {700, 320},
+       inkGrey},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int rows = static_cast<int>(c.pixels.size()) / c.side;
+    Target sdl;
+    ASSERT_TRUE(sdl.surface) << SDL_GetError();
+    SDL_FillRect(sdl.surface, nullptr, SDL_MapRGB(sdl.surface->format, c.paper.r, c.paper.g, c.paper.b));
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(c.pixels.data()), c.side, rows,
+                                                              32, c.side * 4, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(picture) << SDL_GetError();
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{c.at.x, c.at.y, c.side, rows};
+    SDL_BlitSurface(picture, nullptr, sdl.surface, &at);
+    SDL_FreeSurface(picture);
+    const auto expected = PixelsOf(sdl.surface);
+
+    for (const Uint32 layout : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+      SCOPED_TRACE(SDL_GetPixelFormatName(layout));
+      Target canvas(layout);
+      Canvas drawn(canvas.surface);
+      ASSERT_TRUE(drawn.Begin({0, 0, width, height}));
+      drawn.Clear(c.paper);
+      drawn.Picture(c.pixels, {c.at.x, c.at.y, c.at.x + c.side, c.at.y + rows});
+      drawn.Finish();
+      SDL_Surface* shown = SDL_ConvertSurfaceFormat(canvas.surface, SDL_PIXELFORMAT_RGB888, 0);
+      ASSERT_TRUE(shown) << SDL_GetError();
+      const auto actual = PixelsOf(shown);
+      SDL_FreeSurface(shown);
+      int differing = 0;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] != actual[i] && ++differing <= 3)
+          ADD_FAILURE() << "pixel " << i % width << "," << i / width << ": SDL " << std::hex << expected[i]
+                        << ", canvas " << actual[i];
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace sdltest

@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "kit/record.h"
 #include "kit/sdl/canvas.h"
+#include "kit/sdl/icons.h"
 #include "offscreen.h"
 
 namespace sdltest {
@@ -40,6 +42,7 @@ struct Scene {
   Rgb barInk = inkBlack;
   bool slantedLine = false;
   float wordRotation = 0;
+  std::optional<SDL_Point> picture;  // the warning icon's corner
 };
 
 // Frames recorded as the kit records them: a long text shared with the
@@ -53,6 +56,7 @@ class Recorder {
     Text(scene.big, scene.bigX, 150, {2, 2}, inkGrey);
     Text(scene.word, 320, 58, {2, 2}, scene.ink, scene.wordRotation);
     Text(u"{s ϵ C| Re(s) = 1/2} liegen.", 250, 279, {1, 1}, inkGrey);
+    if (scene.picture) frame.Add(kit::draw::Picture{scene.picture->x, scene.picture->y, 32, 32});
     // A button's outline, and when hovered the two inner ones.
     for (int inset : scene.hovered ? std::vector<int>{0, 1, 4} : std::vector<int>{0}) {
       const float left = 232.0f + inset, top = 154.0f + inset, right = 487.0f - inset, bottom = 185.0f - inset;
@@ -108,11 +112,15 @@ class Presenting : public ::testing::Test {
                                for (int y = area.top; y < area.bottom; ++y)
                                  for (int x = area.left; x < area.right; ++x) screen[Index(x, y)] = pixels[Index(x, y)];
                              }),
-                      FontOf());
+                      FontOf(), Presenter::ImagesOf(), PictureOf());
   }
 
   Presenter::FontOf FontOf() {
     return [this](kit::Font) -> kit::sdl::GlyphFont& { return *font.font; };
+  }
+
+  Presenter::PictureOf PictureOf() {
+    return [this](int, int) { return std::span<const std::uint32_t>(icon); };
   }
 
   static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y * width + x); }
@@ -120,7 +128,7 @@ class Presenting : public ::testing::Test {
   // The scene as a frame of its own would show it, drawn whole.
   std::vector<std::uint32_t> Expected(const Scene& scene) {
     Target fresh;
-    Presenter whole(Canvas(fresh.surface), FontOf());
+    Presenter whole(Canvas(fresh.surface), FontOf(), Presenter::ImagesOf(), PictureOf());
     Recorder recorder;
     EXPECT_EQ(whole.Present(recorder.Record(scene)), Outcome::whole);
     return PixelsOf(fresh.surface);
@@ -134,6 +142,7 @@ class Presenting : public ::testing::Test {
 
   Target target;
   GameFont font;
+  const std::vector<std::uint32_t> icon = kit::sdl::RasteriseIcon(kit::sdl::Icon::warning, 32);
   Recorder recorder;
   std::optional<Presenter> presenter;
   std::vector<std::uint32_t> screen;  // only what was presented
@@ -239,6 +248,16 @@ std::vector<Step> EveryKindOfChange() {
        }),
        Outcome::partial},
       {"back to the short line", start, Outcome::partial},
+      // Its soft edges over the big line's glyphs.
+      {"a picture", with([](Scene& s) {
+         s.picture = SDL_Point{200, 140};
+       }),
+       Outcome::partial},
+      {"moved by a pixel", with([](Scene& s) {
+         s.picture = SDL_Point{201, 140};
+       }),
+       Outcome::partial},
+      {"gone", start, Outcome::partial},
   };
 }
 

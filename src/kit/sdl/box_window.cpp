@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "kit/sdl/glyph_font.h"
@@ -16,22 +17,6 @@ constexpr int buttonMinWidth = 100;
 constexpr int labelPadding = 28;
 constexpr int buttonGap = 12;
 constexpr int minWidth = 280;
-
-constexpr SDL_Color ink{0, 0, 0, 255};
-
-// The icon laid on the box's white here, not by SDL's blend, whose rounding
-// follows the CPU: MMX on x86-64 truncates both terms, its C blit (in a
-// browser) only their sum, a grey level or two apart. This is the MMX
-// arithmetic, so the desktop's box stays as it was.
-std::uint32_t OnWhite(std::uint32_t pixel) {
-  const std::uint32_t alpha = pixel >> 24;
-  if (alpha == 0) return 0xFFFFFFFFu;
-  if (alpha == 255) return pixel;
-  std::uint32_t out = 0xFF000000u;
-  for (const int shift : {16, 8, 0})
-    out |= ((((pixel >> shift) & 0xFF) * alpha >> 8) + (255 * (255 - alpha) >> 8)) << shift;
-  return out;
-}
 
 }  // namespace
 
@@ -85,52 +70,40 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(SDL_Window* owner, const std::string&
   box->layout_ = LayOutBox(lineWidths, box->font_->LineHeight(), labelWidths);
 
   box->host_ = OpenBoxHost(owner, caption, box->layout_.width, box->layout_.height, box->scale_);
-  if (!box->host_) return nullptr;
-  box->window_ = box->host_->Window();
-  box->renderer_ = box->host_->Renderer();
-  box->MakeIcon();
+  if (!box->host_ || !box->MakePresenter()) return nullptr;
   box->host_->Show();
   box->Present();
   return box;
 }
 
-void BoxWindow::MakeIcon() {
-  const int iconSize = boxIconSize * scale_;
-  std::vector<std::uint32_t> pixels = RasteriseIcon(iconKind_, iconSize);
-  std::transform(pixels.begin(), pixels.end(), pixels.begin(), OnWhite);
-  icon_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, iconSize, iconSize);
-  if (icon_) {
-    SDL_UpdateTexture(icon_, nullptr, pixels.data(), iconSize * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_SetTextureBlendMode(icon_, SDL_BLENDMODE_NONE);
-  }
+bool BoxWindow::MakePresenter() {
+  icon_ = RasteriseIcon(iconKind_, boxIconSize * scale_);
+  BoxHost* host = host_.get();
+  SDL_Surface* surface = host->Surface();
+  Canvas canvas = surface ? Canvas(surface, [host](const PixelRect&) { host->Present(); }) : Canvas(host->Window());
+  if (!canvas.Renderer()) return false;
+  canvas.SetScale(scale_);
+  presenter_ = std::make_unique<Presenter>(
+      std::move(canvas), [this](Font) -> GlyphFont& { return *font_; }, [this](Font, int) { return images_.get(); },
+      [this](int, int) { return std::span<const std::uint32_t>(icon_); });
+  return true;
 }
 
 void BoxWindow::Rescale(int scale, std::unique_ptr<GlyphFont> font, std::unique_ptr<GlyphFont> images) {
-  // The textures go before the renderer the host may replace. The same face
-  // at the same size lays the box out as before.
+  // Glyph textures and what draws go before the pixels the host may
+  // replace. The same face at the same size lays the box out as before.
   images_.reset();
   font_.reset();
-  if (icon_) SDL_DestroyTexture(icon_);
-  icon_ = nullptr;
+  presenter_.reset();
   scale = std::max(scale, 1);
   const bool rescaled = host_->Rescale(scale);
   if (rescaled) scale_ = scale;
-  renderer_ = host_->Renderer();
   font_ = std::move(font);
   if (rescaled) images_ = std::move(images);
-  MakeIcon();
+  MakePresenter();
   // Where the pointer is in the new pixels, its next motion tells.
   pressedButton_ = -1;
   hovered_ = -1;
-  dirty_ = true;
-}
-
-BoxWindow::~BoxWindow() {
-  // Glyph textures and the icon go before their renderer.
-  images_.reset();
-  font_.reset();
-  if (icon_) SDL_DestroyTexture(icon_);
-  host_.reset();
 }
 
 int BoxWindow::ButtonAt(int deviceX, int deviceY) const {
@@ -146,7 +119,6 @@ int BoxWindow::ButtonAt(int deviceX, int deviceY) const {
 void BoxWindow::MoveFocus(int step) {
   const int count = static_cast<int>(layout_.buttons.size());
   focus_ = ((focus_ + step) % count + count) % count;
-  dirty_ = true;
 }
 
 std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
@@ -177,18 +149,12 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       // Only shown: a pointer resting where the box opened, or passing over
       // a button, must not change what Enter answers.
-      if (const int button = ButtonAt(event.motion.x - origin.x, event.motion.y - origin.y); button != hovered_) {
-        hovered_ = button;
-        dirty_ = true;
-      }
+      hovered_ = ButtonAt(event.motion.x - origin.x, event.motion.y - origin.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
       pressedButton_ = ButtonAt(event.button.x - origin.x, event.button.y - origin.y);
-      if (pressedButton_ >= 0 && pressedButton_ != focus_) {
-        focus_ = pressedButton_;
-        dirty_ = true;
-      }
+      if (pressedButton_ >= 0) focus_ = pressedButton_;
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT) break;
@@ -198,13 +164,10 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return BoxAnswer::cancel;
-      if (event.window.event == SDL_WINDOWEVENT_LEAVE && hovered_ >= 0) {
-        hovered_ = -1;
-        dirty_ = true;
-      }
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED)
-        dirty_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) hovered_ = -1;
+      if (presenter_ && (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         event.window.event == SDL_WINDOWEVENT_RESTORED))
+        presenter_->Repaint();
       break;
     default: break;
   }
@@ -212,61 +175,57 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
 }
 
 void BoxWindow::Present() {
-  if (!dirty_) return;
-  Draw();
-  host_->Present();
-  dirty_ = false;
+  if (presenter_) presenter_->Present(Frame());
 }
 
-void BoxWindow::Draw() {
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect icon{layout_.icon.x * scale_, layout_.icon.y * scale_, layout_.icon.w * scale_,
-                      layout_.icon.h * scale_};
-  if (icon_) SDL_RenderCopy(renderer_, icon_, nullptr, &icon);
-  const PixelScale at{scale_, images_.get()};
+Record BoxWindow::Frame() {
+  Record frame;
+  frame.Clear({255, 255, 255});
+  frame.Add(draw::Picture{layout_.icon.x, layout_.icon.y, layout_.icon.w, layout_.icon.h});
+  // Black, the recorded colours' default.
+  const auto text = [&frame](std::u16string_view line, float x, float y) {
+    draw::TextLine placement;
+    placement.x = x;
+    placement.y = y;
+    frame.Add(placement, line, nullptr);
+  };
+  // Black, opaque, one pixel wide, from corner to corner, both included.
+  const auto outline = [&frame](float left, float top, float right, float bottom) {
+    const auto edge = [&frame](float x1, float y1, float x2, float y2) {
+      frame.Add(draw::Line{x1, y1, x2, y2, true, {}, false, 1, {}, 0});
+    };
+    edge(left, top, right, top);
+    edge(left, bottom, right, bottom);
+    edge(left, top, left, bottom);
+    edge(right, top, right, bottom);
+  };
   const int lineHeight = font_->LineHeight();
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    font_->Draw(renderer_, lines_[i], static_cast<float>(layout_.text.x),
-                static_cast<float>(layout_.text.y + static_cast<int>(i) * lineHeight), {}, 0, ink, at);
-  }
-
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, ink.r, ink.g, ink.b, 255);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    text(lines_[i], static_cast<float>(layout_.text.x),
+         static_cast<float>(layout_.text.y + static_cast<int>(i) * lineHeight));
   for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
     const SDL_Rect& b = layout_.buttons[i];
-    Outline(b.x, b.y, b.w + 1, b.h + 1);
+    const bool focused = static_cast<int>(i) == focus_;
+    outline(b.x, b.y, b.x + b.w, b.y + b.h);
     // The focus as the game draws its hovered button, outlines 1 and 4
     // pixels inside; the button under the pointer only a thicker edge.
-    if (static_cast<int>(i) == focus_ || static_cast<int>(i) == hovered_) Outline(b.x + 1, b.y + 1, b.w - 1, b.h - 1);
-    if (static_cast<int>(i) == focus_) Outline(b.x + 4, b.y + 4, b.w - 7, b.h - 7);
+    if (focused || static_cast<int>(i) == hovered_) outline(b.x + 1, b.y + 1, b.x + b.w - 1, b.y + b.h - 1);
+    if (focused) outline(b.x + 4, b.y + 4, b.x + b.w - 4, b.y + b.h - 4);
     // Centred as the game centres its labels: truncated halves.
     const float centreX = static_cast<float>(b.x) + static_cast<float>(b.w) / 2.0f;
     const float centreY = static_cast<float>(b.y) + static_cast<float>(b.h) / 2.0f;
-    const float left = std::trunc(centreX - static_cast<float>(font_->MeasureWidth(labels_[i])) / 2.0f);
-    const float top = std::trunc(centreY - static_cast<float>(lineHeight) / 2.0f);
-    font_->Draw(renderer_, labels_[i], left, top, {}, 0, ink, at);
+    text(labels_[i], std::trunc(centreX - static_cast<float>(font_->MeasureWidth(labels_[i])) / 2.0f),
+         std::trunc(centreY - static_cast<float>(lineHeight) / 2.0f));
   }
-}
-
-void BoxWindow::Outline(int x, int y, int w, int h) {
-  if (scale_ == 1) {
-    const SDL_Rect outline{x, y, w, h};
-    SDL_RenderDrawRect(renderer_, &outline);
-    return;
-  }
-  const int s = scale_;
-  const SDL_Rect edges[] = {{x * s, y * s, w * s, s},
-                            {x * s, (y + h - 1) * s, w * s, s},
-                            {x * s, y * s, s, h * s},
-                            {(x + w - 1) * s, y * s, s, h * s}};
-  SDL_RenderFillRects(renderer_, edges, 4);
+  return frame;
 }
 
 std::vector<std::uint32_t> BoxWindow::ReadPixels() {
-  const int width = layout_.width * scale_;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * layout_.height * scale_);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+  SDL_Surface* surface = host_->Surface() ? host_->Surface() : SDL_GetWindowSurface(Window());
+  if (!surface) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
+  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                    SDL_PIXELFORMAT_RGB888, pixels.data(), surface->w * 4);
   for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
   return pixels;
 }

@@ -1,6 +1,7 @@
-// The window of a message box: owned by the game's window, with its own
-// software renderer; the icon, the message in the game's font, black on
-// white, and buttons drawn like the game's own.
+// A message box where its host puts it (a window owned by the game's, a
+// place over the game's frame): the icon, the message in the game's font,
+// black on white, and buttons drawn like the game's own, as a frame the
+// game's presenter draws.
 #pragma once
 
 #include <SDL.h>
@@ -13,11 +14,10 @@
 #include <vector>
 
 #include "kit/sdl/icons.h"
+#include "kit/sdl/presenter.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
-
-class GlyphFont;
 
 // In the box's client pixels. A button's outline covers x..x+w and y..y+h,
 // both edges included, as the game draws its buttons.
@@ -54,12 +54,12 @@ class BoxWindow {
   static std::unique_ptr<BoxWindow> Open(SDL_Window* owner, const std::string& caption, std::u16string_view text,
                                          Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale = 1,
                                          std::unique_ptr<GlyphFont> images = nullptr);
-  ~BoxWindow();
+  ~BoxWindow() = default;
   BoxWindow(const BoxWindow&) = delete;
   BoxWindow& operator=(const BoxWindow&) = delete;
 
-  SDL_Window* Window() const { return window_; }
-  Uint32 Id() const { return SDL_GetWindowID(window_); }
+  SDL_Window* Window() const { return host_->Window(); }
+  Uint32 Id() const { return SDL_GetWindowID(Window()); }
   // In the game's pixels; the window is Scale() times its size.
   const BoxLayout& Layout() const { return layout_; }
   int Scale() const { return scale_; }
@@ -87,31 +87,31 @@ class BoxWindow {
 
  private:
   BoxWindow(Icon icon, bool withCancel, std::unique_ptr<GlyphFont> font, int scale, std::unique_ptr<GlyphFont> images);
-  // The icon's texture, rasterised at the size it is shown at.
-  void MakeIcon();
-  void Draw();
-  // A rectangle's outline one game pixel wide, both edges included.
-  void Outline(int x, int y, int w, int h);
+  // What draws on the host's pixels at the scale, the icon made at it; false
+  // where nothing can.
+  bool MakePresenter();
+  // The box as the game's frames are recorded, in the game's pixels.
+  Record Frame();
   // At a point of the window's, in device pixels.
   int ButtonAt(int x, int y) const;
   void MoveFocus(int step);
 
   Icon iconKind_;
+  // Gone in the opposite order: the glyphs' textures before the canvas
+  // that made them, the canvas before the host's pixels.
+  std::unique_ptr<BoxHost> host_;
+  std::unique_ptr<Presenter> presenter_;
   std::unique_ptr<GlyphFont> font_;
   std::unique_ptr<GlyphFont> images_;
   int scale_ = 1;
   std::vector<std::u16string> lines_;
   std::vector<std::u16string> labels_;
   BoxLayout layout_;
-  std::unique_ptr<BoxHost> host_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* icon_ = nullptr;
+  std::vector<std::uint32_t> icon_;  // at the scale drawn at
   int focus_ = 0;
   int hovered_ = -1;
   SDL_Keycode heldKey_ = SDLK_UNKNOWN;  // pressed in the box, answers on release
   int pressedButton_ = -1;
-  bool dirty_ = true;
 };
 
 }  // namespace kit::sdl

@@ -24,10 +24,11 @@ inline std::uint32_t BlendChannel(std::uint32_t ink, std::uint32_t alpha, std::u
   return src + (255 - alpha) * dst / 255;
 }
 
-// Untinted (white ink), SDL takes its vectorised per-pixel alpha blit,
-// which scales both terms by 1/256 and truncates each.
-inline std::uint32_t BlendWhiteChannel(std::uint32_t alpha, std::uint32_t dst) {
-  return ((255 * alpha) >> 8) + ((dst * (255 - alpha)) >> 8);
+// Untinted (white ink, a picture's own colours), SDL takes its vectorised
+// per-pixel alpha blit, which scales both terms by 1/256 and truncates each;
+// in the browser too, whose SDL would truncate only their sum.
+inline std::uint32_t BlendOverChannel(std::uint32_t src, std::uint32_t alpha, std::uint32_t dst) {
+  return ((src * alpha) >> 8) + ((dst * (255 - alpha)) >> 8);
 }
 
 bool IsWhite(SDL_Color color) { return color.r == 255 && color.g == 255 && color.b == 255; }
@@ -36,7 +37,7 @@ bool IsWhite(SDL_Color color) { return color.r == 255 && color.g == 255 && color
 std::uint32_t Blend(std::uint32_t alpha, std::uint32_t dst, SDL_Color color, const SDL_PixelFormat& format) {
   const auto channel = [&](std::uint32_t ink, int shift) {
     const std::uint32_t under = (dst >> shift) & 0xFF;
-    return (IsWhite(color) ? BlendWhiteChannel(alpha, under) : BlendChannel(ink, alpha, under)) << shift;
+    return (IsWhite(color) ? BlendOverChannel(255, alpha, under) : BlendChannel(ink, alpha, under)) << shift;
   };
   return channel(color.r, format.Rshift) | channel(color.g, format.Gshift) | channel(color.b, format.Bshift) |
          (dst & 0xFF000000u);
@@ -302,6 +303,27 @@ void Canvas::Coverage(const std::uint8_t* alpha, int width, int height, int x, i
           *dst = Blend(a, under, color, *format_);
         }
       }
+    }
+  }
+}
+
+void Canvas::Picture(std::span<const std::uint32_t> argb, const PixelRect& at) {
+  const PixelRect area = at.Intersect(clip_);
+  if (area.Empty() || argb.size() != static_cast<std::size_t>(at.Width()) * at.Height()) return;
+  Flush();
+  MarkInked(area);
+  const SDL_PixelFormat& format = *format_;
+  for (int row = area.top; row < area.bottom; ++row) {
+    const std::uint32_t* src = &argb[static_cast<std::size_t>(row - at.top) * at.Width() + (area.left - at.left)];
+    for (std::uint32_t* dst = Row(row) + area.left; dst != Row(row) + area.right; ++dst, ++src) {
+      const std::uint32_t alpha = *src >> 24;
+      if (alpha == 0) continue;
+      const auto channel = [&](int from, int to) {
+        const std::uint32_t own = (*src >> from) & 0xFF;
+        return (alpha == 255 ? own : BlendOverChannel(own, alpha, (*dst >> to) & 0xFF)) << to;
+      };
+      *dst = channel(16, format.Rshift) | channel(8, format.Gshift) | channel(0, format.Bshift) | (*dst & 0xFF000000u) |
+             opaque_;
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "kit/line_shape.h"
@@ -58,6 +59,10 @@ class Canvas {
   // A white image whose alpha is coverage, tinted with color and blended at
   // (x, y) as SDL blends such a texture.
   void Coverage(const std::uint8_t* alpha, int width, int height, int x, int y, SDL_Color color);
+  // Pixels filling area row by row, 0xAARRGGBB with straight alpha, laid
+  // over what is there by their alpha as SDL blits such a surface; none
+  // where they are not as many.
+  void Picture(std::span<const std::uint32_t> argb, const PixelRect& area);
   // For drawing that only SDL's renderer can do: ready for it, and ordered
   // with what is drawn here. Its textures go before the canvas.
   SDL_Renderer* Renderer();

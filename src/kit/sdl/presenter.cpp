@@ -21,6 +21,11 @@ bool SameShape(const draw::Command& a, const draw::Command& b, int factor) {
   return one && other && one->ink == other->ink && ShapeOf(*one, factor) == ShapeOf(*other, factor);
 }
 
+PixelRect AreaOf(const draw::Picture& picture, int factor) {
+  return {picture.x * factor, picture.y * factor, (picture.x + picture.width) * factor,
+          (picture.y + picture.height) * factor};
+}
+
 }  // namespace
 
 void Presenter::SetScale(int factor) {
@@ -49,6 +54,8 @@ const PixelRect& Presenter::ExtentOf(const Record& record, std::size_t index, Ex
     extent = everywhere;
   } else if (const auto* line = std::get_if<draw::Line>(&command)) {
     extent = kit::ExtentOf(ShapeOf(*line, canvas_.Scale()));
+  } else if (const auto* picture = std::get_if<draw::Picture>(&command)) {
+    extent = AreaOf(*picture, canvas_.Scale());
   } else {
     const auto& text = std::get<draw::TextLine>(command);
     // Only the target's pixels can change; the window's size is fixed, and a
@@ -85,6 +92,8 @@ void Presenter::Draw(const Record& frame) {
       if (const auto* thin = std::get_if<shape::PixelLine>(&shape)) canvas_.Line(*thin, ink);
       if (const auto* box = std::get_if<shape::Box>(&shape)) canvas_.FillRect(box->rect, ink);
       if (const auto* quad = std::get_if<shape::Quad>(&shape)) canvas_.Quad(*quad, ink);
+    } else if (const auto* picture = std::get_if<draw::Picture>(&command)) {
+      if (pictureOf_) canvas_.Picture(pictureOf_(picture->id, canvas_.Scale()), AreaOf(*picture, canvas_.Scale()));
     } else {
       const auto& text = std::get<draw::TextLine>(command);
       fontOf_(text.font).Draw(canvas_, frame.TextOf(text), text.x, text.y, text.scale, text.rotation, ColorOf(text.ink),

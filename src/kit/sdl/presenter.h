@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,15 @@ class Presenter {
   // Its glyphs for a target factor times the game's size (PixelScale); it
   // must live until the scale changes. nullptr: the font's own, stretched.
   using ImagesOf = std::function<GlyphFont*(Font, int factor)>;
+  // A picture's pixels at factor times its recorded size, row by row,
+  // 0xAARRGGBB with straight alpha; they must live until the scale changes.
+  using PictureOf = std::function<std::span<const std::uint32_t>(int id, int factor)>;
 
-  Presenter(Canvas canvas, FontOf fontOf, ImagesOf imagesOf = {})
-      : canvas_(std::move(canvas)), fontOf_(std::move(fontOf)), imagesOf_(std::move(imagesOf)) {}
+  Presenter(Canvas canvas, FontOf fontOf, ImagesOf imagesOf = {}, PictureOf pictureOf = {})
+      : canvas_(std::move(canvas)),
+        fontOf_(std::move(fontOf)),
+        imagesOf_(std::move(imagesOf)),
+        pictureOf_(std::move(pictureOf)) {}
 
   // The target's pixels per game pixel, each way; the next frame is drawn
   // whole at it.
@@ -68,6 +75,7 @@ class Presenter {
   Canvas canvas_;
   FontOf fontOf_;
   ImagesOf imagesOf_;
+  PictureOf pictureOf_;
   // What is on screen, and the extents of its drawings found so far; a
   // copy, whose room is kept from frame to frame.
   Record shown_;

@@ -100,9 +100,12 @@ void SetWindowIcon(SDL_Window* window, const std::array<IconImage, 4>& images);
 class BoxHost {
  public:
   virtual ~BoxHost() = default;
-  // The window whose events are the box's, and what the box draws with.
+  // The window whose events are the box's.
   virtual SDL_Window* Window() const = 0;
-  virtual SDL_Renderer* Renderer() const = 0;
+  // The pixels the box is drawn in, until it is rescaled: the box's own
+  // window's (nullptr), shown as the game's window's are, or a surface of
+  // the host's, which Present shows.
+  virtual SDL_Surface* Surface() const = 0;
   // The box's top-left corner in the window's pixels: pointer events come
   // in those.
   virtual SDL_Point Origin() const = 0;
@@ -111,9 +114,9 @@ class BoxHost {
   virtual void Present() = 0;
   // The box at another scale, centred over the owner again unless the
   // window system has given it that size already (where it moved it onto a
-  // screen of another density). The renderer may be another one then: the
-  // old one's textures must be gone before. false, the box as it was, where
-  // it cannot be.
+  // screen of another density). Its pixels may be others then: whatever
+  // drew on the old ones must be gone before. false, the box as it was,
+  // where it cannot be.
   virtual bool Rescale(int scale) = 0;
 };
 
@@ -121,6 +124,12 @@ class BoxHost {
 // device pixels, centred over owner (or the desktop without one); nullptr
 // when none can be made, SDL_GetError says why.
 std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int width, int height, int scale);
+
+// Where a box of width × height goes over its owner's area, both in the
+// same pixels (the screen's, the canvas's): centred.
+inline SDL_Point BoxOrigin(const SDL_Rect& owner, int width, int height) {
+  return {owner.x + (owner.w - width) / 2, owner.y + (owner.h - height) / 2};
+}
 
 // --- The window's pixels on screen, where they fit: window_pixels.cpp -----------
 // Puts part of the window's surface (SDL_GetWindowSurface) on screen; whole:

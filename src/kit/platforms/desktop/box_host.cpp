@@ -5,19 +5,25 @@
 namespace kit::sdl {
 namespace {
 
+// Where the box's client area of width × height goes: centred over the
+// owner's, in the screen's pixels.
+SDL_Point OverOwner(SDL_Window* owner, int width, int height) {
+  SDL_Rect area{};
+  SDL_GetWindowPosition(owner, &area.x, &area.y);
+  SDL_GetWindowSize(owner, &area.w, &area.h);
+  return BoxOrigin(area, width, height);
+}
+
 class WindowBoxHost final : public BoxHost {
  public:
-  WindowBoxHost(SDL_Window* owner, SDL_Window* window, SDL_Renderer* renderer, int width, int height)
-      : owner_(owner), window_(window), renderer_(renderer), width_(width), height_(height) {}
+  WindowBoxHost(SDL_Window* owner, SDL_Window* window, int width, int height)
+      : owner_(owner), window_(window), width_(width), height_(height) {}
   ~WindowBoxHost() override {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) {
-      RegisterBoxWindow(nullptr, 0, 0);
-      SDL_DestroyWindow(window_);
-    }
+    RegisterBoxWindow(nullptr, 0, 0);
+    SDL_DestroyWindow(window_);
   }
   SDL_Window* Window() const override { return window_; }
-  SDL_Renderer* Renderer() const override { return renderer_; }
+  SDL_Surface* Surface() const override { return nullptr; }
   SDL_Point Origin() const override { return {0, 0}; }
   void Show() override {
     SDL_ShowWindow(window_);
@@ -26,8 +32,7 @@ class WindowBoxHost final : public BoxHost {
     // nobody would, and the box could only be answered with the mouse.
     SDL_SetWindowInputFocus(window_);
   }
-  void Present() override { SDL_RenderPresent(renderer_); }
-  // The renderer follows its window's size.
+  void Present() override {}
   bool Rescale(int scale) override {
     const int width = width_ * scale;
     const int height = height_ * scale;
@@ -38,17 +43,14 @@ class WindowBoxHost final : public BoxHost {
     if (!owner_) return true;
     // A shown window's client area goes where it is asked to, its frame
     // around it.
-    int ownerX = 0, ownerY = 0, ownerWidth = 0, ownerHeight = 0;
-    SDL_GetWindowPosition(owner_, &ownerX, &ownerY);
-    SDL_GetWindowSize(owner_, &ownerWidth, &ownerHeight);
-    SDL_SetWindowPosition(window_, ownerX + (ownerWidth - width) / 2, ownerY + (ownerHeight - height) / 2);
+    const SDL_Point at = OverOwner(owner_, width, height);
+    SDL_SetWindowPosition(window_, at.x, at.y);
     return true;
   }
 
  private:
   SDL_Window* owner_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
   int width_;  // in the game's pixels
   int height_;
 };
@@ -59,26 +61,21 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
                                      int scale) {
   const int width = gameWidth * scale;
   const int height = gameHeight * scale;
-  int x = SDL_WINDOWPOS_CENTERED;
-  int y = SDL_WINDOWPOS_CENTERED;
+  SDL_Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
   if (owner) {
-    int ownerX = 0, ownerY = 0, ownerWidth = 0, ownerHeight = 0;
-    SDL_GetWindowPosition(owner, &ownerX, &ownerY);
-    SDL_GetWindowSize(owner, &ownerWidth, &ownerHeight);
-    x = ownerX + (ownerWidth - width) / 2;
-    y = ownerY + (ownerHeight - height) / 2;
+    at = OverOwner(owner, width, height);
     // The window manager puts the frame where the window is asked to be:
     // with a frame like the owner's, the client area lands centred.
     int top = 0, left = 0;
     if (SDL_GetWindowBordersSize(owner, &top, &left, nullptr, nullptr) == 0) {
-      x -= left;
-      y -= top;
+      at.x -= left;
+      at.y -= top;
     }
   }
   // Not a utility window (one would not get the focus from every window
   // manager): the frame hints make it a dialog; kept out of the task bar and
   // above the game's.
-  SDL_Window* window = SDL_CreateWindow(caption.c_str(), x, y, width, height,
+  SDL_Window* window = SDL_CreateWindow(caption.c_str(), at.x, at.y, width, height,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
   if (!window) return nullptr;
   SetFrameHints(window, FrameKind::dialog);
@@ -86,10 +83,7 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
   // Transient for the game's window before it is mapped, so that the window
   // manager treats it as the game's dialog. Not every video driver can.
   if (owner) SDL_SetWindowModalFor(window, owner);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  auto host = std::make_unique<WindowBoxHost>(owner, window, renderer, gameWidth, gameHeight);
-  if (!renderer) return nullptr;
-  return host;
+  return std::make_unique<WindowBoxHost>(owner, window, gameWidth, gameHeight);
 }
 
 }  // namespace kit::sdl

@@ -1,83 +1,58 @@
 // A box on the page's one canvas: drawn into pixels of its own and laid
 // over the game's last frame, which is put back when the box goes. A
 // second SDL window would take the canvas over and leave it 0 × 0.
-#include <algorithm>
-
 #include "kit/platforms/web/bridge.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 namespace {
 
-// The canvas is the game's 720 pixels wide at the scale it is drawn at.
-constexpr int gameWidth = 720;
-
 struct SurfaceFree {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-// The game's frame behind the box, the box's own pixels and what draws
-// them, for a box over the canvas as it is now.
-struct Layer {
-  Surface frame;
-  Surface box;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Point origin{};
-};
-
-bool LayOver(SDL_Window* owner, int width, int height, Layer& layer) {
-  SDL_Surface* canvas = SDL_GetWindowSurface(owner);
-  if (!canvas) return false;
-  Surface frame(SDL_DuplicateSurface(canvas));
-  Surface box(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, canvas->format->format));
-  if (!frame || !box) return false;
-  SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
-  SDL_SetSurfaceBlendMode(box.get(), SDL_BLENDMODE_NONE);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(box.get());
-  if (!renderer) return false;
-  layer = {std::move(frame), std::move(box), renderer, {(canvas->w - width) / 2, (canvas->h - height) / 2}};
-  return true;
-}
+using OwnedSurface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 class CanvasBoxHost final : public BoxHost {
  public:
-  CanvasBoxHost(SDL_Window* owner, std::string caption, int width, int height, Layer layer)
-      : owner_(owner), caption_(std::move(caption)), width_(width), height_(height), layer_(std::move(layer)) {}
+  CanvasBoxHost(SDL_Window* owner, std::string caption, int width, int height)
+      : owner_(owner), caption_(std::move(caption)), width_(width), height_(height) {}
   ~CanvasBoxHost() override {
-    SDL_DestroyRenderer(layer_.renderer);
-    if (SDL_Surface* canvas = SDL_GetWindowSurface(owner_)) {
-      SDL_BlitSurface(layer_.frame.get(), nullptr, canvas, nullptr);
-      SDL_UpdateWindowSurface(owner_);
-    }
+    SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
+    if (!canvas || !frame_) return;
+    SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
+    SDL_UpdateWindowSurface(owner_);
   }
   SDL_Window* Window() const override { return owner_; }
-  SDL_Renderer* Renderer() const override { return layer_.renderer; }
-  SDL_Point Origin() const override { return layer_.origin; }
+  SDL_Surface* Surface() const override { return box_.get(); }
+  SDL_Point Origin() const override { return origin_; }
   void Show() override {}
   void Present() override {
     SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
     if (!canvas) return;
-    SDL_BlitSurface(layer_.frame.get(), nullptr, canvas, nullptr);
+    SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
     // A frame a game pixel thick where the desktop's window manager draws one.
-    const int scale = std::max(1, (canvas->w + gameWidth / 2) / gameWidth);
-    const SDL_Surface* box = layer_.box.get();
-    const SDL_Point origin = layer_.origin;
-    SDL_Rect frame{origin.x - scale, origin.y - scale, box->w + 2 * scale, box->h + 2 * scale};
+    SDL_Rect frame{origin_.x - scale_, origin_.y - scale_, box_->w + 2 * scale_, box_->h + 2 * scale_};
     SDL_FillRect(canvas, &frame, SDL_MapRGB(canvas->format, 0, 0, 0));
-    SDL_Rect at{origin.x, origin.y, box->w, box->h};
-    SDL_BlitSurface(layer_.box.get(), nullptr, canvas, &at);
+    SDL_Rect at{origin_.x, origin_.y, box_->w, box_->h};
+    SDL_BlitSurface(box_.get(), nullptr, canvas, &at);
     SDL_UpdateWindowSurface(owner_);
     // The caption bar, drawn by the browser over what SDL has just put there.
-    SevenDownDrawCaption(origin.x, origin.y, box->w, scale, caption_.c_str());
+    SevenDownDrawCaption(origin_.x, origin_.y, box_->w, scale_, caption_.c_str());
   }
-  // The canvas holds the game's frame at the new scale by now: the box is
-  // laid over that.
+  // Laid over the canvas as it is now: at a new scale, it holds the game's
+  // frame at that scale by then.
   bool Rescale(int scale) override {
-    Layer layer;
-    if (!LayOver(owner_, width_ * scale, height_ * scale, layer)) return false;
-    SDL_DestroyRenderer(layer_.renderer);
-    layer_ = std::move(layer);
+    SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
+    if (!canvas) return false;
+    OwnedSurface frame(SDL_DuplicateSurface(canvas));
+    OwnedSurface box(SDL_CreateRGBSurfaceWithFormat(0, width_ * scale, height_ * scale, 32, canvas->format->format));
+    if (!frame || !box) return false;
+    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(box.get(), SDL_BLENDMODE_NONE);
+    origin_ = BoxOrigin({0, 0, canvas->w, canvas->h}, box->w, box->h);
+    frame_ = std::move(frame);
+    box_ = std::move(box);
+    scale_ = scale;
     return true;
   }
 
@@ -86,7 +61,10 @@ class CanvasBoxHost final : public BoxHost {
   std::string caption_;
   int width_;  // in the game's pixels
   int height_;
-  Layer layer_;
+  int scale_ = 1;
+  OwnedSurface frame_;  // the game's, behind the box
+  OwnedSurface box_;
+  SDL_Point origin_{};
 };
 
 }  // namespace
@@ -96,9 +74,9 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
     SDL_SetError("a box needs the game's canvas");
     return nullptr;
   }
-  Layer layer;
-  if (!LayOver(owner, width * scale, height * scale, layer)) return nullptr;
-  return std::make_unique<CanvasBoxHost>(owner, caption, width, height, std::move(layer));
+  auto host = std::make_unique<CanvasBoxHost>(owner, caption, width, height);
+  if (!host->Rescale(scale)) return nullptr;
+  return host;
 }
 
 }  // namespace kit::sdl
