@@ -385,10 +385,11 @@ TEST(Scaled, AClickOnTheButtonsDevicePixelsStartsTheGame) {
 }
 
 // The give-up box over level 1, the pointer away from it.
-Picture GiveUpBox(ScaledGame& scaled) {
+Picture GiveUpBox(ScaledGame& scaled, SDL_Rect* icon = nullptr) {
   Picture shot;
   scaled.kit->SetBoxHook([&](kit::sdl::BoxWindow& box) {
     if (!shot.pixels.empty()) return;
+    if (icon) *icon = box.Layout().icon;
     const int s = box.Scale();
     shot = {box.Layout().width * s, box.Layout().height * s, box.ReadPixels()};
     StrokeTo(box.Id(), SDLK_ESCAPE);
@@ -422,6 +423,29 @@ TEST(Scaled, TheBoxIsItsPicture) {
     ASSERT_FALSE(expected.pixels.empty()) << "cannot read " << shot.picture;
     EXPECT_EQ(Difference(expected, box), "");
   }
+}
+
+// A desktop without the game's font: the box's letters in the built-in font
+// at 2x are its 1x letters, each pixel a square, as the frame's are; only
+// the icon is drawn anew at each size.
+TEST(Scaled, TheBoxInTheBuiltinFontIsItsPixelsReplicated) {
+  const auto boxAt = [](int scale, SDL_Rect& icon) {
+    ScaledGame scaled(scale);
+    scaled.kit->UseFont(kit::noFont);
+    return GiveUpBox(scaled, &icon);
+  };
+  SDL_Rect icon{}, iconTwice{};
+  const Picture once = boxAt(1, icon);
+  const Picture twice = boxAt(2, iconTwice);
+  ASSERT_FALSE(once.pixels.empty() || twice.pixels.empty()) << "no box opened";
+  ASSERT_EQ(icon.w, iconTwice.w);
+  Picture expected = Expanded(once, 2);
+  for (int y = icon.y * 2; y < (icon.y + icon.h) * 2; ++y)
+    for (int x = icon.x * 2; x < (icon.x + icon.w) * 2; ++x)
+      if (x < twice.width && y < twice.height)
+        expected.pixels[static_cast<std::size_t>(y * twice.width + x)] =
+            twice.pixels[static_cast<std::size_t>(y * twice.width + x)];
+  EXPECT_EQ(Difference(expected, twice), "");
 }
 
 // The window moved to a screen of another density while the give-up box
