@@ -55,7 +55,7 @@ cd "$here"
 tests=(page_test.js storage_test.js phone_test.js visits_test.js)
 pids=()
 for test in "${tests[@]}"; do
-  node "$test" "$root/build/web" "$root/docs" "$root/tests/data" >"$lower/$test.log" 2>&1 &
+  node "$test" "$root/build/web" "$root/docs/pictures" "$root/tests/data" >"$lower/$test.log" 2>&1 &
   pids+=($!)
 done
 status=0
