@@ -265,6 +265,9 @@ size_becomes() {
 
 # The golden pictures, the ones the docs show among them.
 PICTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs/pictures" && pwd)
+# The score files the tests start from or hold a save against.
+# shellcheck disable=SC2034  # read by the tests
+TEST_DATA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
 
 # same_picture <take> <name> <picture> [crop]: within 30 s a picture taken by
 # the command <take> <name> (shot, box_shot, or a function of the test's
@@ -351,8 +354,6 @@ wait_gone() {
 }
 
 # --- The kit's error box, and the window manager's buttons -------------------
-
-TEST_DATA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
 
 # answer_error_box <picture>: within 30 s the kit's error box is open, captioned
 # 7Down, with the error icon and one focused OK, and its text starts with
