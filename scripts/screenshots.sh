@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Screenshots of the real program under Xvfb for the README: the menu, level 5
 # with its formula, and the score list; and the give-up and error boxes the
-# page's are held against, into tests/data. Builds the release game first.
-#   scripts/screenshots.sh [output-dir]   (default: docs/)
+# page's are held against, into docs/pictures. Builds the release game first.
+#   scripts/screenshots.sh [output-dir]   (default: docs/pictures/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 # A relative output folder is the caller's, not the clone's.
-out=$(readlink -f "${1:-$root/docs}")
+out=$(readlink -f "${1:-$root/docs/pictures}")
 cd "$root"
 configure_and_build release
 mkdir -p "$out"
@@ -82,5 +82,5 @@ sys.exit(f"the bar still ends at {seen}")
 HOLD
 import -window "$WINDOW" "$out/level5.png" || { kill -CONT "$GAME_PID"; fail "no picture of level 5"; }
 kill -CONT "$GAME_PID"
-BOX_PICTURES=$root/tests/data "$root/tests/linux/test_box_pixels.sh" "$root/build/release/src/7down" "$root/build/screenshots"
-log "menu.png, scores.png and level5.png in $out; giveup-box.png and error-box.png in tests/data"
+BOX_PICTURES=$root/docs/pictures "$root/tests/linux/test_box_pixels.sh" "$root/build/release/src/7down" "$root/build/screenshots"
+log "menu.png, scores.png and level5.png in $out; giveup-box.png and error-box.png in docs/pictures"

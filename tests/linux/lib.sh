@@ -263,17 +263,21 @@ size_becomes() {
   return 1
 }
 
-DOCS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs" && pwd)
+# The golden pictures, the ones the docs show among them.
+PICTURES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../docs/pictures" && pwd)
+# The score files the tests start from or hold a save against.
+# shellcheck disable=SC2034  # read by the tests
+TEST_DATA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
 
 # same_picture <take> <name> <picture> [crop]: within 30 s a picture taken by
 # the command <take> <name> (shot, box_shot, or a function of the test's
-# that prints a PNG's path) is <picture> (a path, or a picture of docs/)
+# that prints a PNG's path) is <picture> (a path, or a name in docs/pictures/)
 # pixel for pixel, within the crop (WxH+X+Y) where given. A busy machine
 # draws the frame the keys asked for a moment later; a wrong frame still
 # fails, with the last picture taken.
 same_picture() {
   local take=$1 name=$2 picture=$3 crop=${4:-} file differ=
-  [ -f "$picture" ] || picture=$DOCS/$picture
+  [ -f "$picture" ] || picture=$PICTURES/$picture
   local expected=$picture
   if [ -n "$crop" ]; then
     expected=$OUT/picture-crop.png
@@ -351,11 +355,9 @@ wait_gone() {
 
 # --- The kit's error box, and the window manager's buttons -------------------
 
-TEST_DATA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)
-
 # answer_error_box <picture>: within 30 s the kit's error box is open, captioned
 # 7Down, with the error icon and one focused OK, and its text starts with
-# the line tests/data/<picture> shows, pixel for pixel. Enter answers it and
+# the line docs/pictures/<picture> shows, pixel for pixel. Enter answers it and
 # the program ends with status 255.
 answer_error_box() {
   local id='' file='' bw bh top row line width y matched=''
@@ -377,7 +379,7 @@ answer_error_box() {
   read -ra row <<<"$(dark_columns "$file" $((top + 6)))"
   [ ${#row[@]} -eq 6 ] || fail "not the one focused OK button on row $((top + 6)): ${row[*]}"
   # One line sits level with the icon, two or more start at its top.
-  line="$TEST_DATA/$1"
+  line="$PICTURES/$1"
   width=$(identify -format %w "$line")
   for y in 25 20; do
     convert "$file" -crop "${width}x21+68+$y" +repage -colorspace Gray "$OUT/error_line.png"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The give-up box (Escape in level 1) and the error box of a truncated
-# "H.score" are, pixel for pixel, tests/data/giveup-box.png and
-# tests/data/error-box.png: the pictures the page's boxes are held against.
+# "H.score" are, pixel for pixel, docs/pictures/giveup-box.png and
+# docs/pictures/error-box.png: the pictures the page's boxes are held against.
 # BOX_PICTURES=<dir> writes this run's there instead (scripts/screenshots.sh
-# does, into tests/data).
+# does, into docs/pictures).
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 
-# same_box <name>: the open box's client area against tests/data/<name>.png.
+# same_box <name>: the open box's client area against docs/pictures/<name>.png.
 same_box() {
   local file
   file=$(box_shot "$1")
@@ -16,9 +16,9 @@ same_box() {
     return 0
   fi
   local differ
-  differ=$(compare -metric AE "$TEST_DATA/$1.png" "$file" null: 2>&1) || true
-  [ "$differ" = 0 ] || fail "$differ pixels of the $1 differ from tests/data/$1.png (see $file)"
-  log "the $1 is tests/data/$1.png, pixel for pixel"
+  differ=$(compare -metric AE "$PICTURES/$1.png" "$file" null: 2>&1) || true
+  [ "$differ" = 0 ] || fail "$differ pixels of the $1 differ from docs/pictures/$1.png (see $file)"
+  log "the $1 is docs/pictures/$1.png, pixel for pixel"
 }
 
 start_display

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # At Xft.dpi 192 (a 200 % desktop) the game's window is 1440 x 680 and shows
-# docs/*@2x.png pixel for pixel: the menu, the score list, level 5 (above its
-# time bar) and the give-up box; a click on device pixel (720, 170) starts
-# the game. SEVENDOWN_SCALE=1 keeps it 720 x 340 there, and so does a screen
-# too small for the large window, whether the desktop's scale or the
+# docs/pictures/*@2x.png pixel for pixel: the menu, the score list, level 5
+# (above its time bar) and the give-up box; a click on device pixel (720, 170)
+# starts the game. SEVENDOWN_SCALE=1 keeps it 720 x 340 there, and so does a
+# screen too small for the large window, whether the desktop's scale or the
 # player's SEVENDOWN_SCALE=2 asks for it.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"

@@ -50,17 +50,17 @@ grep -q '^License: MIT$' "$root/usr/share/doc/7down/copyright" || fail "the copy
 log "files, desktop entry, icon, copyright, changelog and manual page in place"
 
 # What software centres list: valid AppStream, naming the entry the package
-# installs, with both summaries and the pictures of docs/.
+# installs, with both summaries and the window's pictures of docs/pictures/.
 metainfo="$root/usr/share/metainfo/7down.metainfo.xml"
 # Pedantic issues (a missing release, say) leave the status 0: its lines count.
 appstream_status=0
 appstreamcli validate --pedantic --no-net "$metainfo" >"$OUT/appstream.log" 2>&1 || appstream_status=$?
 [ "$appstream_status" -eq 0 ] && ! grep -qE '^[EWIP]: ' "$OUT/appstream.log" ||
   fail "the AppStream entry does not validate cleanly: $(cat "$OUT/appstream.log")"
-python3 - "$metainfo" "$root/usr/share/applications" "$(dirname "$0")/../../docs" <<'CHECK' || fail "the AppStream entry is incomplete"
-import os, sys, urllib.parse
+python3 - "$metainfo" "$root/usr/share/applications" "$(dirname "$0")/../../docs/pictures" <<'CHECK' || fail "the AppStream entry is incomplete"
+import os, struct, sys, urllib.parse
 import xml.etree.ElementTree as ET
-metainfo, applications, docs = sys.argv[1:]
+metainfo, applications, pictures_dir = sys.argv[1:]
 component = ET.parse(metainfo).getroot()
 def lang(element, default=None):
     # xml:lang, whichever way the parser spells its namespace
@@ -77,10 +77,15 @@ if not [p for p in component.findall("description/p") if lang(p) is None and (p.
 if (component.findtext("metadata_license"), component.findtext("project_license")) != ("CC0-1.0", "MIT"):
     problems.append(f"licences: metadata {component.findtext('metadata_license')}, project {component.findtext('project_license')}")
 shown = [urllib.parse.urlparse(i.text.strip()) for i in component.findall("screenshots/screenshot/image")]
-# The pictures at the game's own size; docs/ also has them at twice it.
-pictures = sorted(f for f in os.listdir(docs) if f.endswith(".png") and "@" not in f)
-if sorted(os.path.basename(u.path) for u in shown) != pictures or any(u.scheme != "https" for u in shown):
-    problems.append(f"screenshots {[u.geturl() for u in shown]}, docs/ has {pictures}")
+def size(png):
+    with open(os.path.join(pictures_dir, png), "rb") as f:
+        return struct.unpack(">II", f.read(24)[16:24])
+# The whole window at the game's own size; the folder also has it at twice
+# that, and the boxes and lines the tests hold the kit's against.
+pictures = sorted(f for f in os.listdir(pictures_dir) if f.endswith(".png") and size(f) == (720, 340))
+if sorted(os.path.basename(u.path) for u in shown) != pictures or any(
+        u.scheme != "https" or not u.path.endswith("/docs/pictures/" + os.path.basename(u.path)) for u in shown):
+    problems.append(f"screenshots {[u.geturl() for u in shown]}, docs/pictures/ has {pictures}")
 for problem in problems:
     print(problem)
 sys.exit(1 if problems else 0)

@@ -1,6 +1,6 @@
 // The game at two and three times its pixels (SEVENDOWN_SCALE): the window,
-// the frames against the pictures in docs/, the lines' pixels, the text's
-// widths and the pointer, all against the game at its own size.
+// the frames against the pictures in docs/pictures/, the lines' pixels, the
+// text's widths and the pointer, all against the game at its own size.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -94,7 +94,7 @@ std::string Difference(const Picture& expected, const Picture& actual) {
 }
 
 struct Shot {
-  const char* picture;  // in docs/
+  const char* picture;  // in docs/pictures/
   int scale;
   game::ScreenState state;
   int level;
@@ -130,8 +130,8 @@ TEST(Scaled, FramesAreThePicturesOfDocs) {
       EXPECT_TRUE(WritePng(std::string(write) + "/" + shot.picture, frame));
       continue;
     }
-    const Picture expected = ReadPng(std::string(SEVENDOWN_DOCS) + "/" + shot.picture);
-    ASSERT_FALSE(expected.pixels.empty()) << "cannot read docs/" << shot.picture;
+    const Picture expected = ReadPng(std::string(SEVENDOWN_PICTURES) + "/" + shot.picture);
+    ASSERT_FALSE(expected.pixels.empty()) << "cannot read docs/pictures/" << shot.picture;
     EXPECT_EQ(Difference(expected, frame), "");
   }
 }
@@ -152,7 +152,7 @@ TEST(Scaled, TheScaleChangesWhileTheGameRuns) {
     scaled.kit->SetDeviceScale(step.scale);
     scaled.MoveTo(step.pointer.x, step.pointer.y);
     const Picture frame = scaled.Frame();
-    EXPECT_EQ(Difference(ReadPng(std::string(SEVENDOWN_DOCS) + "/" + step.picture), frame), "");
+    EXPECT_EQ(Difference(ReadPng(std::string(SEVENDOWN_PICTURES) + "/" + step.picture), frame), "");
     EXPECT_EQ(scaled.kit->MousePosX(), 360);
   }
 }
@@ -406,7 +406,7 @@ TEST(Scaled, TheBoxIsItsPicture) {
   const struct {
     const char* picture;
     int scale;
-  } shots[] = {{SEVENDOWN_TEST_DATA "/giveup-box.png", 1}, {SEVENDOWN_DOCS "/giveup-box@2x.png", 2}};
+  } shots[] = {{SEVENDOWN_PICTURES "/giveup-box.png", 1}, {SEVENDOWN_PICTURES "/giveup-box@2x.png", 2}};
   const char* write = std::getenv("SEVENDOWN_WRITE_PICTURES");
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.picture);
@@ -476,8 +476,8 @@ TEST(Scaled, TheBoxFollowsAChangeOfScale) {
        [](auto& box) { sdltest::Push(sdlevent::Key(box.Id(), SDL_KEYDOWN, SDLK_RETURN)); },
        [](auto& box) { sdltest::Push(sdlevent::Key(box.Id(), SDL_KEYUP, SDLK_RETURN)); }, 0, true},
   };
-  const Picture once = ReadPng(SEVENDOWN_TEST_DATA "/giveup-box.png");
-  const Picture twice = ReadPng(SEVENDOWN_DOCS "/giveup-box@2x.png");
+  const Picture once = ReadPng(SEVENDOWN_PICTURES "/giveup-box.png");
+  const Picture twice = ReadPng(SEVENDOWN_PICTURES "/giveup-box@2x.png");
   ASSERT_FALSE(once.pixels.empty() || twice.pixels.empty()) << "cannot read the box's pictures";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // The page in headless Chromium as a player meets it: served on 127.0.0.1,
 // its pixels compared with the desktop's screenshots of the same frames.
-//   node page_test.js <build/web> <docs> <test data>
+//   node page_test.js <build/web> <docs/pictures> <test data>
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -11,7 +11,7 @@ const {
   press, putScores, reloadQuietly, runTables, sameBox, sameFrame, savedScores, silence, typeText, untilChanged, waitForMenu,
 } = require("./driver");
 
-const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [webDir, picturesDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
 
 // The desktop's whole game, up to the score list left with "Zurück": its
 // row is in the table then.
@@ -27,7 +27,7 @@ const cases = {
   async "menu as on the desktop"(page) {
     await pointAt(page, 360, 85);
     await frames(4);
-    await sameFrame(page, path.join(docsDir, "menu.png"));
+    await sameFrame(page, path.join(picturesDir, "menu.png"));
   },
 
   // Keys go to the game, and none of them scrolls the page.
@@ -68,7 +68,7 @@ const cases = {
     await reloadQuietly(page);
     await clickAt(page, 360, 170);
     await frames(6);
-    await sameFrame(page, path.join(docsDir, "scores.png"));
+    await sameFrame(page, path.join(picturesDir, "scores.png"));
   },
 
   // The copy in localStorage is newer than IndexedDB's when the page went
@@ -113,7 +113,7 @@ const cases = {
     const level1 = await aboveBar();
     const behind = { pixels: await canvasPixels(page), rows: 330 };
     await untilChanged(page, () => press(page, "Escape"));
-    await sameBox(page, path.join(dataDir, "giveup-box.png"), behind);
+    await sameBox(page, path.join(picturesDir, "giveup-box.png"), behind);
     await untilChanged(page, () => press(page, "Escape"));
     assert.equal(await aboveBar(), level1, "Cancel did not give level 1 back as it was");
     await frames(3);
@@ -137,7 +137,7 @@ const cases = {
     await pointAt(page, 700, 20);
     await frames(3);
     await untilChanged(page, () => press(page, "Escape"));
-    await sameBox(page, path.join(dataDir, "giveup-box.png"));
+    await sameBox(page, path.join(picturesDir, "giveup-box.png"));
     await page.evaluate(() => {
       window.sevenDownShownScale = () => 2;
       window.dispatchEvent(new Event("sevenDownScale"));
@@ -148,7 +148,7 @@ const cases = {
     await untilChanged(page, () => press(page, "Escape"));
     assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
     const level1 = { pixels: await canvasPixels(page), rows: 660 };
-    await sameBox(page, path.join(docsDir, "giveup-box@2x.png"), level1, during);
+    await sameBox(page, path.join(picturesDir, "giveup-box@2x.png"), level1, during);
   },
 
   // The desktop's whole game, typed: "H.score" is then the desktop's bytes
@@ -188,7 +188,7 @@ const cases = {
     await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
     await frames(10);
     assert.equal(await ended(page), false, "ended before the error was shown");
-    await sameBox(page, path.join(dataDir, "error-box.png"));
+    await sameBox(page, path.join(picturesDir, "error-box.png"));
     await press(page, "Enter");
     await page.waitForFunction(() => getComputedStyle(document.getElementById("ended")).display !== "none");
   },
@@ -201,7 +201,7 @@ const scaledCases = {
     assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
     await pointAt(page, 360, 85);
     await frames(4);
-    await sameFrame(page, path.join(docsDir, "menu@2x.png"));
+    await sameFrame(page, path.join(picturesDir, "menu@2x.png"));
     // A click on the button's last device pixel row is a click on it.
     await untilChanged(page, () => clickAt(page, 360, 85 + 15));
     assert.equal((await canvasPixels(page)).length, 1440 * 680);
@@ -213,7 +213,7 @@ const scaledCases = {
     assert.deepEqual(await canvasSize(page), [720, 340, 720, 340]);
     await pointAt(page, 360, 85);
     await frames(4);
-    await sameFrame(page, path.join(docsDir, "menu.png"));
+    await sameFrame(page, path.join(picturesDir, "menu.png"));
   },
 
   async "the score list at twice the pixels"(page) {
@@ -221,13 +221,13 @@ const scaledCases = {
     await reloadQuietly(page);
     await clickAt(page, 360, 170);
     await frames(6);
-    await sameFrame(page, path.join(docsDir, "scores@2x.png"));
+    await sameFrame(page, path.join(picturesDir, "scores@2x.png"));
   },
 
   // Its text drawn at twice its size as well: from the 36-px font, stretched.
   async "level 5 at twice the pixels"(page) {
     await playToLevel5(page);
-    await sameFrame(page, path.join(docsDir, "level5@2x.png"), 676);
+    await sameFrame(page, path.join(picturesDir, "level5@2x.png"), 676);
   },
 
   async "the give-up box at twice the pixels"(page) {
@@ -235,7 +235,7 @@ const scaledCases = {
     await pointAt(page, 700, 20);
     await frames(3);
     await untilChanged(page, () => press(page, "Escape"));
-    await sameBox(page, path.join(docsDir, "giveup-box@2x.png"));
+    await sameBox(page, path.join(picturesDir, "giveup-box@2x.png"));
   },
 
   // Zoom or another screen (the ratio), and the page's own answer, each at once.
@@ -244,7 +244,7 @@ const scaledCases = {
     await waitForMenu(page, 1);
     await pointAt(page, 360, 85);
     await frames(4);
-    await sameFrame(page, path.join(docsDir, "menu.png"));
+    await sameFrame(page, path.join(picturesDir, "menu.png"));
     await page.evaluate(() => {
       window.sevenDownShownScale = () => 2;
       window.dispatchEvent(new Event("sevenDownScale"));
@@ -252,7 +252,7 @@ const scaledCases = {
     await waitForMenu(page, 2);
     assert.deepEqual(await canvasSize(page), [1440, 680, 720, 340]);
     await frames(4);
-    await sameFrame(page, path.join(docsDir, "menu@2x.png"));
+    await sameFrame(page, path.join(picturesDir, "menu@2x.png"));
   },
 };
 

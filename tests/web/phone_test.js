@@ -1,7 +1,7 @@
 // The page in windows of every size and on a phone: the game area always
 // whole in view, and the game played with what a phone's keyboard sends
 // (committed text, Android's key 229) and the page's on-screen keys.
-//   node phone_test.js <build/web> <docs> <test data>
+//   node phone_test.js <build/web> <docs/pictures> <test data>
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
@@ -10,7 +10,7 @@ const {
   canvasPixels, clickAt, ended, frames, pagePoint, playToNameEntry, press, runCases, savedScores, untilChanged,
 } = require("./driver");
 
-const [webDir, docsDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [webDir, picturesDir, dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -151,7 +151,7 @@ const cases = {
     await untilChanged(page, () => keyboard.android("ba"));
     await frames(3);
     const expected = await (async () => {
-      const file = fs.readFileSync(path.join(docsDir, "level5.png")).toString("base64");
+      const file = fs.readFileSync(path.join(picturesDir, "level5.png")).toString("base64");
       return page.evaluate(async (base64) => {
         const blob = new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], { type: "image/png" });
         const image = await createImageBitmap(blob, { colorSpaceConversion: "none", premultiplyAlpha: "none" });

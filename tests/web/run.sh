@@ -27,7 +27,7 @@ lower=$(mktemp -d)
 trap 'rm -rf "$lower"' EXIT
 # The page's lower case is ICU's, code point for code point.
 "$icu_dump" >"$lower/icu.txt"
-node --no-experimental-fetch "$root/build/emscripten/src/lower_case_dump.js" >"$lower/web.txt"
+node --no-experimental-fetch "$root/build/emscripten/tests/web/lower_case_dump.js" >"$lower/web.txt"
 if ! diff -q "$lower/icu.txt" "$lower/web.txt" >/dev/null; then
   echo "FAIL the page's lower case differs from ICU's in $(diff "$lower/icu.txt" "$lower/web.txt" | grep -c '^[<>]') lines:"
   diff "$lower/icu.txt" "$lower/web.txt" | head -5
@@ -40,7 +40,7 @@ font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
 # One line a glyph, so that a difference names its code point.
 one_line() { awk '/^U\+/ { if (glyph) print glyph; glyph = $0; next } { glyph = glyph " " $0 } END { print glyph }'; }
 "$desktop_glyphs" "$font" | one_line >"$lower/desktop-glyphs.txt"
-node --no-experimental-fetch "$root/build/emscripten/src/glyph_dump.js" "$font" | one_line >"$lower/web-glyphs.txt"
+node --no-experimental-fetch "$root/build/emscripten/tests/web/glyph_dump.js" "$font" | one_line >"$lower/web-glyphs.txt"
 glyphs=$(wc -l <"$lower/desktop-glyphs.txt")
 if ! cmp -s "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt"; then
   echo "FAIL the page's FreeType renders $(diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep -c '^<') of $glyphs glyphs otherwise:"
@@ -55,7 +55,7 @@ cd "$here"
 tests=(page_test.js storage_test.js phone_test.js visits_test.js)
 pids=()
 for test in "${tests[@]}"; do
-  node "$test" "$root/build/web" "$root/docs" "$root/tests/data" >"$lower/$test.log" 2>&1 &
+  node "$test" "$root/build/web" "$root/docs/pictures" "$root/tests/data" >"$lower/$test.log" 2>&1 &
   pids+=($!)
 done
 status=0

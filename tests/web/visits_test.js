@@ -1,7 +1,7 @@
 // The page around a visit: a tab switched away and back, a browser that
 // cannot run the program or a program that stops, and what the page is
 // besides the game (its title, icons and requests).
-//   node visits_test.js <build/web> <docs> <test data>
+//   node visits_test.js <build/web> <docs/pictures> <test data>
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # A change of density while the give-up box is open, sent by the dpi_change
-# helper as Windows sends it. The box's own window dragged from 96 to 192
-# dpi takes twice its size and shows docs/giveup-box@2x.png, the game's
+# helper as Windows sends it. The box's own window dragged from 96 to 192 dpi
+# takes twice its size and shows docs/pictures/giveup-box@2x.png, the game's
 # window staying 720 x 340; the game's window then changed to 192 dpi is
-# 1440 x 680 with its last frame at 2x behind the box (as level 1 is drawn
-# at 192 dpi after the box), the box still 2x where it was; back at 96 dpi
-# the box follows to tests/data/giveup-box.png, centred over the window
-# again. Escape still answers it, and level 1 goes on.
+# 1440 x 680 with its last frame at 2x behind the box (as level 1 is drawn at
+# 192 dpi after the box), the box still 2x where it was; back at 96 dpi the
+# box follows to docs/pictures/giveup-box.png, centred over the window again.
+# Escape still answers it, and level 1 goes on.
 #   test_box_dpi_change.sh <wine_game.sh> <output-dir>   (SEVENDOWN_DPI_CHANGE: the helper exe;
 #   a prefix at 96 dpi)
 source "$(dirname "$0")/../linux/lib.sh"
 window_test "$@"
 helper=${SEVENDOWN_DPI_CHANGE:?the dpi_change helper exe}
 XVFB_SCREEN=1920x1080x24 start_display
-box_size="283 125"  # tests/data/giveup-box.png
+box_size="283 125"  # docs/pictures/giveup-box.png
 
 # dpi_change [--box w h] <dpi> <scale>: the helper sends the change and sees
 # the window take the suggested rectangle.
@@ -60,16 +60,16 @@ sleep 0.3
 xdotool mousemove 0 0
 keys Escape
 wait_box
-box_is "$TEST_DATA/giveup-box.png"
+box_is "$PICTURES/giveup-box.png"
 
 # shellcheck disable=SC2086  # the box's size is two arguments
 dpi_change --box $box_size 192 2
-box_is "$DOCS/giveup-box@2x.png"
+box_is "$PICTURES/giveup-box@2x.png"
 [ "$(client_size "$WINDOW")" = 720x340 ] || fail "the game's window is $(client_size "$WINDOW") after its box's change"
 
 dpi_change 192 2
 size_becomes "$WINDOW" 1440x680 || fail "the game's window is $(client_size "$WINDOW") at 192 dpi"
-box_is "$DOCS/giveup-box@2x.png"
+box_is "$PICTURES/giveup-box@2x.png"
 read -r bx by bw bh <<<"$(box_geometry "$(box_id)")"
 read -r gx gy _ _ <<<"$(box_geometry "$WINDOW")"
 place="$((bx - gx)) $((by - gy)) $bw $bh"
@@ -81,7 +81,7 @@ behind=$(masked "$OUT/behind2x.png" $place)
 
 dpi_change 96 1
 size_becomes "$WINDOW" 720x340 || fail "the game's window is $(client_size "$WINDOW") at 96 dpi"
-box_is "$TEST_DATA/giveup-box.png"
+box_is "$PICTURES/giveup-box.png"
 centred
 
 answer_box Escape

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# A change of density, as when the window is dragged onto a screen of
-# another: on a 200 % desktop the window is 1440 x 680; WM_DPICHANGED to 96
-# dpi makes it take the rectangle Windows suggests, a 720 x 340 client area
-# showing docs/menu.png and docs/scores.png with clicks at the game's own
-# pixels, and back at 192 dpi docs/scores@2x.png and docs/menu@2x.png with
-# clicks at twice those. With SEVENDOWN_SCALE=2 the window stays 1440 x 680
-# at 96 dpi: the player's scale, as it fits the screen.
+# A change of density, as when the window is dragged onto a screen of another:
+# on a 200 % desktop the window is 1440 x 680; WM_DPICHANGED to 96 dpi makes
+# it take the rectangle Windows suggests, a 720 x 340 client area showing
+# docs/pictures/menu.png and docs/pictures/scores.png with clicks at the
+# game's own pixels, and back at 192 dpi docs/pictures/scores@2x.png and
+# docs/pictures/menu@2x.png with clicks at twice those. With SEVENDOWN_SCALE=2
+# the window stays 1440 x 680 at 96 dpi: the player's scale, as it fits the
+# screen.
 #   test_dpi_change.sh <wine_game.sh> <output-dir>   (SEVENDOWN_DPI_CHANGE: the helper exe;
 #   a prefix at 192 dpi)
 source "$(dirname "$0")/../linux/lib.sh"

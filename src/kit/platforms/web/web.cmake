@@ -13,7 +13,9 @@ list(TRANSFORM waiting REPLACE "^[^(]*[ *]([A-Za-z0-9_]+)\\(.*$" "\\1")
 if(NOT waiting)
   message(FATAL_ERROR "${SEVENDOWN_WEB_BRIDGE} tags no import as waiting")
 endif()
-list(JOIN waiting "," SEVENDOWN_WEB_WAITS)
+list(JOIN waiting "," waiting)
+# Global: the tests and benchmarks link their programs from their own folders.
+set_property(GLOBAL PROPERTY SEVENDOWN_WEB_WAITS "${waiting}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SEVENDOWN_WEB_BRIDGE})
 
 # The page's program around the game, all but ASYNCIFY (which the
@@ -21,11 +23,12 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SEVENDOWN_WEB_B
 # font at /fonts.
 function(sevendown_web_program target)
   set(here ${CMAKE_SOURCE_DIR}/src/kit/platforms/web)
+  get_property(waits GLOBAL PROPERTY SEVENDOWN_WEB_WAITS)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
     # The kit's own waits, beside emscripten's.
-    -sASYNCIFY_IMPORTS=${SEVENDOWN_WEB_WAITS}
+    -sASYNCIFY_IMPORTS=${waits}
     # Binaryen would inline every function called once: main became the whole
     # game, and ASYNCIFY winds that back into the stack at every frame (a
     # sixth more of the idle menu's time between its timer and its wait).
