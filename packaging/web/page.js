@@ -138,7 +138,16 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // without one (committed text, Android's key 229, an autocorrection), and
   // only its new characters are sent.
   var before = "", composing = false;
+  // The kit's queue of typed characters holds 256, more than a name or an
+  // answer needs: a paste of millions would be sent one key at a time.
+  var typedLimit = 256;
+  function firstCharacters(text, count) {
+    var end = 0;
+    for (var n = 0; n < count && end < text.length; ++n) end += text.codePointAt(end) > 0xffff ? 2 : 1;
+    return text.substring(0, end);
+  }
   function takeField() {
+    if (field.value.length > before.length + 2 * typedLimit) field.value = before + firstCharacters(field.value.substring(before.length), typedLimit);
     var now = field.value, start = 0, end = 0;
     while (start < before.length && start < now.length && before[start] === now[start]) ++start;
     while (end < before.length - start && end < now.length - start &&
@@ -206,6 +215,21 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module.onExit = ended;
   Module.onAbort = function(what) { failed(reasonOf(what)); };
   Module.onRuntimeInitialized = function() { running = true; };
+  // A stored score table the game can read: ten rows, each a name's length
+  // (four bytes, little-endian), the name and its level; after them what a
+  // table written over a longer one may leave. Anything else is damaged, and
+  // a table that is whole wins over a newer damaged one (bridge.js).
+  Module.sevenDownWhole = function(path, bytes) {
+    if (!/\/H\.score$/.test(path)) return true;
+    var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength), at = 0;
+    for (var row = 0; row < 10; ++row) {
+      if (bytes.length - at < 4) return false;
+      var length = view.getInt32(at, true);
+      if (length < 0 || bytes.length - at - 4 < length + 4) return false;
+      at += 8 + length;
+    }
+    return true;
+  };
   // Said from the start, under the game (bridge.js).
   Module.sevenDownStorageMissing = function() { document.getElementById("no-storage").hidden = false; };
   // The program compiled here, so that a failed download or compile is told

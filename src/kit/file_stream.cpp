@@ -180,8 +180,10 @@ class ReplacingStream final : public Stream {
     HandOn();
     const std::string failure = outOfMemory_ ? outOfMemory : replacement_->Commit();
     replacement_.reset();  // releases the lock
+    kept_ = !TakeSaveStoodIn();
     if (!failure.empty()) Raise(kit_, StreamError(writeError, name_, failure));
   }
+  bool KeptForGood() override { return kept_; }
 
  private:
   static constexpr std::size_t pieceBytes = 64 * 1024;
@@ -197,6 +199,7 @@ class ReplacingStream final : public Stream {
   // Reserved once: appending to it never allocates.
   std::string pending_;
   bool outOfMemory_ = false;
+  bool kept_ = true;
 };
 
 }  // namespace

@@ -131,6 +131,11 @@ class Stream {
   // For a stream from CreateForWrite this is when the file takes its new
   // content: all of it or, on failure, none of it.
   virtual void Close() = 0;
+  // After a Close of a stream from CreateForWrite: false where the content
+  // went only to a stand-in that a later save may replace (a browser tab
+  // that could not have the site's turn to save). What it added is to be
+  // written again by a later save.
+  virtual bool KeptForGood() { return true; }
 };
 
 class Kit {

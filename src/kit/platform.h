@@ -130,6 +130,11 @@ bool EndSignalReceived();
 // browser tab switched away may be discarded with no further event, and the
 // game goes on meanwhile. A desktop never asks.
 bool TakeSaveRequest();
+// Whether the save just put in place went only to a stand-in that a later
+// save may replace (one the system asked for while another program held the
+// turn to save): what it added is to be saved again. Taking it clears it. A
+// desktop's saves are always for good.
+bool TakeSaveStoodIn();
 
 // A standard stream left closed by whoever started us would be the next file
 // opened, the window system's connection among them, and error text would go

@@ -74,7 +74,8 @@ bool ReadTableNow(kit::Kit& kit, const std::deque<ScoreEntry>& held, std::deque<
   return true;
 }
 
-void WriteTable(Game& game) {
+// Whether the table reached the file for good, not only a stand-in.
+bool WriteTable(Game& game) {
   kit::Kit& kit = game.kit;
   // From here until Close no other copy of the game saves.
   const auto out = kit.CreateForWrite(scoreFile);
@@ -100,6 +101,7 @@ void WriteTable(Game& game) {
     out->WriteInt(row.level);
   }
   out->Close();
+  return out->KeptForGood();
 }
 
 }  // namespace
@@ -141,14 +143,17 @@ void LoadScores(Game& game) {
 
 void SaveScores(Game& game) {
   SortScores(game);
+  bool kept = false;
   try {
-    WriteTable(game);
+    kept = WriteTable(game);
   } catch (const std::bad_alloc&) {
     // As a load that runs out of memory is the read error. The stream and
     // whatever was read are gone by now, and the file is as it was.
     kit::Raise(game.kit, kit::StreamError(kit::writeError, "H.score", kit::outOfMemory));
   }
-  // They are in the file now; a later save must not add them twice.
+  // They are in the file now; a later save must not add them twice. Held
+  // only by a stand-in, they are added again by the next save.
+  if (!kept) return;
   for (auto& row : game.scoreList) row.unsaved = false;
 }
 

@@ -185,4 +185,25 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+namespace {
+
+// Takes what is written and keeps none of it.
+class StandInStream final : public kit::Stream {
+ public:
+  int32_t ReadInt() override { return 0; }
+  Text ReadString(int32_t) override { return {}; }
+  int64_t BytesLeft() override { return 0; }
+  void WriteInt(int32_t) override {}
+  void WriteString(TextView) override {}
+  void Close() override {}
+  bool KeptForGood() override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<kit::Stream> FakeKit::CreateForWrite(TextView path) {
+  if (savesStandIn) return std::make_unique<StandInStream>();
+  return KitBase::CreateForWrite(path);
+}
+
 }  // namespace fake

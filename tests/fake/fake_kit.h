@@ -58,6 +58,9 @@ class FakeKit : public kit::KitBase {
   // clock or the input while the game stands still).
   std::function<void(const Dialog&)> onDialog;
   std::map<Text, Text> environment;
+  // Saves that go only to a stand-in, as a browser tab's while another tab
+  // has the turn: the file stays as it was.
+  bool savesStandIn = false;
   // Paths LoadTrueTypeFont accepts; all others give no font.
   std::vector<Text> loadableFonts;
   int32_t now = 0;  // the millisecond clock; each Wait adds the timer period
@@ -105,6 +108,7 @@ class FakeKit : public kit::KitBase {
   void Notify(TextView text, bool warn) override;
   bool Confirm(TextView text, bool warn) override;
   Text EnvVar(TextView name) override;
+  std::unique_ptr<kit::Stream> CreateForWrite(TextView path) override;
 
  protected:
   void Present(const kit::Record&, int) override { ++framesPresented; }

@@ -415,6 +415,48 @@ TEST(ScoreMerge, TwoCopiesOfTheGameInOneFolderBothKeepTheirRows) {
   EXPECT_EQ(second.scoreList.size(), 12u);
 }
 
+// A save that only a stand-in holds (a browser tab while another tab has
+// the turn) leaves the run's rows to the next save: that one adds them to
+// what another copy of the game wrote meanwhile, once, and a save after it
+// does not add them again.
+TEST(ScoreMerge, RowsHeldOnlyByAStandInAreSavedByTheNextSave) {
+  FakeKit kit;
+  const auto path = kit.FileRoot() / "H.score";
+  WriteBytes(path, TenRecords());
+  Game game(kit);
+  game::StartUp(game);
+  game::AddScore(game, u"A", 55);
+  kit.savesStandIn = true;
+  game::SaveScores(game);
+  EXPECT_EQ(ReadBytes(path), TenRecords());
+  const std::string other = FileOf({{"B", 95},
+                                    {"r0", 90},
+                                    {"r1", 80},
+                                    {"r2", 70},
+                                    {"r3", 60},
+                                    {"r4", 50},
+                                    {"r5", 40},
+                                    {"r6", 30},
+                                    {"r7", 20},
+                                    {"r8", 10}});
+  WriteBytes(path, other);
+  kit.savesStandIn = false;
+  game::SaveScores(game);
+  const std::string both = FileOf({{"B", 95},
+                                   {"r0", 90},
+                                   {"r1", 80},
+                                   {"r2", 70},
+                                   {"r3", 60},
+                                   {"A", 55},
+                                   {"r4", 50},
+                                   {"r5", 40},
+                                   {"r6", 30},
+                                   {"r7", 20}});
+  EXPECT_EQ(ReadBytes(path), both);
+  game::SaveScores(game);
+  EXPECT_EQ(ReadBytes(path), both);
+}
+
 TEST(ScoreMerge, ATablePutBackDuringTheRunGetsThisRunsRowsAndKeepsItsOwn) {
   FakeKit kit;
   const auto path = kit.FileRoot() / "H.score";

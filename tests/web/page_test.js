@@ -7,7 +7,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { countFrames } = require("./frame_probe");
 const {
-  canvasPixels, canvasPrint, canvasSize, clickAt, ended, frames, onOpenPage, open, playToLevel5, playToNameEntry, pointAt,
+  canvasPixels, canvasPrint, canvasSize, clickAt, differences, ended, frames, onOpenPage, open, playToLevel5, playToNameEntry, pointAt,
   press, putScores, reloadQuietly, runTables, sameBox, sameFrame, savedScores, silence, typeText, untilChanged, waitForMenu,
 } = require("./driver");
 
@@ -194,6 +194,99 @@ const cases = {
   },
 };
 
+// The game's next frame (the frame probe installed).
+async function nextFrame(page) {
+  const now = await page.evaluate(() => window.sevenDownFrames);
+  await page.waitForFunction((n) => window.sevenDownFrames > n, {}, now);
+}
+
+// A key as the keyboard sends it through the browser: one key down, held
+// for some of the game's frames with the keyboard's repeats, one key up.
+async function holdKey(page, key, keyCode, repeats) {
+  const session = await page.target().createCDPSession();
+  const send = (type, autoRepeat) =>
+    session.send("Input.dispatchKeyEvent", { type, key, code: key, windowsVirtualKeyCode: keyCode, autoRepeat });
+  await send("rawKeyDown", false);
+  for (let i = 0; i < repeats; ++i) {
+    await nextFrame(page);
+    await send("rawKeyDown", true);
+  }
+  await nextFrame(page);
+  await send("keyUp", false);
+  await session.detach();
+}
+
+const pageCases = {
+  // Level 4's answer with its first Down held over several frames: the
+  // keyboard's repeats add no token (as on the desktop), so Up Up Down
+  // (held) Down Left Right Left Right b a still solves it into level 5.
+  async "a held arrow key is one press"(page) {
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+    await pointAt(page, 700, 20);
+    await typeText(page, "7");
+    await press(page, "ArrowDown");
+    await frames(3);
+    await typeText(page, "42");
+    await typeText(page, " ".repeat(10));
+    await frames(3);
+    await page.evaluate(countFrames);
+    await press(page, "ArrowUp", "ArrowUp");
+    await holdKey(page, "ArrowDown", 40, 5);
+    await press(page, "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
+    await typeText(page, "ba");
+    await frames(3);
+    await sameFrame(page, path.join(docsDir, "level5.png"), 330);
+  },
+
+  // A real press of the pointer on each on-screen key leaves the keyboard
+  // with the game's text field, and is one key to the game.
+  async "the on-screen keys keep the focus where it is"(page) {
+    assert.equal(await page.evaluate(() => document.activeElement.id), "keyfield");
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      addEventListener("keydown", (event) => window.keysSeen.push(event.key));
+    });
+    const keys = await page.$$eval("#keys button", (all) => all.map((b) => b.dataset.key));
+    for (const key of keys.filter((k) => k !== "Escape" && k !== "Enter")) {
+      const box = await (await page.$(`#keys button[data-key="${key}"]`)).boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "keyfield", `${key} took the focus`);
+    }
+    assert.deepEqual(await page.evaluate(() => window.keysSeen), keys.filter((k) => k !== "Escape" && k !== "Enter"));
+  },
+
+  // At three times the pixels (?scale=3): the menu as the page draws it at
+  // a device pixel ratio of 3, and the give-up box opened and answered,
+  // the heap grown under the canvas's image meanwhile.
+  async "the page at three times the pixels"(page, { url, open: openAt }) {
+    await page.goto(url + "?scale=3");
+    await waitForMenu(page, 3);
+    assert.deepEqual(await canvasSize(page), [2160, 1020, 720, 340]);
+    await pointAt(page, 360, 85);
+    await frames(4);
+    const asked = await canvasPixels(page);
+    const byRatio = await openAt({ width: 900, height: 500, deviceScaleFactor: 3 });
+    await waitForMenu(byRatio, 3);
+    await pointAt(byRatio, 360, 85);
+    await frames(4);
+    const { count, first } = differences(asked, await canvasPixels(byRatio), 2160);
+    assert.equal(count, 0, `${count} pixels differ from the page at a ratio of 3: ${first}`);
+    await byRatio.close();
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen": level 1
+    await pointAt(page, 700, 20);
+    await frames(3);
+    const level1 = (await canvasPixels(page)).slice(0, 2160 * 990).join();
+    await untilChanged(page, () => press(page, "Escape"));
+    await untilChanged(page, () => press(page, "Escape"));
+    assert.equal((await canvasPixels(page)).slice(0, 2160 * 990).join(), level1, "Cancel did not give level 1 back");
+    // The game runs on: its time bar is put on the canvas again.
+    await untilChanged(page, async () => {});
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("failed")).display), "none",
+      await page.evaluate(() => document.getElementById("failure").textContent));
+    assert.equal(await ended(page), false);
+  },
+};
+
 // At a device pixel ratio of 2 (Chromium's flag and the driver's viewport):
 // the canvas's backing store at the scale, its box the game's size.
 const scaledCases = {
@@ -258,6 +351,6 @@ const scaledCases = {
 
 // Each case on a page opened at 900 × 500, at its table's ratio.
 runTables(webDir, [
-  { cases: onOpenPage(cases), ratio: 1 },
+  { cases: onOpenPage({ ...cases, ...pageCases }), ratio: 1 },
   { cases: onOpenPage(scaledCases), ratio: 2 },
 ]);

@@ -195,6 +195,22 @@ const cases = {
     assert.notDeepEqual(await aboveBar(page), level2, "level 2 not solved");
   },
 
+  // Ten million characters pasted into the key field: the game gets the
+  // first 256, as many as its queue of typed keys holds, each one key, and
+  // the rest is dropped at once; the field is empty for the next.
+  async "a paste of ten million characters"(start) {
+    const page = await start.open();
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+    await watchKeys(page);
+    const session = await page.target().createCDPSession();
+    const pasted = "0123456789".repeat(1000000);
+    await session.send("Input.insertText", { text: pasted });
+    await frames(3);
+    assert.deepEqual(await keysSeen(page), [...pasted.slice(0, 256)].map((c) => "+" + c));
+    assert.equal(await page.evaluate(() => document.getElementById("keyfield").value), "");
+    assert.equal(await ended(page), false);
+  },
+
   // The name typed on the phone, a wrong letter taken back with the page's
   // Backspace and the name entered with its Enter: the row in "H.score" is
   // the desktop's, byte for byte (a Backspace twice would leave "Jög").

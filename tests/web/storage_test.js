@@ -5,6 +5,7 @@
 "use strict";
 const assert = require("node:assert/strict");
 const path = require("node:path");
+const { countFrames } = require("./frame_probe");
 const {
   clickAt,
   frames,
@@ -96,6 +97,56 @@ const fillLocalStorage = () => {
   }
 };
 
+// The page's localStorage copy of the table as a closed tab leaves it.
+const copyOf = (bytes, time) => JSON.stringify({ time, bytes: Buffer.from(bytes).toString("base64") });
+const putCopy = (page, copy) => page.evaluate((copy) => localStorage.setItem("7down:copy:/save/H.score", copy), copy);
+
+// What the tab's stand-ins hold: the rows of each, by key.
+const standIns = (page) =>
+  page.evaluate(() =>
+    Object.keys(localStorage)
+      .filter((key) => key.startsWith("7down:standin:"))
+      .map((key) => atob(JSON.parse(localStorage.getItem(key)).bytes)),
+  );
+
+// Polls what(), a promise, until it gives something truthy.
+async function until(what, why, ms = 20000) {
+  for (const deadline = Date.now() + ms; Date.now() < deadline; await frames(5)) {
+    const seen = await what();
+    if (seen) return seen;
+  }
+  assert.fail(`${why} within ${ms / 1000} s`);
+}
+
+// The saves the page starts from now on, counted as they put their bytes
+// into storage.
+const countSaves = (page) =>
+  page.evaluate(() => {
+    window.savesKept = 0;
+    const keep = Module.sevenDownKeep;
+    Module.sevenDownKeep = (...args) => {
+      ++window.savesKept;
+      return keep(...args);
+    };
+  });
+
+// The read error's box after a reload, answered: the ended page, its
+// buttons, and "Neue Punkteliste anlegen" pressed; the records after it.
+async function freshTable(page, what) {
+  await silence(page);
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("canvas").toDataURL() !== document.createElement("canvas").toDataURL());
+  await frames(10);
+  assert.equal(await ended(page), false, `${what}: ended before the error was shown`);
+  await press(page, "Enter");
+  await waitForEnded(page);
+  const buttons = await page.$$eval("#ended button", (all) => all.filter((b) => !b.hidden).map((b) => b.textContent));
+  assert.deepEqual(buttons, ["Nochmal spielen", "Neue Punkteliste anlegen"], what);
+  await Promise.all([page.waitForNavigation(), page.click("#fresh-table")]);
+  await waitForMenu(page);
+  return storedRecords(page);
+}
+
 const cases = {
   // A copy that is not as a save writes it is passed over: the game starts
   // on IndexedDB's table.
@@ -123,11 +174,14 @@ const cases = {
   async "a full localStorage"(page) {
     await putScores(page, oldTable);
     await reloadQuietly(page);
+    // An older copy, smaller than the one this save would write.
+    await putCopy(page, copyOf(oldTable.subarray(0, 8), Date.now() - 60000));
     await page.evaluate(fillLocalStorage);
     await shortGame(page, "Voll");
     await endFromMenu(page);
     const rows = scoreRecords((await storedTable(page)).contents);
     assert.deepEqual(rows[0], { name: "Voll", level: 1 });
+    assert.equal(await page.evaluate(() => localStorage.getItem("7down:copy:/save/H.score")), null, "an older copy stayed");
   },
 
   // Two windows on the table, each with a game, saved one after the other:
@@ -224,6 +278,156 @@ const cases = {
     assert.deepEqual(scoreRecords(await savedScores(again))[0], { name: "Anna", level: 1 });
   },
 
+  // A stored table that is whole is read over a newer one that is not, and
+  // a copy older than the record never wins, whatever else localStorage
+  // holds.
+  async "the newest whole table is read"(page) {
+    const recordRows = oldRows.map((row) => ({ ...row, name: "Satz" }));
+    const copyRows = oldRows.map((row) => ({ ...row, name: "Kopie" }));
+    const later = Date.now() + 100000;
+    const table = [
+      { what: "a newer copy cut short", copy: copyOf(scoreFile(copyRows).subarray(0, 50), later), read: recordRows },
+      { what: "a newer copy with a length of 0x7fffffff", copy: copyOf([0xff, 0xff, 0xff, 0x7f, 1, 2, 3, 4], later), read: recordRows },
+      { what: "an older copy and a garbage synced key", copy: copyOf(scoreFile(copyRows), Date.now() - 100000), synced: "nicht", read: recordRows },
+      { what: "a newer whole copy", copy: copyOf(scoreFile(copyRows), later), read: copyRows },
+    ];
+    for (const { what, copy, synced, read } of table) {
+      await putScores(page, scoreFile(recordRows));
+      await putCopy(page, copy);
+      await page.evaluate((synced) => {
+        if (synced === undefined) localStorage.removeItem("7down:synced:/save/H.score");
+        else localStorage.setItem("7down:synced:/save/H.score", synced);
+      }, synced);
+      await reloadQuietly(page).catch((error) => assert.fail(`${what}: ${error.message}`));
+      assert.deepEqual(scoreRecords(await savedScores(page)), read, what);
+    }
+  },
+
+  // Where no stored table is whole, the fresh table keeps each of them as a
+  // record of its own: what the game could not read is among them,
+  // whichever store it came from.
+  async "a fresh table keeps every table it replaces"(page) {
+    const cutShort = [...oldTable.subarray(0, 50)];
+    const otherCut = [...oldTable.subarray(0, 30)];
+    const table = [
+      { what: "the record alone", record: cutShort, kept: [cutShort] },
+      { what: "the copy alone", copy: otherCut, kept: [otherCut] },
+      { what: "a newer copy over the record", record: cutShort, copy: otherCut, kept: [cutShort, otherCut] },
+    ];
+    let before = [];
+    for (const { what, record, copy, kept } of table) {
+      if (record) await putRecord(page, "/save/H.score", record);
+      if (copy) await putCopy(page, copyOf(copy, Date.now() + 100000));
+      const records = await freshTable(page, what);
+      assert.equal(records["/save/H.score"], undefined, `${what}: the damaged table is still there`);
+      assert.equal(await page.evaluate(() => localStorage.getItem("7down:copy:/save/H.score")), null, `${what}: the copy is still there`);
+      const aside = Object.keys(records).filter((name) => name.startsWith("/save/H.score.damaged-") && !before.includes(name));
+      assert.deepEqual(aside.map((name) => records[name].contents).sort(), kept.map((bytes) => String.fromCharCode(...bytes)).sort(), what);
+      before = Object.keys(records);
+    }
+  },
+
+  // A tab whose save reached only its localStorage copy (closed before
+  // IndexedDB had it): the next save of a tab that was open all along reads
+  // that copy, and both rows are kept.
+  async "a closed tab's copy is read by the next save"(page) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await putCopy(page, copyOf(scoreFile([{ name: "Anna", level: 1 }, ...oldRows.slice(0, 9)]), Date.now()));
+    await shortGame(page, "Bert");
+    await endFromMenu(page);
+    const rows = scoreRecords((await storedTable(page)).contents);
+    assert.deepEqual(rows.slice(0, 2), [{ name: "Bert", level: 1 }, { name: "Anna", level: 1 }]);
+  },
+
+  // The end's save waits its 10 s for a turn another tab keeps, then it is
+  // the write error: nothing stored changes, neither the record nor the copy.
+  async "a turn not granted is the write error"(page) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await shortGame(page, "Anna");
+    await holdTurn(page);
+    await untilChanged(page, () => clickAt(page, 360, 255));  // "Ende"
+    await press(page, "Enter");
+    await until(() => page.consoleErrors.some((line) => line.includes("Error writing to stream")), "no write error", 30000);
+    assert.equal((await storedTable(page)).contents, oldTable.toString("latin1"), "saved without its turn");
+    assert.equal(await page.evaluate(() => localStorage.getItem("7down:copy:/save/H.score")), null, "copied without its turn");
+    await press(page, "Enter");
+    await waitForEnded(page);
+    await page.evaluate(() => window.endTurn());
+  },
+
+  // Hidden while another tab keeps the turn for longer than a save waits:
+  // the game goes on, its row in the tab's stand-in in localStorage, and
+  // once the turn is free it is saved into IndexedDB, beside what the
+  // other tab saved meanwhile.
+  async "a hidden tab keeps its row while another tab keeps the turn"(page, start) {
+    await putScores(page, oldTable);
+    await reloadQuietly(page);
+    await shortGame(page, "Anna");
+    await holdTurn(page);
+    const other = await hide(page, start);
+    const held = await until(async () => (await standIns(other))[0], "no stand-in");
+    assert.deepEqual(scoreRecords(held)[0], { name: "Anna", level: 1 }, "the stand-in");
+    // Past the wait a save has for the turn.
+    await other.waitForFunction((deadline) => Date.now() > deadline, { timeout: 30000, polling: 200 }, Date.now() + 10500);
+    assert.equal(await ended(page), false, "the game ended");
+    assert.equal((await storedTable(other)).contents, oldTable.toString("latin1"), "saved without its turn");
+    await putScores(other, scoreFile([{ name: "Bert", level: 1 }, ...oldRows.slice(0, 9)]));
+    await page.evaluate(() => window.endTurn());
+    const both = [{ name: "Anna", level: 1 }, { name: "Bert", level: 1 }];
+    await until(async () => scoreRecords((await storedTable(other)).contents)[0].name === "Anna", "not saved once the turn was free");
+    assert.deepEqual(scoreRecords((await storedTable(other)).contents).slice(0, 2), both, "the hidden tab's save");
+    await until(async () => (await standIns(other)).length === 0, "the stand-in stayed");
+    await page.bringToFront();
+    await other.close();
+    assert.equal(await ended(page), false, "the game ended");
+    assert.deepEqual(page.consoleErrors.filter((line) => line.includes("Error")), [], "errors");
+    await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+  },
+
+  // Hidden once and shown again: one save, not one every frame.
+  async "one hide, one save"(page, start) {
+    await countSaves(page);
+    await page.evaluate(countFrames);
+    const other = await hide(page, start);
+    await until(() => page.evaluate(() => window.savesKept >= 1), "no save when hidden");
+    await page.bringToFront();
+    await other.close();
+    const shown = await page.evaluate(() => window.sevenDownFrames);
+    await page.waitForFunction((n) => window.sevenDownFrames >= n, {}, shown + 30);
+    assert.equal(await page.evaluate(() => window.savesKept), 1);
+  },
+
+  // Another tab holds the database open at an older version and never lets
+  // go: the game plays after a few seconds, saying that the scores cannot
+  // be kept, and the database opened later is not taken mid-game.
+  async "a database kept open at an older version"(start) {
+    const other = await start.context.newPage();
+    await other.goto(start.url + "LICENSE.txt");
+    await other.evaluate(
+      () =>
+        new Promise((opened) => {
+          const request = indexedDB.open("/save", 1);
+          request.onsuccess = () => {
+            window.heldOpen = request.result;
+            opened();
+          };
+        }),
+    );
+    const page = await start.open();
+    const note = await page.evaluate(() => {
+      const line = document.getElementById("no-storage");
+      return line && !line.hidden ? line.textContent : null;
+    });
+    assert.equal(note, "In diesem Browser kann die Punkteliste nicht gespeichert werden.");
+    await other.evaluate(() => window.heldOpen.close());
+    await other.waitForFunction(async () => (await indexedDB.databases()).some((db) => db.name === "/save" && db.version === 21), { polling: 100 });
+    await shortGame(page, "Gast");
+    await endFromMenu(page);
+    assert.equal((await storedRecords(other))["/save/H.score"], undefined, "saved to the database opened late");
+  },
+
   async "no IndexedDB"(page) {
     await playsWithoutStorage(page);
   },
@@ -268,7 +472,8 @@ const cases = {
   },
 };
 
-runCases(webDir, onOpenPage(cases), {
+const { "a database kept open at an older version": olderVersion, ...onPage } = cases;
+runCases(webDir, { ...onOpenPage(onPage), "a database kept open at an older version": olderVersion }, {
   query: { "storage denied": "?sandboxed" },
   before: { "no IndexedDB": noIndexedDB },
 });

@@ -49,6 +49,7 @@ bool EndSignalReceived() { return endSignal != 0; }
 
 // A program that is only ever ended has nothing to save before.
 bool TakeSaveRequest() { return false; }
+bool TakeSaveStoodIn() { return false; }
 
 void FillClosedStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {

@@ -20,6 +20,7 @@ std::uint64_t MonotonicNs() {
 void InstallEndSignals() {}
 bool EndSignalReceived() { return false; }
 bool TakeSaveRequest() { return false; }
+bool TakeSaveStoodIn() { return false; }
 void FillClosedStandardStreams() {}
 
 }  // namespace kit

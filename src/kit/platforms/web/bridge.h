@@ -13,12 +13,15 @@ extern "C" {
 // events come only while the program is not running.
 void SevenDownSleepUnlessWoken(unsigned ms, double deadlineMs);  // waits
 // At a save's start: its turn among the site's tabs and the stored file; 0,
-// or 1 when another tab kept its turn for waitMs.
-int SevenDownBeginSave(const char* path, int waitMs);  // waits
+// or 1 when another tab kept its turn for waitMs. A save the page asked for
+// (asked 1) does not wait: where the turn is taken it goes to the tab's
+// stand-in, and the page asks again once the turn is free.
+int SevenDownBeginSave(const char* path, int waitMs, int asked);  // waits
 // At a save's end, also one whose turn never came: the other tabs' turn.
 void SevenDownEndSave();
 // When a save has put its file in place: the bytes into the browser's
-// storage; 0 once there, 1 for the save's write error.
+// storage; 0 once there, 1 for the save's write error, 2 when they went only
+// to the tab's stand-in.
 int SevenDownKeepSaved(const char* path, const char* bytes, int size);  // waits
 // At each present: the changed area of the window's pixels onto the canvas.
 void SevenDownPutArea(const void* pixels, int width, int height, int x, int y, int w, int h);

@@ -8,14 +8,15 @@
 // (their postset), before main, and the imports reach them through Module.
 mergeInto(LibraryManager.library, {
   // The folder the game saves in, kept in the browser: IndexedDB's records are
-  // read into the page's memory before main runs, and a saved file is put
-  // back at once. A save waits for its turn among the site's tabs and reads
-  // the stored file again first, so that the game adds its rows to what
-  // another tab saved meanwhile, as a save on the desktop does under its
-  // folder's lock. IndexedDB may not finish when the page is going away, so
-  // each save is also copied to localStorage at once; a copy newer than what
-  // reached IndexedDB wins at start-up. Where IndexedDB is missing or denied
-  // the game plays and keeps nothing, and the page says so from the start.
+  // read into the page's memory before main, and a saved file is put back at
+  // once. A save waits for its turn among the site's tabs and reads the
+  // stored file again first, so that the game adds its rows to what another
+  // tab saved meanwhile, as a save on the desktop does under its folder's
+  // lock. IndexedDB may not finish when the page is going away, so each save
+  // is also copied to localStorage at once. What is read is the newest of the
+  // stored tables that is whole (the page says what whole is). Where
+  // IndexedDB is missing, denied or never answers, the game plays and keeps
+  // nothing, and the page says so.
   $sevenDownStorage__deps: ["$FS"],
   $sevenDownStorage__postset: "sevenDownStorage();",
   $sevenDownStorage: function() {
@@ -28,13 +29,28 @@ mergeInto(LibraryManager.library, {
     var regularFile = 0x81b6;  // S_IFREG | 0666
     // A save is on disk when it is done, not only in the browser's memory.
     var strict = {durability: "strict"};
+    // How long the open may take once another tab blocks it, and at all:
+    // then the game plays without storage, rather than on a white page.
+    var blockedMs = 3000, openMs = 8000;
     var database = null;       // null: this browser keeps nothing
-    var fromCopy = {};         // paths whose bytes at start-up were localStorage's
+    var placedTime = {};       // by path: the time of the table in memory
     var unreadable = null;     // the file the game could not read, if one
+    var adopted = {};          // by path: stand-ins of gone tabs the table read holds
     var leaving = false, onLeaving = null, endTurn = null;
+    var offered = null;        // a turn granted for a save asked again, with the record read in it
+    var retrying = false;      // such a turn asked for
+    var locks = null;
+    try {
+      locks = navigator.locks || null;
+    } catch (e) {
+    }
+    // This tab's name among the site's. Its lock is held while the tab lives,
+    // so that another tab can tell a stand-in whose tab is gone.
+    var tab = String(Date.now()) + "-" + Math.random().toString(36).slice(2);
+    if (locks) locks.request(prefix + "tab:" + tab, function() { return new Promise(function() {}); }).catch(function() {});
 
     function copyKey(path) { return prefix + "copy:" + path; }
-    function syncedKey(path) { return prefix + "synced:" + path; }
+    function standInKey(path) { return prefix + "standin:" + tab + ":" + path; }
     function inFolder(path) { return typeof path === "string" && path.lastIndexOf("/") === folder.length && path.indexOf(folder + "/") === 0; }
     function toBase64(bytes) {
       var text = "";
@@ -47,45 +63,89 @@ mergeInto(LibraryManager.library, {
       return bytes;
     }
     function storage() { try { return window.localStorage || null; } catch (e) { return null; } }
-
-    // A copy as a save writes it, or null: anything else is passed over.
-    function readCopy(local, path) {
+    function remove(local, key) {
       try {
-        var copy = JSON.parse(local.getItem(copyKey(path)));
+        if (local) local.removeItem(key);
+      } catch (e) {
+      }
+    }
+    // Whether bytes are a whole file as the game writes path: the page's
+    // answer, where it gives one.
+    function whole(path, bytes) {
+      var check = Module["sevenDownWhole"];
+      return typeof check !== "function" || Boolean(check(path, bytes));
+    }
+
+    // A copy or stand-in as a save writes it, or null: anything else is
+    // passed over.
+    function readCopy(local, key) {
+      try {
+        var copy = JSON.parse(local.getItem(key));
         if (!copy || typeof copy.time !== "number" || !isFinite(copy.time) || typeof copy.bytes !== "string") return null;
         return {time: copy.time, bytes: fromBase64(copy.bytes)};
       } catch (e) {
         return null;
       }
     }
-    function forgetCopy(local, path) {
-      try {
-        local.removeItem(copyKey(path));
-        local.removeItem(syncedKey(path));
-      } catch (e) {
-      }
+    function recordBytes(record) {
+      var contents = record && typeof record === "object" ? record.contents : undefined;
+      return ArrayBuffer.isView(contents) ? new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)
+           : contents instanceof ArrayBuffer ? new Uint8Array(contents) : new Uint8Array(0);
     }
-    // A copy is only ever newer than IndexedDB's record or the same bytes:
-    // a copy that could not be written or marked as stored is removed.
-    function newerCopy(local, path) {
-      var copy = local && readCopy(local, path);
-      if (!copy) return null;
-      var synced = Number(local.getItem(syncedKey(path))) || 0;
-      return copy.time > synced ? copy.bytes : null;
+    function recordTime(record) {
+      var time = record && record.timestamp instanceof Date ? record.timestamp.getTime() : NaN;
+      return isFinite(time) ? time : 0;
+    }
+    // The stand-ins of path in localStorage whose tabs are gone (live: the
+    // names of the site's locks held now), as [key, copy].
+    function goneStandIns(local, path, live) {
+      var found = [];
+      for (var i = 0; local && live && i < local.length; ++i) {
+        var key = local.key(i), rest = key.indexOf(prefix + "standin:") === 0 ? key.substring((prefix + "standin:").length) : null;
+        var cut = rest === null ? -1 : rest.indexOf(":");
+        if (cut < 0 || rest.substring(cut + 1) !== path || live.has(prefix + "tab:" + rest.substring(0, cut))) continue;
+        var copy = readCopy(local, key);
+        if (copy) found.push([key, copy]);
+      }
+      return found;
+    }
+    // What path holds as stored, of IndexedDB's record (undefined: none), the
+    // localStorage copy and the stand-ins of gone tabs: the newest that is
+    // whole, else the newest (whose read error the game then shows). A tie
+    // is the same save: the record. null where none holds anything.
+    function newestStored(path, record, local, live) {
+      var found = [];
+      if (record !== undefined) found.push({time: recordTime(record), bytes: recordBytes(record), record: true});
+      var copy = local && readCopy(local, copyKey(path));
+      if (copy) found.push({time: copy.time, bytes: copy.bytes});
+      goneStandIns(local, path, live).forEach(function(standIn) {
+        found.push({time: standIn[1].time, bytes: standIn[1].bytes, key: standIn[0]});
+      });
+      if (!found.length) return null;
+      found.sort(function(a, b) { return b.time - a.time || Boolean(b.record) - Boolean(a.record); });
+      var chosen = found.filter(function(table) { return whole(path, table.bytes); })[0] || found[0];
+      adopted[path] = chosen.key ? [chosen.key] : [];
+      return chosen;
+    }
+    // The names of the site's locks held now, or null where there are none.
+    function liveLocks() {
+      if (!locks || typeof locks.query !== "function") return Promise.resolve(null);
+      return locks.query().then(function(state) {
+        return new Set((state.held || []).map(function(lock) { return lock.name; }));
+      }, function() { return null; });
     }
 
-    // Makes the file in memory what its record holds; no record, no file. A
-    // record that is not what a save writes is a file with nothing in it,
-    // which the game cannot read: its read error, and the ended page offers
-    // to set the record aside.
-    function place(path, record) {
+    // Makes the file in memory the table found; none, no file. A record that
+    // is not what a save writes is a file with nothing in it, which the game
+    // cannot read: its read error, and the ended page offers to set it aside.
+    function place(path, table) {
       try {
-        if (record === undefined) return FS.unlink(path);
-        var contents = record && typeof record === "object" ? record.contents : undefined;
-        if (record && typeof record.mode === "number" && FS.isDir(record.mode)) return;
-        var bytes = ArrayBuffer.isView(contents) ? new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength)
-                  : contents instanceof ArrayBuffer ? new Uint8Array(contents) : new Uint8Array(0);
-        FS.writeFile(path, bytes);
+        if (!table) {
+          delete placedTime[path];
+          return FS.unlink(path);
+        }
+        FS.writeFile(path, table.bytes);
+        placedTime[path] = table.time;
       } catch (e) {
         // No file to remove; or a name the folder cannot hold, which no save
         // of the game's writes.
@@ -107,8 +167,11 @@ mergeInto(LibraryManager.library, {
         transaction.onabort = function() { reject(transaction.error || new Error("aborted")); };
       });
     }
-    // null where there is none (some browsers' private modes) or it is denied
-    // (an opaque origin, a sandboxed frame).
+    // null where there is none (some browsers' private modes), it is denied
+    // (an opaque origin, a sandboxed frame), or it does not open in time:
+    // another tab holding the database open at an older version blocks the
+    // open for as long as it stays. An answer after that is closed at once,
+    // never taken in the middle of a game.
     function openDatabase() {
       var factory = null, request;
       try {
@@ -118,14 +181,35 @@ mergeInto(LibraryManager.library, {
         request = null;
       }
       if (!request) return Promise.resolve(null);
-      request.onupgradeneeded = function() {
-        var names = request.result.objectStoreNames;
-        var store = names.contains(storeName) ? request.transaction.objectStore(storeName) : request.result.createObjectStore(storeName);
-        if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", {unique: false});
-      };
-      return settled(request).catch(function(error) {
-        console.error("7down: IndexedDB cannot be opened: " + error);
-        return null;
+      return new Promise(function(resolve) {
+        var answered = false;
+        function answer(opened, why) {
+          if (answered) return;
+          answered = true;
+          clearTimeout(limit);
+          if (why) console.error("7down: IndexedDB cannot be opened: " + why);
+          resolve(opened);
+        }
+        var limit = setTimeout(answer, openMs, null, "no answer in " + openMs + " ms");
+        request.onblocked = function() {
+          setTimeout(answer, blockedMs, null, "another tab holds it open at an older version");
+        };
+        request.onupgradeneeded = function() {
+          var names = request.result.objectStoreNames;
+          var store = names.contains(storeName) ? request.transaction.objectStore(storeName) : request.result.createObjectStore(storeName);
+          if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", {unique: false});
+        };
+        request.onsuccess = function() {
+          var opened = request.result;
+          // A newer version of the page wants it: this one lets go.
+          opened.onversionchange = function() { opened.close(); };
+          if (answered) return opened.close();
+          answer(opened);
+        };
+        request.onerror = function(event) {
+          event.preventDefault();
+          answer(null, request.error);
+        };
       });
     }
     // Every record, as [path, value].
@@ -144,25 +228,33 @@ mergeInto(LibraryManager.library, {
       FS.mkdir(folder);
       FS.chdir(folder);
       addRunDependency("7down-storage");
-      openDatabase()
+      var live = null;
+      liveLocks()
+          .then(function(held) {
+            live = held;
+            return openDatabase();
+          })
           .then(function(opened) {
             database = opened;
             return database ? readAll() : [];
           })
           .then(function(records) {
+            var byPath = {}, local = storage();
             records.forEach(function(record) {
-              if (inFolder(record[0])) place(record[0], record[1]);
+              if (inFolder(record[0])) byPath[record[0]] = record[1];
             });
-            var local = storage();
             for (var i = 0; local && i < local.length; ++i) {
-              var key = local.key(i);
-              if (key.indexOf(prefix + "copy:") !== 0) continue;
-              var path = key.substring((prefix + "copy:").length);
-              var bytes = inFolder(path) && newerCopy(local, path);
-              if (!bytes) continue;
-              place(path, {contents: bytes});
-              fromCopy[path] = true;
+              var key = local.key(i), cut = key.indexOf(":" + folder + "/");
+              if (key.indexOf(prefix + "copy:") === 0 || key.indexOf(prefix + "standin:") === 0) {
+                var path = key.substring(cut + 1);
+                if (cut > 0 && inFolder(path) && !(path in byPath)) byPath[path] = undefined;
+              }
             }
+            Object.keys(byPath).forEach(function(path) {
+              var record = byPath[path];
+              if (record && typeof record.mode === "number" && FS.isDir(record.mode)) return;
+              place(path, newestStored(path, record, local, live));
+            });
           })
           .catch(function(error) {
             console.error("7down: IndexedDB cannot be read: " + error);
@@ -182,8 +274,9 @@ mergeInto(LibraryManager.library, {
 
     // The page going away (pagehide, as SevenDownWatchPage's listener ends the
     // program) has no time for IndexedDB or a lock: what is stored now is the
-    // localStorage copy, when there is one. A page only hidden saves as ever,
-    // in its turn, and plays on. Registered before SevenDownWatchPage's.
+    // localStorage copy, when it is newer than the table in memory and
+    // whole. A page only hidden saves as ever, and plays on. Registered
+    // before SevenDownWatchPage's.
     function goingAway() {
       leaving = true;
       if (onLeaving) onLeaving();
@@ -191,43 +284,89 @@ mergeInto(LibraryManager.library, {
     addEventListener("pagehide", goingAway);
     addEventListener("pageshow", function() { leaving = false; });
     function copyNow(path) {
-      var local = storage(), copy = local && readCopy(local, path);
-      if (copy) place(path, {contents: copy.bytes});
+      var local = storage(), copy = local && readCopy(local, copyKey(path));
+      if (copy && copy.time >= (placedTime[path] || 0) && whole(path, copy.bytes)) place(path, copy);
+    }
+
+    // Asks for the turn with no limit, for a save that went to the stand-in:
+    // once the turn is there, with the record read in it, the program is
+    // asked to save again, from that event. A program in the middle of
+    // something else (a box) lets the turn go, and its save asks anew.
+    function retryInTurn(path) {
+      if (retrying || !locks) return;
+      retrying = true;
+      locks.request(prefix + "save", function() {
+        retrying = false;
+        return new Promise(function(release) {
+          liveLocks().then(function(live) {
+            var request;
+            try {
+              request = database.transaction(storeName, "readonly").objectStore(storeName).get(path);
+            } catch (e) {
+              return release();
+            }
+            request.onerror = function(event) {
+              event.preventDefault();
+              release();
+            };
+            request.onsuccess = function() {
+              offered = {path: path, release: release, record: request.result, live: live};
+              if (Module["_SevenDownSaveAsked"]) Module["_SevenDownSaveAsked"]();
+              if (Module["sevenDownWake"]) Module["sevenDownWake"]();
+              if (!offered) return;
+              offered = null;
+              release();
+            };
+          });
+        });
+      }).catch(function() { retrying = false; });
     }
 
     // Resolves with the function that ends the save's turn, or with null when
-    // waitMs passed first. Without Web Locks (not a secure context) a save
-    // has no turn to wait for.
+    // waitMs passed first (no wait at all: null when the turn is taken now).
+    // Without Web Locks (not a secure context) a save has no turn to wait for.
     function takeTurn(waitMs) {
-      var locks = null;
-      try {
-        locks = navigator.locks || null;
-      } catch (e) {
-      }
       if (!locks) return Promise.resolve(function() {});
       return new Promise(function(resolve) {
-        var controller = new AbortController();
-        var timer = setTimeout(function() { controller.abort(); }, waitMs);
+        var controller = new AbortController(), options = waitMs > 0 ? {signal: controller.signal} : {ifAvailable: true};
+        var timer = waitMs > 0 ? setTimeout(function() { controller.abort(); }, waitMs) : null;
         try {
-          locks.request(prefix + "save", {signal: controller.signal}, function() {
+          locks.request(prefix + "save", options, function(lock) {
             clearTimeout(timer);
+            if (!lock) return resolve(null);
             return new Promise(function(release) { resolve(release); });
           }).catch(function() { resolve(null); });
         } catch (e) {
           clearTimeout(timer);
-          resolve(function() {});
+          resolve(null);
         }
       });
     }
 
+    // How the save under way keeps its bytes: in IndexedDB in its turn, or in
+    // the tab's stand-in only.
+    var standingIn = false;
+
     // The start of a save of path: its turn, and the file in memory as it is
     // stored now. answer(0), or answer(1) when another tab kept its turn for
-    // waitMs. The program runs on in answer: it is called at once, or from an
-    // event or a timer, never from a promise (files.cpp).
-    Module["sevenDownBeginSave"] = function(path, waitMs, answer) {
+    // waitMs. A save the page asked for (asked) does not wait: with the turn
+    // taken it goes to the tab's stand-in (answer(0) still), and the page
+    // asks for it again once the turn is free; its rows stay the program's
+    // to save meanwhile. The program runs on in answer: it is called at
+    // once, or from an event or a timer, never from a promise (files.cpp).
+    Module["sevenDownBeginSave"] = function(path, waitMs, asked, answer) {
+      standingIn = false;
       if (!database) return answer(0);
       if (leaving) {
         copyNow(path);
+        return answer(0);
+      }
+      if (offered && offered.path === path) {
+        // The turn the page asked for, from its event: the record is read already.
+        var turn = offered;
+        offered = null;
+        endTurn = turn.release;
+        place(path, newestStored(path, turn.record, storage(), turn.live));
         return answer(0);
       }
       function settle(status) {
@@ -238,31 +377,38 @@ mergeInto(LibraryManager.library, {
       }
       // In the pagehide event itself.
       onLeaving = function() {
+        standingIn = false;
         copyNow(path);
         settle(0);
       };
-      takeTurn(waitMs).then(function(release) {
-        if (!release) return setTimeout(settle, 0, 1);
-        if (!answer) return release();  // the page went meanwhile and saved without it
-        endTurn = release;
-        var request;
-        try {
-          request = database.transaction(storeName, "readonly").objectStore(storeName).get(path);
-        } catch (error) {
-          console.error("7down: the stored " + path + " cannot be read: " + error);
-          return setTimeout(settle, 0, 0);
+      takeTurn(asked ? 0 : waitMs).then(function(release) {
+        if (!answer) return release && release();  // the page went meanwhile and saved without it
+        if (!release && !asked) return setTimeout(settle, 0, 1);
+        if (release) endTurn = release;
+        else {
+          standingIn = true;
+          retryInTurn(path);
         }
-        request.onsuccess = function() {
+        liveLocks().then(function(live) {
           if (!answer) return;
-          var copy = newerCopy(storage(), path);
-          place(path, copy ? {contents: copy} : request.result);
-          settle(0);
-        };
-        request.onerror = function(event) {
-          event.preventDefault();
-          console.error("7down: the stored " + path + " cannot be read: " + request.error);
-          settle(0);
-        };
+          var request;
+          try {
+            request = database.transaction(storeName, "readonly").objectStore(storeName).get(path);
+          } catch (error) {
+            console.error("7down: the stored " + path + " cannot be read: " + error);
+            return setTimeout(settle, 0, 0);
+          }
+          request.onsuccess = function() {
+            if (!answer) return;
+            place(path, newestStored(path, request.result, storage(), live));
+            settle(0);
+          };
+          request.onerror = function(event) {
+            event.preventDefault();
+            console.error("7down: the stored " + path + " cannot be read: " + request.error);
+            settle(0);
+          };
+        });
       });
     };
     Module["sevenDownEndSave"] = function() {
@@ -281,18 +427,31 @@ mergeInto(LibraryManager.library, {
 
     // answer(0) once the bytes are in IndexedDB, or when this browser keeps
     // nothing (the page said so at start); answer(1) for the save's write
-    // error. As with the turn, answer is called at once or from an event.
+    // error; answer(2) when they went to the tab's stand-in only. As with
+    // the turn, answer is called at once or from an event.
     Module["sevenDownKeep"] = function(path, bytes, answer) {
       if (!database) return answer(0);
-      var time = Date.now(), local = storage();
+      var time = Date.now(), local = storage(), copy = JSON.stringify({time: time, bytes: toBase64(bytes)});
+      placedTime[path] = time;
+      if (standingIn) {
+        standingIn = false;
+        try {
+          if (local) local.setItem(standInKey(path), copy);
+        } catch (e) {
+          // Full: the rows are still the program's, saved with the next turn.
+        }
+        return answer(2);
+      }
       try {
-        if (local) local.setItem(copyKey(path), JSON.stringify({time: time, bytes: toBase64(bytes)}));
+        if (local) local.setItem(copyKey(path), copy);
+        // The copy holds what the stand-in did.
+        if (local) remove(local, standInKey(path));
       } catch (e) {
         // Full or forbidden: IndexedDB still keeps it, and an older copy must
-        // not win over it.
-        forgetCopy(local, path);
+        // not stay beside it.
+        remove(local, copyKey(path));
       }
-      var transaction;
+      var transaction, gone = adopted[path] || [];
       try {
         transaction = database.transaction(storeName, "readwrite", strict);
         transaction.objectStore(storeName).put({timestamp: new Date(time), mode: regularFile, contents: bytes}, path);
@@ -300,11 +459,9 @@ mergeInto(LibraryManager.library, {
         return answer(1);
       }
       transaction.oncomplete = function() {
-        try {
-          if (local) local.setItem(syncedKey(path), String(time));
-        } catch (e) {
-          forgetCopy(local, path);
-        }
+        // What the gone tabs' stand-ins held is in the record now.
+        gone.forEach(function(key) { remove(local, key); });
+        remove(local, standInKey(path));
         answer(0);
       };
       transaction.onabort = function() {
@@ -316,25 +473,27 @@ mergeInto(LibraryManager.library, {
     // The stored file the game could not read, when the program ended over
     // it: the ended page offers a fresh table then.
     Module["sevenDownUnreadable"] = function() { return database ? unreadable : null; };
-    // Moves that file's record to a name of its own beside it, so that the
-    // next start finds none and begins with a fresh table; nothing is lost.
+    // Moves every table stored for that file to a name of its own beside it:
+    // IndexedDB's record unchanged, the localStorage copy's bytes as a record
+    // of their own. The next start finds none and begins with a fresh table;
+    // nothing is lost, whichever of them the game could not read.
     Module["sevenDownSetAside"] = function() {
       var path = unreadable, local = storage();
       if (!database || !path) return Promise.resolve();
       return Promise.resolve().then(function() {
         var stamp = new Date().toISOString().replace(/[:.]/g, "-");
         var transaction = database.transaction(storeName, "readwrite", strict), store = transaction.objectStore(storeName);
+        var copy = local && readCopy(local, copyKey(path));
         var request = store.get(path);
         request.onsuccess = function() {
-          var kept = request.result;
-          // What the game read came from the copy: those are the bytes to keep.
-          if (fromCopy[path]) kept = {timestamp: new Date(), mode: regularFile, contents: FS.readFile(path)};
-          if (kept !== undefined) store.put(kept, path + ".damaged-" + stamp);
+          if (request.result !== undefined) store.put(request.result, path + ".damaged-" + stamp);
+          if (copy) store.put({timestamp: new Date(copy.time), mode: regularFile, contents: copy.bytes}, path + ".damaged-" + stamp + "-copy");
           store.delete(path);
         };
         return finished(transaction);
       }).then(function() {
-        if (local) forgetCopy(local, path);
+        remove(local, copyKey(path));
+        remove(local, prefix + "synced:" + path);
       });
     };
   },
@@ -437,8 +596,8 @@ mergeInto(LibraryManager.library, {
   // reason the frame's wait gives; at once where the answer is there at
   // once (the page going away).
   SevenDownBeginSave__deps: ["$sevenDownStorage"],
-  SevenDownBeginSave: function(path, waitMs) {
-    return Asyncify.handleSleep(function(wakeUp) { Module["sevenDownBeginSave"](UTF8ToString(path), waitMs, wakeUp); });
+  SevenDownBeginSave: function(path, waitMs, asked) {
+    return Asyncify.handleSleep(function(wakeUp) { Module["sevenDownBeginSave"](UTF8ToString(path), waitMs, asked !== 0, wakeUp); });
   },
   SevenDownEndSave__deps: ["$sevenDownStorage"],
   SevenDownEndSave: function() { Module["sevenDownEndSave"](); },

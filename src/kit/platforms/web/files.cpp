@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "kit/platform.h"
+#include "kit/platforms/web/asked_save.h"
 #include "kit/platforms/web/bridge.h"
 
 namespace kit {
@@ -37,7 +38,7 @@ class WebSaveFiles final : public SaveFiles {
   Lock TryLock(const std::filesystem::path& target, std::chrono::milliseconds wait, std::string& reason) override {
     const auto waitMs = static_cast<int>(std::min<long long>(wait.count(), INT32_MAX));
     absolute_ = std::filesystem::absolute(target).string();
-    if (SevenDownBeginSave(absolute_.c_str(), waitMs) == 0) return Lock::held;
+    if (SevenDownBeginSave(absolute_.c_str(), waitMs, web::TakeAskedSave() ? 1 : 0) == 0) return Lock::held;
     reason = "another tab held its turn to save for " + std::to_string(waitMs) + " ms";
     return Lock::failed;
   }
@@ -76,8 +77,9 @@ class WebSaveFiles final : public SaveFiles {
     if (!out_) return SystemReason(EIO);
     if (std::rename(temporary_.c_str(), target.c_str()) != 0) return SystemReason(errno);
     temporary_.clear();
-    if (SevenDownKeepSaved(absolute_.c_str(), bytes_.data(), static_cast<int>(bytes_.size())) != 0)
-      return SystemReason(EIO);
+    const int kept = SevenDownKeepSaved(absolute_.c_str(), bytes_.data(), static_cast<int>(bytes_.size()));
+    if (kept == 2) web::NoteSaveStoodIn();
+    if (kept == 1) return SystemReason(EIO);
     return {};
   }
 

@@ -16,7 +16,7 @@ sevendown_platform(
   FONT_MATCH web/font_match.cpp
   WINDOW_SYSTEM web/frame_wait.cpp web/window_watch.cpp web/scale.cpp web/frame_hints.cpp web/box_host.cpp
     web/window_pixels.cpp
-  HEADERS web/bridge.h)
+  HEADERS web/bridge.h web/asked_save.h)
 
 # The page around the program.
 macro(sevendown_platform_program program)

@@ -2,7 +2,10 @@
 // signal that ends the program, and the page hidden as a request to save.
 #include <time.h>
 
+#include <utility>
+
 #include "kit/platform.h"
+#include "kit/platforms/web/asked_save.h"
 #include "kit/platforms/web/bridge.h"
 
 namespace kit {
@@ -10,6 +13,8 @@ namespace {
 
 volatile bool pageGone = false;
 volatile bool saveAsked = false;
+bool askedSaveNext = false;
+bool stoodIn = false;
 
 }  // namespace
 
@@ -27,8 +32,15 @@ bool EndSignalReceived() { return pageGone; }
 bool TakeSaveRequest() {
   const bool asked = saveAsked;
   saveAsked = false;
+  // The kit saves at once when asked: the next save is this one.
+  if (asked) askedSaveNext = true;
   return asked;
 }
+
+bool TakeSaveStoodIn() { return std::exchange(stoodIn, false); }
+
+bool web::TakeAskedSave() { return std::exchange(askedSaveNext, false); }
+void web::NoteSaveStoodIn() { stoodIn = true; }
 
 // The page has no closed descriptors to fill.
 void FillClosedStandardStreams() {}

@@ -61,6 +61,7 @@ bool EndSignalReceived() { return endRequested; }
 
 // A program that is only ever ended has nothing to save before.
 bool TakeSaveRequest() { return false; }
+bool TakeSaveStoodIn() { return false; }
 
 void FillClosedStandardStreams() {
   // A GUI program started from Explorer has no standard streams at all:
