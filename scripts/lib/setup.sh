@@ -6,7 +6,7 @@
 # shellcheck disable=SC2034
 {
   # The game's build and run dependencies (python3 makes the window's icon).
-  BUILD_PACKAGES=(cmake g++ make pkg-config python3 libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libicu-dev fonts-liberation2)
+  BUILD_PACKAGES=(cmake g++ make pkg-config python3 libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libwayland-dev libicu-dev fonts-liberation2)
   # What the tests need on top: GoogleTest, a virtual X server and a window
   # manager to drive the real window, screenshots, keyboard layouts, and the
   # tools that build and check the Debian package and its AppStream entry; Python

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/line_shape.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 
@@ -23,7 +24,8 @@ using kit::PixelRect;
 
 class Canvas {
  public:
-  // Draws for the window and presents to it. The window keeps its size.
+  // Draws for the window, in its pixels (OpenWindowPixels), and presents to
+  // it. The window keeps its size.
   explicit Canvas(SDL_Window* window);
   // Draws for a plain surface; presenting hands the area on.
   explicit Canvas(SDL_Surface* surface, std::function<void(const PixelRect&)> present = {});
@@ -67,6 +69,8 @@ class Canvas {
   void Finish();
   // Shows the part of the target on screen.
   void Present(const PixelRect& area);
+  // The pixels on screen, in the target's layout; nullptr where none.
+  SDL_Surface* Shown() const { return Destination(); }
 
  private:
   // A glyph's pixel over the paper, by coverage, for one ink: nearly every
@@ -113,6 +117,7 @@ class Canvas {
   std::uint32_t* Row(int y) const { return reinterpret_cast<std::uint32_t*>(pixels_ + y * pitch_); }
 
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowPixels> windowPixels_;  // the window's, outliving what draws on them
   SDL_Surface* surface_ = nullptr;
   std::function<void(const PixelRect&)> present_;
   std::unique_ptr<SDL_Surface, FreeSurface> copy_;
