@@ -6,13 +6,15 @@
 # shellcheck disable=SC2034
 {
   # The game's build and run dependencies (python3 makes the window's icon).
-  BUILD_PACKAGES=(cmake g++ make pkg-config python3 libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libicu-dev fonts-liberation2)
+  BUILD_PACKAGES=(cmake g++ make pkg-config python3 libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libwayland-dev libicu-dev fonts-liberation2)
   # What the tests need on top: GoogleTest, a virtual X server and a window
-  # manager to drive the real window, screenshots, keyboard layouts, and the
-  # tools that build and check the Debian package and its AppStream entry; Python
+  # manager to drive the real window, a Wayland compositor (weston) and the
+  # libdecor plugin that frames SDL's windows on it, screenshots, keyboard
+  # layouts, and the tools that build and check the Debian package and its
+  # AppStream entry; Python
   # for the scripts that read score files; clang for libFuzzer; for the format
   # check clang-format, shellcheck and Node.js.
-  TEST_PACKAGES=(libgtest-dev python3 xvfb openbox xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format shellcheck nodejs)
+  TEST_PACKAGES=(libgtest-dev python3 xvfb openbox weston libdecor-0-plugin-1-cairo xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format shellcheck nodejs)
   # The Windows build (scripts/build-windows.sh): the cross compiler, dpkg-dev
   # to unpack Debian's source packages, and wine with a font for its tests.
   WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)

@@ -17,6 +17,9 @@ for needed in libsdl2 libfreetype libfontconfig fonts-liberation2; do
   grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 log "depends on: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q 'libdecor-0-plugin-1-cairo' <<<"$recommends" || fail "Recommends lacks the libdecor plugin: $recommends"
+log "recommends: $recommends"
 
 # Debian's own checker: no error, no warning and no pedantic tag; its notes
 # are allowed, but for the hardening ones where the tree is built with

@@ -220,14 +220,6 @@ Record BoxWindow::Frame() {
   return frame;
 }
 
-std::vector<std::uint32_t> BoxWindow::ReadPixels() {
-  SDL_Surface* surface = host_->Surface() ? host_->Surface() : SDL_GetWindowSurface(Window());
-  if (!surface) return {};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
-  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                    SDL_PIXELFORMAT_RGB888, pixels.data(), surface->w * 4);
-  for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
-  return pixels;
-}
+std::vector<std::uint32_t> BoxWindow::ReadPixels() { return RgbPixelsOf(presenter_ ? presenter_->Shown() : nullptr); }
 
 }  // namespace kit::sdl

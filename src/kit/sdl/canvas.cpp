@@ -58,13 +58,12 @@ std::uint32_t OpaquePaddingOf(const SDL_Surface* surface) {
 
 }  // namespace
 
-Canvas::Canvas(SDL_Window* window) : window_(window) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+Canvas::Canvas(SDL_Window* window) : window_(window), windowPixels_(OpenWindowPixels(window)) {
+  SDL_Surface* surface = windowPixels_ ? windowPixels_->Surface() : nullptr;
   if (!surface) return;
   CopyIfNeeded(surface);
-  // The window's own renderer follows its surface; a copy has one of its own.
-  renderer_.reset(copy_ ? SDL_CreateSoftwareRenderer(copy_.get())
-                        : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  // The pixels' own renderer follows them; a copy has one of its own.
+  renderer_.reset(copy_ ? SDL_CreateSoftwareRenderer(copy_.get()) : windowPixels_->MakeRenderer());
 }
 
 Canvas::Canvas(SDL_Surface* surface, std::function<void(const PixelRect&)> present)
@@ -78,7 +77,10 @@ void Canvas::CopyIfNeeded(SDL_Surface* surface) {
     copy_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
 }
 
-SDL_Surface* Canvas::Destination() const { return window_ ? SDL_GetWindowSurface(window_) : surface_; }
+SDL_Surface* Canvas::Destination() const {
+  if (window_) return windowPixels_ ? windowPixels_->Surface() : nullptr;
+  return surface_;
+}
 
 SDL_Surface* Canvas::Target() const { return copy_ ? copy_.get() : Destination(); }
 
@@ -342,7 +344,16 @@ void Canvas::Present(const PixelRect& area) {
     if (present_) present_(shown);
     return;
   }
-  ShowWindowPixels(window_, ToSdl(shown), shown == bounds_);
+  if (windowPixels_) windowPixels_->Show(ToSdl(shown), shown == bounds_);
+}
+
+std::vector<std::uint32_t> RgbPixelsOf(const SDL_Surface* surface) {
+  if (!surface) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
+  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                    SDL_PIXELFORMAT_RGB888, pixels.data(), surface->w * 4);
+  for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
+  return pixels;
 }
 
 }  // namespace kit::sdl

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/line_shape.h"
+#include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
 
@@ -24,7 +25,8 @@ using kit::PixelRect;
 
 class Canvas {
  public:
-  // Draws for the window and presents to it. The window keeps its size.
+  // Draws for the window, in its pixels (OpenWindowPixels), and presents to
+  // it. The window keeps its size.
   explicit Canvas(SDL_Window* window);
   // Draws for a plain surface; presenting hands the area on.
   explicit Canvas(SDL_Surface* surface, std::function<void(const PixelRect&)> present = {});
@@ -72,6 +74,8 @@ class Canvas {
   void Finish();
   // Shows the part of the target on screen.
   void Present(const PixelRect& area);
+  // The pixels on screen, in the target's layout; nullptr where none.
+  SDL_Surface* Shown() const { return Destination(); }
 
  private:
   // A glyph's pixel over the paper, by coverage, for one ink: nearly every
@@ -118,6 +122,7 @@ class Canvas {
   std::uint32_t* Row(int y) const { return reinterpret_cast<std::uint32_t*>(pixels_ + y * pitch_); }
 
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowPixels> windowPixels_;  // the window's, outliving what draws on them
   SDL_Surface* surface_ = nullptr;
   std::function<void(const PixelRect&)> present_;
   std::unique_ptr<SDL_Surface, FreeSurface> copy_;
@@ -139,5 +144,8 @@ class Canvas {
   std::array<InkOnPaper, 4> tables_;
   std::size_t nextTable_ = 0;
 };
+
+// A surface's pixels as 0xRRGGBB, row by row; none without one.
+std::vector<std::uint32_t> RgbPixelsOf(const SDL_Surface* surface);
 
 }  // namespace kit::sdl

@@ -23,7 +23,7 @@ int ButtonOf(Uint8 sdlButton) {
 
 }  // namespace
 
-void InputState::Take(const SDL_Event& event, int scale) {
+void InputState::Take(const SDL_Event& event, int scale, int unitPixels) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
@@ -40,12 +40,12 @@ void InputState::Take(const SDL_Event& event, int scale) {
       }
       break;
     case SDL_MOUSEMOTION:
-      mouseX_ = GameCoordinate(event.motion.x, scale);
-      mouseY_ = GameCoordinate(event.motion.y, scale);
+      mouseX_ = GameCoordinate(event.motion.x * unitPixels, scale);
+      mouseY_ = GameCoordinate(event.motion.y * unitPixels, scale);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      mouseX_ = GameCoordinate(event.button.x, scale);
-      mouseY_ = GameCoordinate(event.button.y, scale);
+      mouseX_ = GameCoordinate(event.button.x * unitPixels, scale);
+      mouseY_ = GameCoordinate(event.button.y * unitPixels, scale);
       // Each press counts, whatever click count SDL reports with it.
       if (const int button = ButtonOf(event.button.button)) ++mouseHits_[static_cast<std::size_t>(button)];
       break;

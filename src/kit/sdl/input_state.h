@@ -12,9 +12,10 @@ namespace kit::sdl {
 
 class InputState {
  public:
-  // A key press, typed text or the mouse, at the window's scale; any other
-  // event is none of this.
-  void Take(const SDL_Event& event, int scale);
+  // A key press, typed text or the mouse, at the window's scale, where one
+  // of SDL's units for the window holds unitPixels device pixels each way;
+  // any other event is none of this.
+  void Take(const SDL_Event& event, int scale, int unitPixels = 1);
   // Keys held or typed for another program are not the game's.
   void ForgetKeys();
   void ForgetButtons();

@@ -54,6 +54,12 @@ class Presenter {
   // another scale, say): for a time the game draws no frame of its own.
   void Redraw();
 
+  // What the window showed last put on screen again, from the pixels kept
+  // for it.
+  void ShowAgain() { canvas_.Present(canvas_.Bounds()); }
+  // The pixels on screen; nullptr where none.
+  SDL_Surface* Shown() const { return canvas_.Shown(); }
+
   // Whether a frame is on screen: before the first, the window shows what the
   // system put there.
   bool ShowsAFrame() const { return !shown_.empty(); }

@@ -85,6 +85,12 @@ std::string NoDisplayReason() {
   return reason;
 }
 
+// What the game lost where its window system is gone, by SDL's driver.
+const char* LostWindowSystem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && SDL_strcmp(driver, "wayland") == 0 ? "the Wayland compositor" : "the X server";
+}
+
 // The drivers that show nothing: fine where the user asked for one (the
 // headless tests), a failure where SDL fell back to one.
 bool FellBackToNoDisplay() {
@@ -106,7 +112,7 @@ SdlKit::SdlKit() : fonts_(std::make_unique<FontShelf>()), input_(std::make_uniqu
   // The software renderer would otherwise present through an OpenGL
   // texture: the plain X11 framebuffer is a third of the cost per frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) GiveUp("cannot start SDL");
+  if (SDL_Init(SDL_INIT_TIMER) != 0 || !StartVideo()) GiveUp("cannot start SDL");
   if (FellBackToNoDisplay()) {
     std::cerr << "7down: cannot open a window: no display (" << NoDisplayReason() << ")" << std::endl;
     Shutdown();
@@ -124,8 +130,10 @@ SdlKit::~SdlKit() {
   Shutdown();
 }
 
-void SdlKit::GiveUp(const char* what) {
-  std::cerr << "7down: " << what << ": " << SDL_GetError() << std::endl;
+void SdlKit::GiveUp(const char* what, const char* ownReason) {
+  // Some of SDL's failures set no error.
+  const char* reason = SDL_GetError();
+  std::cerr << "7down: " << what << ": " << (reason && *reason ? reason : ownReason) << std::endl;
   Shutdown();
   std::exit(1);
 }
@@ -149,7 +157,7 @@ void SdlKit::Shutdown() {
 
 void SdlKit::LoseDisplay() {
   displayLost_ = true;
-  std::cerr << "7down: lost the connection to the X server; saving and ending" << std::endl;
+  std::cerr << "7down: lost the connection to " << LostWindowSystem() << "; saving and ending" << std::endl;
   TerminateProgram();
 }
 
@@ -177,7 +185,7 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   gameWidth_ = width;
   gameHeight_ = height;
   if (window_) {
-    SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    SizeWindow();
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
@@ -185,21 +193,18 @@ void SdlKit::OpenGraphicsWindow(int width, int height, int /*depth*/, int /*hert
   // scale. Shown once the window manager can read that it offers no
   // maximise button, and at the size the desktop's scale makes it.
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_HIDDEN);
-  if (!window_) GiveUp("cannot open the window");
+                             SDL_WINDOW_HIDDEN | ScaledWindowFlags());
+  if (!window_) GiveUp("cannot open the window", "SDL gave no reason");
   RegisterGameWindow(window_);
   SetFrameHints(window_, FrameKind::game);
   SetWindowIcon(window_, windowIcon);
   scale_ = WindowScale();
-  if (scale_ != 1) {
-    SDL_SetWindowSize(window_, width * scale_, height * scale_);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  }
+  if (SizeWindow()) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   SDL_ShowWindow(window_);
   // Software: on machines without a GPU the OpenGL renderer runs on a CPU
   // rasteriser at many times the cost, and its output varies by driver.
   Canvas canvas(window_);
-  if (!canvas.Renderer()) GiveUp("cannot create the renderer");
+  if (!canvas.Renderer()) GiveUp("cannot create the renderer", "the window has no pixels to draw in");
   canvas.SetScale(scale_);
   presenter_ = std::make_unique<Presenter>(
       std::move(canvas), [this](Font font) -> GlyphFont& { return fonts_->Of(font); },
@@ -213,13 +218,23 @@ void SdlKit::SetDeviceScale(int factor) {
   factor = std::clamp(factor, 1, largestScale);
   if (factor == scale_) return;
   scale_ = factor;
+  if (window_) SizeWindow();
+  if (presenter_) presenter_->SetScale(scale_);
+}
+
+bool SdlKit::SizeWindow() {
+  // In SDL's units, which on Wayland hold the output's scale of device
+  // pixels each.
+  const int unit = std::max(DevicePixelsPerUnit(window_), 1);
+  const int wantedWidth = (gameWidth_ * scale_ + unit - 1) / unit;
+  const int wantedHeight = (gameHeight_ * scale_ + unit - 1) / unit;
   // The window system may have given it that size already (Windows, on a
   // change of density): asked again, SDL would work out its frame anew.
   int width = 0, height = 0;
-  if (window_) SDL_GetWindowSize(window_, &width, &height);
-  if (window_ && (width != gameWidth_ * scale_ || height != gameHeight_ * scale_))
-    SDL_SetWindowSize(window_, gameWidth_ * scale_, gameHeight_ * scale_);
-  if (presenter_) presenter_->SetScale(scale_);
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width == wantedWidth && height == wantedHeight) return false;
+  SDL_SetWindowSize(window_, wantedWidth, wantedHeight);
+  return true;
 }
 
 std::unique_ptr<Timer> SdlKit::CreateTimer(int rate) {
@@ -243,15 +258,7 @@ int SdlKit::MeasureTextWidth(const SharedText& text) { return fonts_->Of(State()
 
 int SdlKit::MeasureTextHeight(TextView /*text*/) { return fonts_->Of(State().font).LineHeight(); }
 
-std::vector<std::uint32_t> SdlKit::ReadFrame() {
-  SDL_Surface* surface = presenter_ ? SDL_GetWindowSurface(window_) : nullptr;
-  if (!surface) return {};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);
-  SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                    SDL_PIXELFORMAT_RGB888, pixels.data(), surface->w * 4);
-  for (auto& pixel : pixels) pixel &= 0xFFFFFFu;
-  return pixels;
-}
+std::vector<std::uint32_t> SdlKit::ReadFrame() { return RgbPixelsOf(presenter_ ? presenter_->Shown() : nullptr); }
 
 // --- Input --------------------------------------------------------------------
 
@@ -300,7 +307,7 @@ void SdlKit::HandleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_QUIT: closeRequested_ = true; break;
-    default: input_->Take(event, scale_); break;
+    default: input_->Take(event, scale_, window_ ? DevicePixelsPerUnit(window_) : 1); break;
   }
 }
 
@@ -414,7 +421,7 @@ void SdlKit::HandleEventDuringBox(const SDL_Event& event) {
     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       presenter_->Redraw();
     } else {
-      SDL_UpdateWindowSurface(window_);
+      presenter_->ShowAgain();
     }
   }
 }

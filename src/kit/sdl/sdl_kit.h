@@ -90,12 +90,16 @@ class SdlKit final : public KitBase {
   void ShowFatalError(const std::string& message) override;
 
  private:
-  [[noreturn]] void GiveUp(const char* what);
+  // Says what failed and SDL's reason, or ownReason where SDL gave none.
+  [[noreturn]] void GiveUp(const char* what, const char* ownReason = "SDL gave no reason");
   // The window system is gone: the end handlers run, and nothing touches it again.
   [[noreturn]] void LoseDisplay();
   // As the player asked (SEVENDOWN_SCALE), else the desktop's, as far as
   // the window fits its screen.
   int WindowScale() const;
+  // The window at the game's size times the scale in device pixels; false
+  // where it has that size already.
+  bool SizeWindow();
   bool ShowMessage(TextView text, bool warn, bool withCancel);
   // Until answered; cancel when no box can be opened (told on standard
   // error where tell says so).

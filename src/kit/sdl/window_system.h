@@ -45,6 +45,12 @@ class FrameWait {
 };
 
 // --- Watching the window system, the game's window: window_watch.cpp -----------
+// Starts SDL's video (SDL_InitSubSystem) on a window system that can show
+// the game's window: SDL's choice, or another where that one cannot (no
+// compositor, no GL) and the other can. false where none can, SDL_GetError
+// saying in one line what failed.
+bool StartVideo();
+
 // Process-wide, once SDL's video is up. An error the window system reports
 // in one request is told on standard error and the game goes on. When the
 // window system is gone (its connection lost), onLost runs; it must not
@@ -70,6 +76,14 @@ bool GameWindowGone();
 // (SDL_WINDOWEVENT_DISPLAY_CHANGED), which a platform whose scale changes
 // otherwise can push.
 int DesktopScale(SDL_Window* window);
+// SDL's window flags that let the game's window have the desktop's device
+// pixels where SDL measures windows in the desktop's own units (Wayland,
+// SDL_WINDOW_ALLOW_HIGHDPI); 0 where SDL's units are device pixels.
+Uint32 ScaledWindowFlags();
+// How many device pixels make one of SDL's units for the window each way
+// (its size and the pointer's place are in those units): 1 but where
+// ScaledWindowFlags is not 0.
+int DevicePixelsPerUnit(SDL_Window* window);
 // What the window's frame adds to its width and height, in device pixels
 // at its density; before the window manager has framed it, as much as a
 // frame takes at most.
@@ -132,12 +146,30 @@ inline SDL_Point BoxOrigin(const SDL_Rect& owner, int width, int height) {
 }
 
 // --- The window's pixels on screen, where they fit: window_pixels.cpp -----------
-// Puts part of the window's surface (SDL_GetWindowSurface) on screen; whole:
-// the area is all of it. On the desktop SDL's own update does it. In the
-// browser SDL would convert and copy the whole canvas at every present, so
-// the page puts only the area, straight from the surface, whose layout is
-// the page's image data's.
-void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool whole);
+// The pixels the kit draws a window's frames in, at the window's size in
+// device pixels, and how a part of them reaches the screen. Where SDL gives
+// the window a surface of its own (SDL_GetWindowSurface), they are that, and
+// SDL's own update puts them on screen. In the browser SDL would convert and
+// copy the whole canvas at every present, so the page puts only the area,
+// straight from the surface, whose layout is the page's image data's. Where
+// SDL has no such surface (Wayland), they are memory of the platform's that
+// reaches the screen through SDL's renderer.
+class WindowPixels {
+ public:
+  virtual ~WindowPixels() = default;
+  // Made anew when the window's size in device pixels changes; nullptr
+  // where there are none just now.
+  virtual SDL_Surface* Surface() = 0;
+  // A software renderer that draws on Surface(), whichever it is; its
+  // owner destroys it before the pixels.
+  virtual SDL_Renderer* MakeRenderer() = 0;
+  // Puts the area of Surface() on screen; whole: the area is all of it.
+  virtual void Show(const SDL_Rect& area, bool whole) = 0;
+};
+
+// nullptr when the window has none, SDL_GetError (or the platform) saying
+// why.
+std::unique_ptr<WindowPixels> OpenWindowPixels(SDL_Window* window);
 
 // The area of the display a window can take, in device pixels, which the
 // window with its frame must fit at its scale; false where the scale has no

@@ -1,5 +1,7 @@
 // A box as a window of its own, transient for the game's: on a desktop
 // (X11, Windows), where SDL makes windows beside the game's.
+#include <algorithm>
+
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
@@ -34,8 +36,9 @@ class WindowBoxHost final : public BoxHost {
   }
   void Present() override {}
   bool Rescale(int scale) override {
-    const int width = width_ * scale;
-    const int height = height_ * scale;
+    const int unit = std::max(DevicePixelsPerUnit(window_), 1);
+    const int width = width_ * scale / unit;
+    const int height = height_ * scale / unit;
     int currentWidth = 0, currentHeight = 0;
     SDL_GetWindowSize(window_, &currentWidth, &currentHeight);
     if (currentWidth == width && currentHeight == height) return true;
@@ -59,8 +62,11 @@ class WindowBoxHost final : public BoxHost {
 
 std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& caption, int gameWidth, int gameHeight,
                                      int scale) {
-  const int width = gameWidth * scale;
-  const int height = gameHeight * scale;
+  // In SDL's units, which on Wayland hold the output's scale of device
+  // pixels each.
+  const int unit = owner ? std::max(DevicePixelsPerUnit(owner), 1) : 1;
+  const int width = gameWidth * scale / unit;
+  const int height = gameHeight * scale / unit;
   SDL_Point at{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
   if (owner) {
     at = OverOwner(owner, width, height);
@@ -75,8 +81,9 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
   // Not a utility window (one would not get the focus from every window
   // manager): the frame hints make it a dialog; kept out of the task bar and
   // above the game's.
-  SDL_Window* window = SDL_CreateWindow(caption.c_str(), at.x, at.y, width, height,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+  SDL_Window* window =
+      SDL_CreateWindow(caption.c_str(), at.x, at.y, width, height,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP | ScaledWindowFlags());
   if (!window) return nullptr;
   SetFrameHints(window, FrameKind::dialog);
   RegisterBoxWindow(window, gameWidth, gameHeight);

@@ -2,12 +2,18 @@
 // database on the root window, which desktops set from their scaling
 // setting and toolkits read. SDL 2.26 reads it only with XRandR off, and
 // its XRandR figures are 0 mm under a virtual server: read here.
+//
+// On Wayland it is the output's whole scale, which SDL gives a window made
+// with SDL_WINDOW_ALLOW_HIGHDPI as its size in pixels against its size in
+// the compositor's units (SDL 2 knows no fractional scale).
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
+#include "kit/platforms/linux/window_systems.h"
 #include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
 
@@ -35,7 +41,18 @@ double XftDpi(std::string_view resources) {
 
 }  // namespace
 
+Uint32 ScaledWindowFlags() { return OnWayland() ? SDL_WINDOW_ALLOW_HIGHDPI : 0; }
+
+int DevicePixelsPerUnit(SDL_Window* window) {
+  if (!OnWayland() || !window) return 1;
+  int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+  return width > 0 && pixelWidth >= width ? std::clamp(pixelWidth / width, 1, largestScale) : 1;
+}
+
 int DesktopScale(SDL_Window* window) {
+  if (OnWayland()) return DevicePixelsPerUnit(window);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 1;
@@ -59,7 +76,11 @@ int DesktopScale(SDL_Window* window) {
 
 // A title bar and thin borders: the window is sized and placed before the
 // window manager frames it, and frames differ from one to the next.
-PixelSize WindowFrame(SDL_Window*) { return {16, 48}; }
+// On Wayland in the compositor's units, as large.
+PixelSize WindowFrame(SDL_Window* window) {
+  const int unit = DevicePixelsPerUnit(window);
+  return {16 * unit, 48 * unit};
+}
 
 // One density for every window, a box's as the game's.
 void RegisterBoxWindow(SDL_Window*, int, int) {}

@@ -8,6 +8,10 @@
 namespace kit::sdl {
 
 int DesktopScale(SDL_Window*) { return 1; }
+// SDL counts device pixels. A real one asks for the desktop's pixels where
+// SDL measures windows in the desktop's units.
+Uint32 ScaledWindowFlags() { return 0; }
+int DevicePixelsPerUnit(SDL_Window*) { return 1; }
 // A real one says what the window manager's frame adds, for the scale to
 // leave room for it on the screen (UsableScreenArea).
 PixelSize WindowFrame(SDL_Window*) { return {0, 0}; }

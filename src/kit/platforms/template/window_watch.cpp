@@ -10,6 +10,9 @@
 
 namespace kit::sdl {
 
+// SDL's choice of its video driver, as it is.
+bool StartVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
 void WatchWindowSystem(void (*)()) {}
 void RegisterGameWindow(SDL_Window*) {}
 bool GameWindowGone() { return false; }

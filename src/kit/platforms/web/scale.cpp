@@ -10,6 +10,10 @@
 namespace kit::sdl {
 
 int DesktopScale(SDL_Window*) { return ScaleOfDpi(96.0 * SevenDownShownScale()); }
+// SDL counts the canvas's pixels (without SDL_WINDOW_ALLOW_HIGHDPI, which
+// would have it size the canvas by the device pixel ratio itself).
+Uint32 ScaledWindowFlags() { return 0; }
+int DevicePixelsPerUnit(SDL_Window*) { return 1; }
 // The canvas has no frame.
 PixelSize WindowFrame(SDL_Window*) { return {0, 0}; }
 

@@ -9,13 +9,27 @@ namespace {
 
 SDL_Window* shownWindow = nullptr;  // the game's: the one window presented
 
+// SDL's surface for the canvas, put from the heap with no copy on the way.
+class CanvasPixels final : public WindowPixels {
+ public:
+  explicit CanvasPixels(SDL_Window* window) : window_(window) {}
+  SDL_Surface* Surface() override { return SDL_GetWindowSurface(window_); }
+  SDL_Renderer* MakeRenderer() override { return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE); }
+  void Show(const SDL_Rect& area, bool) override {
+    shownWindow = window_;
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+      SevenDownPutArea(surface->pixels, surface->w, surface->h, area.x, area.y, area.w, area.h);
+  }
+
+ private:
+  SDL_Window* window_;
+};
+
 }  // namespace
 
-void ShowWindowPixels(SDL_Window* window, const SDL_Rect& area, bool) {
-  shownWindow = window;
-  if (SDL_Surface* surface = SDL_GetWindowSurface(window))
-    // Put from the heap, with no copy on the way.
-    SevenDownPutArea(surface->pixels, surface->w, surface->h, area.x, area.y, area.w, area.h);
+std::unique_ptr<WindowPixels> OpenWindowPixels(SDL_Window* window) {
+  if (!SDL_GetWindowSurface(window)) return nullptr;
+  return std::make_unique<CanvasPixels>(window);
 }
 
 // SDL's display is the screen in CSS pixels, which the canvas's CSS size

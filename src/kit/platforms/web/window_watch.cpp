@@ -4,6 +4,9 @@
 
 namespace kit::sdl {
 
+// One canvas, one way to show it.
+bool StartVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
 void WatchWindowSystem(void (*)()) {}
 void RegisterGameWindow(SDL_Window*) {}
 bool GameWindowGone() { return false; }

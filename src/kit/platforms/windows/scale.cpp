@@ -8,6 +8,9 @@ namespace kit::sdl {
 
 int DesktopScale(SDL_Window* window) { return WindowHandle(window) ? ScaleOfDpi(DpiOf(window)) : 1; }
 
+// SDL counts device pixels.
+Uint32 ScaledWindowFlags() { return 0; }
+int DevicePixelsPerUnit(SDL_Window*) { return 1; }
 PixelSize WindowFrame(SDL_Window* window) {
   const HWND handle = WindowHandle(window);
   return handle ? FrameAt(handle, DpiOf(window)) : PixelSize{};

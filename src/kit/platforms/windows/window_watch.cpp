@@ -30,6 +30,9 @@ LRESULT CALLBACK GameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
+// One window system.
+bool StartVideo() { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
 void WatchWindowSystem(void (* /*onLost*/)()) {
   // Once, for the thread that makes the windows.
   static const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchSessionEnd, nullptr, GetCurrentThreadId());
