@@ -16,7 +16,7 @@ keys Down                        # level 1 solved: on level 2
 solved
 close_button
 wait_box
-same_picture box_shot giveup-box "$TEST_DATA/giveup-box.png"
+same_picture box_shot giveup-box giveup-box.png
 answer_box Return                # "Wirklich aufgeben?" OK
 top_changes "for the name entry"
 log "the close button asked to give up"
