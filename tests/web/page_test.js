@@ -235,7 +235,7 @@ const pageCases = {
     await press(page, "ArrowDown", "ArrowLeft", "ArrowRight", "ArrowLeft", "ArrowRight");
     await typeText(page, "ba");
     await frames(3);
-    await sameFrame(page, path.join(docsDir, "level5.png"), 330);
+    await sameFrame(page, path.join(picturesDir, "level5.png"), 330);
   },
 
   // A real press of the pointer on each on-screen key leaves the keyboard
