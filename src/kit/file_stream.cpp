@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "kit/platform.h"
@@ -202,6 +204,17 @@ class ReplacingStream final : public Stream {
   bool kept_ = true;
 };
 
+// The file's journal, if it ends in a mark; the file is at its start again.
+std::optional<InPlaceJournal> JournalIn(std::FILE* file, long long size) {
+  if (size < static_cast<long long>(journalMarkBytes) ||
+      std::fseek(file, static_cast<long>(size - static_cast<long long>(journalMarkBytes)), SEEK_SET) != 0)
+    return std::nullopt;
+  std::string tail(journalMarkBytes, '\0');
+  const bool read = std::fread(tail.data(), 1, tail.size(), file) == tail.size();
+  std::rewind(file);
+  return read ? FindJournal(tail, size) : std::nullopt;
+}
+
 }  // namespace
 
 Found LookAtByStatus(const std::filesystem::path& path) {
@@ -218,7 +231,16 @@ Found LookAtByStatus(const std::filesystem::path& path) {
 std::unique_ptr<Stream> OpenFileStream(Kit& kit, const std::filesystem::path& path, const std::string& name,
                                        std::string& why) {
   ExistingFile found = OpenExistingFile(path);
-  if (found.file) return std::make_unique<FileStream>(kit, path, name, found.file, found.size);
+  if (found.file) {
+    // A save in place killed on its way: its journal is the content.
+    if (const auto journal = JournalIn(found.file, found.size)) {
+      if (std::fseek(found.file, static_cast<long>(journal->start), SEEK_SET) == 0)
+        return std::make_unique<FileStream>(kit, path, name, found.file, journal->start + journal->size);
+      std::fclose(found.file);
+      return std::make_unique<UnopenedStream>(kit, path, name, SystemReason(errno));
+    }
+    return std::make_unique<FileStream>(kit, path, name, found.file, found.size);
+  }
   why = found.reason;
   if (found.absent) return nullptr;
   return std::make_unique<UnopenedStream>(kit, path, name, std::move(found.reason));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 #include "kit/file_stream.h"
 #include "kit/platform.h"
@@ -122,11 +123,21 @@ std::string Shown(const std::filesystem::path& path) {
   return std::string(name.begin(), name.end());
 }
 
+// Where a save could keep the file, for a place other than the start's: a
+// name that leads to a regular file or to nothing yet in a folder that is
+// there (not a link onto a stick not mounted, nor a FIFO), and may be
+// written.
+bool CanKeep(const std::filesystem::path& path, std::string& why) {
+  std::filesystem::path target;
+  why = NewSaveFiles()->Resolve(path, target);
+  return why.empty() && SaveCanWrite(path, why);
+}
+
 }  // namespace
 
-const KitBase::Place& KitBase::PlaceOf(TextView path) {
+KitBase::Place& KitBase::PlaceOf(TextView path) {
   if (const auto known = places_.find(Text(path)); known != places_.end()) return known->second;
-  Place place{ResolvePath(path), std::nullopt};
+  Place place{ResolvePath(path), std::nullopt, std::nullopt};
   const std::filesystem::path relative(ToUtf8(path));
   std::string why;
   if (!relative.is_absolute() && !SaveCanWrite(place.here, why)) {
@@ -138,32 +149,64 @@ const KitBase::Place& KitBase::PlaceOf(TextView path) {
     std::string missing;
     if (const auto folder = DataFolder(missing)) {
       const auto kept = *folder / relative;
-      if (SaveCanWrite(kept, missing)) {
+      if (CanKeep(kept, missing)) {
         place.kept = kept;
         ReportError(named + ": it is kept in " + Shown(kept) + " instead");
       } else {
         ReportError(named + ", nor in " + Shown(kept) + " (" + missing + ")");
+        CannotKeep(why + "; " + Shown(kept) + ": " + missing);
       }
     } else {
       ReportError(named + ", and there is no folder for the player's files (" + missing + ")");
+      CannotKeep(why + "; " + missing);
     }
   }
   return places_.emplace(Text(path), std::move(place)).first->second;
 }
 
+void KitBase::CannotKeep(const std::string& why) {
+  // Told before the first game, not after the last.
+  Notify(u"Die Punkte dieses Spiels können nicht gespeichert werden: " + FromUtf8(why), true);
+}
+
 std::filesystem::path KitBase::ReadingPath(TextView path) {
   const Place& place = PlaceOf(path);
-  // Until the first save there, the file is read where it was.
-  std::error_code error;
-  if (place.kept &&
-      std::filesystem::symlink_status(*place.kept, error).type() != std::filesystem::file_type::not_found && !error)
-    return *place.kept;
-  return place.here;
+  if (place.readBeforeMove) return *place.readBeforeMove;
+  // Until the data folder has a file of its own (a link leading nowhere,
+  // a FIFO is none), the file is read where it was.
+  return place.kept && LookAt(*place.kept) == Found::file ? *place.kept : place.here;
 }
 
 std::filesystem::path KitBase::WritingPath(TextView path) {
-  const Place& place = PlaceOf(path);
-  return place.kept.value_or(place.here);
+  Place& place = PlaceOf(path);
+  const std::filesystem::path chosen = place.kept.value_or(place.here);
+  const std::filesystem::path relative(ToUtf8(path));
+  std::string why;
+  if (relative.is_absolute() || SaveCanWrite(chosen, why)) return chosen;
+  // The run has changed the folders (one made unwritable, the data folder
+  // deleted): another place may take the save still. The data folder is
+  // asked again, as that makes it anew.
+  std::vector<std::filesystem::path> others;
+  std::string missing;
+  if (const auto folder = DataFolder(missing)) others.push_back(*folder / relative);
+  if (place.kept) others.push_back(place.here);
+  for (const auto& other : others) {
+    std::string unused;
+    if (!CanKeep(other, unused)) continue;
+    if (other != chosen) {
+      // Appended, as GCC 12's -Wrestrict misreads the concatenation.
+      std::string moved = "\"";
+      moved += ToUtf8(path);
+      moved += "\" cannot be written in " + Shown(chosen) + " any more (" + why + "): it is kept in ";
+      moved += Shown(other) + " instead";
+      ReportError(moved);
+      // What the table came from stays what it is merged with.
+      place.readBeforeMove = ReadingPath(path);
+      place.kept = other == place.here ? std::nullopt : std::optional(other);
+    }
+    return other;
+  }
+  return chosen;
 }
 
 int KitBase::PathKind(TextView path) {

@@ -81,16 +81,21 @@ class KitBase : public Kit {
   void RunEndHandlersAndKeep();
 
  private:
-  // A relative file name's place for the run, decided at its first use
-  // (at start-up): where it was started or, where no save could be written
+  // A relative file name's place for the run, decided at its first use (at
+  // start-up): where it was started or, where no save could be written
   // there, in the data folder. That one, once it has the file, is read too.
+  // Where the place chosen cannot be written by the time of a save, the
+  // other takes it, and the table is merged with what it was read from.
   struct Place {
     std::filesystem::path here;
     std::optional<std::filesystem::path> kept;
+    std::optional<std::filesystem::path> readBeforeMove;
   };
-  const Place& PlaceOf(TextView path);
+  Place& PlaceOf(TextView path);
   std::filesystem::path ReadingPath(TextView path);
   std::filesystem::path WritingPath(TextView path);
+  // Nowhere to keep the scores: the player hears it in a box at start.
+  void CannotKeep(const std::string& why);
 
   void RunEndHandlers();
   // The record to draw into: after a present, a new one.

@@ -74,20 +74,30 @@ class SaveFiles {
 
   enum class Made { made, noRoom, failed };
   // The temporary file beside target, with target's read and write bits.
-  // noRoom: the folder may not take a new file, the target may still be
-  // written in place. locked: this save holds the lock, so a fixed name is
-  // safe.
+  // noRoom: the folder may not take a new file, or would not let one replace
+  // target (a stranger's file in a shared folder with the sticky bit); the
+  // target may still be written in place. locked: this save holds the lock,
+  // so a fixed name is safe.
   virtual Made CreateTemporary(const std::filesystem::path& target, bool locked, std::string& reason) = 0;
   virtual std::string Write(std::string_view bytes) = 0;
-  // The temporary, on disk, in target's place in one step; a failure leaves
-  // the temporary for RemoveTemporary.
+  // What was written to the open file (the temporary, or the target in
+  // place) on disk.
+  virtual std::string Sync() = 0;
+  // The temporary in target's place in one step; a failure leaves the
+  // temporary for RemoveTemporary.
   virtual std::string Replace(const std::filesystem::path& target) = 0;
   virtual void RemoveTemporary() = 0;
 
-  // Whether target opens for writing, and is a regular file still.
+  // Whether target opens for reading and writing, and is a regular file
+  // still.
   virtual bool OpenInPlace(const std::filesystem::path& target) = 0;
-  // Over the old content, the rest cut off, on disk.
-  virtual std::string WriteInPlace(std::string_view whole) = 0;
+  // On the file OpenInPlace opened, only ever after it said yes: a platform
+  // whose folders always take a new file needs none of them.
+  virtual std::string SizeInPlace(long long& size);
+  virtual std::string ReadAt(long long at, std::size_t count, std::string& bytes);
+  virtual std::string WriteAt(long long at, std::string_view bytes);
+  // The file ends at size.
+  virtual std::string CutAt(long long size);
 };
 // For one save.
 std::unique_ptr<SaveFiles> NewSaveFiles();

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,11 +30,26 @@ class FileReplacement {
   virtual void Append(std::string_view bytes) = 0;
   // Puts the content in place: the target is at every moment its old content
   // or all of the new, and keeps its read and write bits. Anything but a
-  // regular file there is never replaced. In a folder that cannot be
-  // written, a writable target is written in place, not atomically. "" on
-  // success, else the reason; the target is then as it was.
+  // regular file there is never replaced. Where the folder takes no
+  // temporary file, a writable target is written in place, through a
+  // journal at its end (InPlaceJournal). "" on success, else the reason; the
+  // target then reads as it did, or, where the failure came once the
+  // journal was whole, as the new content.
   virtual std::string Commit() = 0;
 };
+
+// While a save in place goes over the old content, the new content stands
+// whole after it, with a mark of journalMarkBytes at the file's very end
+// saying where: a save killed then leaves a file whose content is that
+// journal. A file without the mark is its content from the start, as ever.
+inline constexpr std::size_t journalMarkBytes = 40;
+struct InPlaceJournal {
+  long long start = 0;
+  long long size = 0;
+};
+// The journal of a file of fileSize bytes whose last journalMarkBytes (or
+// fewer, for a shorter file) are tail.
+std::optional<InPlaceJournal> FindJournal(std::string_view tail, long long fileSize);
 
 using SaveNote = std::function<void(const std::string&)>;
 

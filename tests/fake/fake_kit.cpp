@@ -50,7 +50,17 @@ FakeKit::FakeKit() : FakeKit(MakeTemporaryDirectory()) {}
 FakeKit::FakeKit(const std::filesystem::path& root) : KitBase(root), root_(root) {}
 
 std::optional<std::filesystem::path> FakeKit::DataFolder(std::string& why) {
-  if (!dataFolder) why = "none in this test";
+  if (!dataFolder) {
+    why = "none in this test";
+    return std::nullopt;
+  }
+  // Made where it is not there, as the platform's is.
+  std::error_code error;
+  std::filesystem::create_directories(*dataFolder, error);
+  if (error) {
+    why = dataFolder->string() + ": " + error.message();
+    return std::nullopt;
+  }
   return dataFolder;
 }
 

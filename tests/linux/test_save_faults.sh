@@ -51,6 +51,8 @@ if [ "$(id -u)" = 0 ]; then
   chmod 0755 "$GAME"
 fi
 start_game
+# Nowhere to keep the scores: told in a box at start, and the game plays on.
+answer_box Return
 end_through_menu
 chmod 0755 "$WORK/run"
 check_failed_save "read-only folder" "Permission denied"

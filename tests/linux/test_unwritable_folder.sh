@@ -5,7 +5,7 @@
 # ($XDG_DATA_HOME/7down; %APPDATA%\7Down under wine), plays from the table
 # it found, and saves there at the end; where it was started stays as it
 # was. Only when the data folder cannot be written either is it the write
-# error at the end, as before.
+# error at the end, as before; that is said at start in a box too.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display
@@ -82,6 +82,8 @@ mkdir -p "$DATA"
 lock "$WORK/run/H.score" "$WORK/run" "$DATA"
 start_game
 told '^"H.score" cannot be written where the game was started (.*), nor in .*7[Dd]own[/\\]H.score (.*)$'
+# Told in the window too, before the first game; then the game plays on.
+answer_box Return
 focus_game
 click_at 360 255
 wait_box
@@ -90,4 +92,4 @@ answer_error_box write_error_line.png
 grep -q '^Error writing to stream ("H.score": ' "$OUT/game.stderr" || fail "stderr: $(cat "$OUT/game.stderr")"
 cmp "$WORK/run/H.score" "$TEST_DATA/before_game.H.score" || fail "the H.score where it was started changed"
 [ -z "$(ls -A "$DATA")" ] || fail "in the data folder: $(ls -A "$DATA")"
-log "no data folder to write either: said at start, status 255 and the write error at the end"
+log "no data folder to write either: said at start and in a box, status 255 and the write error at the end"

@@ -1,9 +1,12 @@
 // The score table saved over and over by a real process that a test kills
 // in the middle of a save, and the check of what such a kill left behind.
 //
-//   save_loop loop DIR   loads DIR/H.score, then adds a better row and saves,
-//                        until it is killed
-//   save_loop once DIR   the same, one save
+//   save_loop loop DIR [LONGEST]
+//                        loads DIR/H.score, then adds a better row and saves,
+//                        until it is killed; names up to LONGEST characters
+//                        (40000)
+//   save_loop once DIR [LONGEST]
+//                        the same, one save
 //   save_loop race DIR PARITY COUNT
 //                        loads, then adds and saves COUNT rows, at the levels
 //                        1000 + 2i + PARITY: two copies, one of each parity,
@@ -11,9 +14,16 @@
 //   save_loop swap DIR FILE
 //                        loads DIR/H.score, then moves FILE over it (as
 //                        another copy's save would), adds a row and saves
-//   save_loop check DIR  loads DIR/H.score; exit status 0 and the best level
+//   save_loop check DIR [LONGEST]
+//                        loads DIR/H.score; exit status 0 and the best level
 //                        on standard output when the file is one whole save
+//   save_loop check-in-place DIR LONGEST
+//                        the same, where a save in place that was killed may
+//                        have left bytes after the table (the start of its
+//                        journal), which a load ignores
 //   save_loop levels DIR loads DIR/H.score and prints its levels, best first
+//   save_loop peak DIR   loads DIR/H.score and prints the most address space
+//                        the process took, in KiB
 //
 // A read error in either mode is the kit's: its text on standard error and
 // exit status 255.
@@ -26,6 +36,7 @@
 
 #include "game/game.h"
 #include "kit/kit_base.h"
+#include "kit/save.h"
 #include "scores/score_table.h"
 
 namespace {
@@ -64,10 +75,13 @@ class HeadlessKit final : public kit::KitBase {
 // The rows the loop adds start here, above every default row.
 constexpr int32_t firstLevel = 1000;
 
+// The longest name the loop makes.
+int64_t longest = 40000;
+
 // Names of very different lengths, so that every save changes the file's
 // size and a torn one cannot pass for a whole one.
 Text NameFor(int32_t level) {
-  const auto length = static_cast<std::size_t>(1 + (static_cast<int64_t>(level) * 7919) % 40000);
+  const auto length = static_cast<std::size_t>(1 + (static_cast<int64_t>(level) * 7919) % longest);
   return Text(length, static_cast<char16_t>(u'a' + level % 26));
 }
 
@@ -104,7 +118,7 @@ int Levels(game::Game& game) {
   return 0;
 }
 
-int Check(game::Game& game, const std::filesystem::path& file) {
+int Check(game::Game& game, const std::filesystem::path& file, bool bytesAfter) {
   if (game.kit.PathKind(u"H.score") != kit::pathKind::file) {
     std::fprintf(stderr, "no score file\n");
     return 1;
@@ -127,11 +141,40 @@ int Check(game::Game& game, const std::filesystem::path& file) {
     }
     previous = row->level;
   }
-  if (std::filesystem::file_size(file) != size) {
-    std::fprintf(stderr, "%ju bytes, ten records make %ju\n", std::filesystem::file_size(file), size);
+  // A save in place killed on its way leaves its content as a journal.
+  auto held = static_cast<std::uintmax_t>(std::filesystem::file_size(file));
+  if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+    std::string tail(kit::journalMarkBytes, '\0');
+    const long markAt = static_cast<long>(held) - static_cast<long>(tail.size());
+    if (markAt >= 0 && std::fseek(in, markAt, SEEK_SET) == 0 &&
+        std::fread(tail.data(), 1, tail.size(), in) == tail.size())
+      if (const auto journal = kit::FindJournal(tail, static_cast<long long>(held))) {
+        std::fprintf(stderr, "the table is in a journal of %lld bytes\n", journal->size);
+        held = static_cast<std::uintmax_t>(journal->size);
+      }
+    std::fclose(in);
+  }
+  if (held != size && !(bytesAfter && held > size)) {
+    std::fprintf(stderr, "%ju bytes, ten records make %ju\n", held, size);
     return 1;
   }
+  if (held != size) std::fprintf(stderr, "%ju bytes after the table\n", held - size);
   std::printf("%d\n", static_cast<int>(game.scoreList.front().level));
+  return 0;
+}
+
+// VmPeak: what an address space limit (ulimit -v) is held against.
+int Peak(game::Game& game) {
+  game::LoadScores(game);
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 1;
+  char line[256];
+  long long kib = -1;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmPeak: %lld kB", &kib) == 1) break;
+  std::fclose(status);
+  if (kib < 0) return 1;
+  std::printf("%lld\n", kib);
   return 0;
 }
 
@@ -141,10 +184,15 @@ int main(int argc, char** argv) {
   const std::string mode = argc >= 3 ? argv[1] : "";
   const bool race = mode == "race" && argc == 5;
   const bool swap = mode == "swap" && argc == 4;
-  if (!race && !swap && (argc != 3 || (mode != "loop" && mode != "once" && mode != "check" && mode != "levels"))) {
+  const bool inPlace = mode == "check-in-place" && argc == 4;
+  const bool sized = inPlace || ((mode == "loop" || mode == "once" || mode == "check") && argc == 4);
+  if (sized) longest = std::max<int64_t>(1, std::atoll(argv[3]));
+  if (!race && !swap && !sized &&
+      (argc != 3 || (mode != "loop" && mode != "once" && mode != "check" && mode != "levels" && mode != "peak"))) {
     std::fprintf(stderr,
-                 "usage: save_loop loop|once|check|levels DIR, save_loop race DIR PARITY COUNT, or save_loop swap DIR "
-                 "FILE\n");
+                 "usage: save_loop loop|once|check DIR [LONGEST], save_loop check-in-place DIR LONGEST, save_loop "
+                 "levels|peak DIR, save_loop race DIR PARITY "
+                 "COUNT, or save_loop swap DIR FILE\n");
     return 2;
   }
   const std::filesystem::path dir = argv[2];
@@ -163,5 +211,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "levels") return Levels(game);
-  return Check(game, dir / "H.score");
+  if (mode == "peak") return Peak(game);
+  return Check(game, dir / "H.score", inPlace);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A save under an address space limit. The table holds a name of 300 million
-# characters, loaded in about 0.6 GB: the save must fit where the load did
-# (it writes the rows it holds without copying the names again). A new name
+# characters: the load's own peak is measured first, and the save must fit
+# in that and 16 MiB more (it writes the rows it holds without copying the
+# names again, and hands its bytes on as they come). A new name
 # that another copy put in the file meanwhile, too long to read into what is
 # left, is the kit's write error (status 255, the reason named) and the file
 # stays as that copy left it. A sanitizer build never throws std::bad_alloc,
@@ -35,20 +36,26 @@ rm -rf "$dir"
 mkdir -p "$dir"
 ok=1
 length=300000000
-limit_kib=$((1500 * 1024))
 
 table "$dir/H.score" "$length"
+if ! load_kib=$("$tool" peak "$dir"); then
+  echo "the table did not load" >&2
+  exit 1
+fi
+limit_kib=$((load_kib + 16 * 1024))
+echo "loading the table took $((load_kib / 1024)) MiB of address space; the save gets $((limit_kib / 1024)) MiB"
 status=0
 (ulimit -v "$limit_kib" && exec "$tool" once "$dir") >"$dir/stdout" 2>"$dir/stderr" || status=$?
 if [ "$status" != 0 ]; then
-  echo "the save of the long name under 1.5 GB: status $status, stderr: $(tail -c 300 "$dir/stderr")" >&2
+  echo "the save of the long name under $((limit_kib / 1024)) MiB: status $status, stderr:" \
+    "$(tail -c 300 "$dir/stderr")" >&2
   ok=0
 else
   # The loop's row (level 1000) first, the long name kept, the lowest "k" row gone.
   levels=$("$tool" levels "$dir" | tr '\n' ' ')
   [ "$levels" = "1000 8 7 7 6 5 4 3 2 1 " ] || { echo "levels after the save: $levels" >&2; ok=0; }
   [ "$(stat -c %s "$dir/H.score")" -gt "$length" ] || { echo "the long name is gone" >&2; ok=0; }
-  [ "$ok" = 1 ] && echo "a 300-million-character name saved under a 1.5 GB limit: status 0, the table as expected"
+  [ "$ok" = 1 ] && echo "a 300-million-character name saved under $((limit_kib / 1024)) MiB: status 0, the table as expected"
 fi
 
 # Another copy's file with a new long name, swapped in between load and save.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -281,11 +282,23 @@ TEST(ReplacingWrite, AStrangersLinkInAStickySharedFolderIsFollowedAsTheKernelWou
   }
 }
 
+// A link onto a stick not mounted: said at start, as it cannot be saved
+// there; with nowhere else either, the write error, nothing made.
 TEST(ReplacingWrite, ALinkIntoAFolderThatIsNotThereIsTheWriteError) {
   FakeKit kit;
   std::filesystem::create_symlink("gone/scores", kit.FileRoot() / "H.score");
   EXPECT_EQ(Save(kit), -1);
-  EXPECT_EQ(kit.errors, std::vector<std::string>{"Error writing to stream (\"H.score\": No such file or directory)"});
+  EXPECT_EQ(kit.errors, (std::vector<std::string>{
+                            "\"H.score\" cannot be written where the game was started (No such file or directory), and "
+                            "there is no folder for the player's files (none in this test)",
+                            "Error writing to stream (\"H.score\": No such file or directory)"}));
+  // At start, then the error's own at the end.
+  ASSERT_EQ(kit.dialogs.size(), 2u);
+  EXPECT_EQ(kit.dialogs[1].kind, fake::Dialog::Kind::fatal);
+  EXPECT_EQ(kit.dialogs[0].kind, fake::Dialog::Kind::notify);
+  EXPECT_TRUE(kit.dialogs[0].warn);
+  EXPECT_EQ(kit.dialogs[0].text,
+            u"Die Punkte dieses Spiels können nicht gespeichert werden: No such file or directory; none in this test");
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
 }
 
@@ -310,8 +323,8 @@ TEST(ReplacingWrite, InAFolderThatCannotBeWrittenAWritableFileIsWrittenInPlace) 
   const std::string seen = SaveAsOtherUser(kit);
   if (seen == "skip") GTEST_SKIP() << "cannot run a child as nobody here, so the folder cannot be made unwritable";
   EXPECT_EQ(seen,
-            "0\n\"H.score\": no temporary file in its folder (Permission denied), so it is written in place, not "
-            "atomically");
+            "0\n\"H.score\": no temporary file in its folder (Permission denied), so it is written in place, through a "
+            "journal");
   EXPECT_EQ(ReadBytes(path), "new");
   EXPECT_EQ(ModeOf(path) & 07777, 0666u);
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
@@ -375,6 +388,8 @@ TEST(FilePlace, WhereNoSaveCanBeWrittenTheFileIsKeptInThePlayersDataFolder) {
       }
       std::string seen = read + "\n" + std::to_string(Save(kit));
       for (const auto& error : kit.errors) seen += "\n" + error;
+      for (const auto& box : kit.dialogs)
+        if (box.kind == fake::Dialog::Kind::notify) seen += "\nbox: " + kit::ToUtf8(box.text);
       return seen;
     });
     ASSERT_EQ(chmod(kit.FileRoot().c_str(), 0755), 0);
@@ -384,11 +399,221 @@ TEST(FilePlace, WhereNoSaveCanBeWrittenTheFileIsKeptInThePlayersDataFolder) {
     const std::string told = c.status == 0 ? place + ": it is kept in " + kept.string() + " instead"
                                            : place + ", nor in " + kept.string() + " (Permission denied)";
     std::string expected = std::string(c.read) + "\n" + std::to_string(c.status) + "\n" + told;
-    if (c.status != 0) expected += "\nError writing to stream (\"H.score\": Permission denied)";
+    if (c.status != 0)
+      expected +=
+          "\nError writing to stream (\"H.score\": Permission denied)\nbox: Die Punkte dieses Spiels können "
+          "nicht gespeichert werden: Permission denied; " +
+          kept.string() + ": Permission denied";
     EXPECT_EQ(*seen, expected);
     EXPECT_EQ(std::filesystem::exists(here) ? ReadBytes(here) : "(none)", c.hereAfter ? c.hereAfter : "(none)");
     EXPECT_EQ(std::filesystem::exists(kept) ? ReadBytes(kept) : "(none)", c.keptAfter ? c.keptAfter : "(none)");
     EXPECT_EQ(Listing(kit.FileRoot()).size(), c.here ? 1u : 0u);
+  }
+}
+
+// What a player who is not root sees of a save: the status, then standard
+// error and the boxes, one a line.
+std::string Seen(FakeKit& kit, int status) {
+  std::string seen = std::to_string(status);
+  for (const auto& error : kit.errors) seen += "\n" + error;
+  // The error's own box at the end comes with its line.
+  for (const auto& box : kit.dialogs)
+    if (box.kind == fake::Dialog::Kind::notify) seen += "\nbox: " + kit::ToUtf8(box.text);
+  return seen;
+}
+
+std::string Content(const std::filesystem::path& path) {
+  return std::filesystem::exists(path) ? ReadBytes(path) : "(none)";
+}
+
+// A shared folder with the sticky bit (a games folder, /tmp): root's file
+// there may not be renamed over by another player, whatever its mode bits;
+// the start check says so as the rename would, and the save takes the way
+// that works: in place where the file may be written, else the data folder.
+TEST(FilePlace, InAStickySharedFolderAStrangersFileIsWrittenInPlaceOrKeptInTheDataFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to be the stranger";
+  struct Case {
+    const char* what;
+    int mode;                 // root's H.score, -1 for none
+    bool strangersTemporary;  // root's H.score.tmp beside it
+    const char* told;         // after the status; "@" stands for the data folder's H.score
+    const char* here;
+    const char* kept;
+  };
+  const std::string notPermitted = "Operation not permitted";
+  const Case cases[] = {
+      {"a stranger's file anyone may write", 0666, false,
+       "\"H.score\": no temporary file in its folder (Operation not permitted), so it is written in place, through a "
+       "journal",
+       "new", "(none)"},
+      {"a stranger's file only they may write", 0644, false,
+       "\"H.score\" cannot be written where the game was started (Operation not permitted): it is kept in @ instead",
+       "old", "new"},
+      {"a stranger's temporary file left, no file yet", -1, true, "", "new", "(none)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    const DataFolder data;
+    kit.dataFolder = data.Path() / "7down";
+    const auto here = kit.FileRoot() / "H.score";
+    const auto kept = *kit.dataFolder / "H.score";
+    if (c.mode >= 0) {
+      WriteBytes(here, "old");
+      ASSERT_EQ(chmod(here.c_str(), static_cast<mode_t>(c.mode)), 0);
+    }
+    if (c.strangersTemporary) WriteBytes(kit.FileRoot() / "H.score.tmp", "theirs");
+    ASSERT_EQ(chmod(kit.FileRoot().c_str(), 01777), 0);
+    ASSERT_EQ(chmod(data.Path().c_str(), 0777), 0);
+    const auto seen = fake::AsOtherUser([&] {
+      std::string why;
+      const std::string check = kit::SaveCanWrite(here, why) ? "can write" : "cannot: " + why;
+      static_cast<void>(kit.PathKind(u"H.score"));  // the start
+      return check + "\n" + Seen(kit, Save(kit));
+    });
+    if (!seen) GTEST_SKIP() << "cannot run a child as nobody here";
+    std::string told = c.told;
+    if (const auto at = told.find('@'); at != std::string::npos) told.replace(at, 1, kept.string());
+    const std::string check = c.mode == 0644 ? "cannot: " + notPermitted : "can write";
+    EXPECT_EQ(*seen, check + "\n0" + (told.empty() ? "" : "\n" + told));
+    EXPECT_EQ(Content(here), c.here);
+    EXPECT_EQ(Content(kept), c.kept);
+    // Theirs stays; ours went.
+    const std::set<std::string> left =
+        c.strangersTemporary ? std::set<std::string>{"H.score", "H.score.tmp"} : std::set<std::string>{"H.score"};
+    EXPECT_EQ(Listing(kit.FileRoot()), left);
+  }
+  // Root passes the sticky bit's rule (CAP_FOWNER), as the kernel lets it:
+  // nobody's file in nobody's folder is replaced as ever.
+  FakeKit kit;
+  const auto here = kit.FileRoot() / "H.score";
+  WriteBytes(here, "old");
+  ASSERT_EQ(chmod(here.c_str(), 0644), 0);
+  ASSERT_EQ(chown(here.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(kit.FileRoot().c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(kit.FileRoot().c_str(), 01777), 0);
+  std::string why;
+  EXPECT_TRUE(kit::SaveCanWrite(here, why)) << why;
+  EXPECT_EQ(Save(kit), 0);
+  EXPECT_TRUE(kit.errors.empty()) << kit.errors.front();
+  EXPECT_EQ(ReadBytes(here), "new");
+  ASSERT_EQ(chown(kit.FileRoot().c_str(), 0, 0), 0);
+}
+
+// The data folder's H.score must be able to hold the file: a link onto a
+// stick not mounted or a FIFO is no place, and until that folder has a file
+// of its own the table read is the real one where the game was started.
+TEST(FilePlace, ADataFolderThatCannotHoldTheFileIsNotChosenAndTheRealTableIsRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;  // the data folder's H.score
+    const char* reason;                                      // why it is not chosen; nullptr where it is
+    const char* linkedAfter;                                 // data/sync/scores after the save
+  };
+  const Case cases[] = {
+      {"a link onto a stick not mounted",
+       [](const std::filesystem::path& kept) { std::filesystem::create_symlink("stick/scores", kept); },
+       "No such file or directory", "(none)"},
+      {"a FIFO", [](const std::filesystem::path& kept) { MakeSpecial(kept, "fifo"); }, "not a regular file", "(none)"},
+      {"a link to a name that can be made",
+       [](const std::filesystem::path& kept) {
+         std::filesystem::create_directory(kept.parent_path() / "sync");
+         std::filesystem::create_symlink("sync/scores", kept);
+       },
+       nullptr, "new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    const DataFolder data;
+    kit.dataFolder = data.Path();
+    const auto here = kit.FileRoot() / "H.score";
+    const auto kept = data.Path() / "H.score";
+    WriteBytes(here, "old");
+    c.make(kept);
+    ASSERT_EQ(chmod(kit.FileRoot().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(data.Path().c_str(), 0777), 0);
+    if (std::filesystem::exists(data.Path() / "sync")) {
+      ASSERT_EQ(chmod((data.Path() / "sync").c_str(), 0777), 0);
+    }
+    const auto seen = fake::AsOtherUser([&] {
+      std::string read = "(none)";
+      if (kit.PathKind(u"H.score") == kit::pathKind::file) {
+        auto in = kit.OpenForReadWrite(u"H.score");
+        read = in ? kit::ToUtf8(in->ReadString(static_cast<int32_t>(in->BytesLeft()))) : "(no stream)";
+      }
+      return read + "\n" + Seen(kit, Save(kit));
+    });
+    ASSERT_EQ(chmod(kit.FileRoot().c_str(), 0755), 0);
+    if (!seen) GTEST_SKIP() << "cannot run a child as nobody here, so the folder cannot be made unwritable";
+    const std::string place = "\"H.score\" cannot be written where the game was started (Permission denied)";
+    const std::string expected =
+        c.reason ? "old\n-1\n" + place + ", nor in " + kept.string() + " (" + c.reason +
+                       ")\nError writing to stream (\"H.score\": Permission denied)\nbox: Die Punkte dieses Spiels "
+                       "können nicht gespeichert werden: Permission denied; " +
+                       kept.string() + ": " + c.reason
+                 : "old\n0\n" + place + ": it is kept in " + kept.string() + " instead";
+    EXPECT_EQ(*seen, expected);
+    EXPECT_EQ(ReadBytes(here), "old");
+    EXPECT_EQ(Content(data.Path() / "sync" / "scores"), c.linkedAfter);
+  }
+}
+
+// A folder changed during the run: the place chosen at start cannot take
+// the save any more, but another can.
+TEST(FilePlace, AFolderChangedDuringTheRunHasTheSaveTakenWhereItCanBe) {
+  struct Case {
+    const char* what;
+    mode_t hereMode;  // the start folder's at start
+    std::function<void(const std::filesystem::path& here, const std::filesystem::path& data)> change;
+    const char* told;  // at the save; "@here", "@kept" for the files
+    const char* hereAfter;
+    const char* keptAfter;
+  };
+  const Case cases[] = {
+      {"the data folder deleted", 0555,
+       [](const std::filesystem::path&, const std::filesystem::path& data) { std::filesystem::remove_all(data); }, "",
+       "old", "new"},
+      {"the data folder made unwritable, the start folder writable again", 0555,
+       [](const std::filesystem::path& here, const std::filesystem::path& data) {
+         chmod(data.c_str(), 0555);
+         chmod(here.c_str(), 0755);
+       },
+       "\"H.score\" cannot be written in @kept any more (Permission denied): it is kept in @here instead", "new",
+       "(none)"},
+      {"the start folder made unwritable", 0755,
+       [](const std::filesystem::path& here, const std::filesystem::path&) { chmod(here.c_str(), 0555); },
+       "\"H.score\" cannot be written in @here any more (Permission denied): it is kept in @kept instead", "old",
+       "new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKit kit;
+    const DataFolder data;
+    kit.dataFolder = data.Path() / "7down";
+    const auto here = kit.FileRoot() / "H.score";
+    const auto kept = *kit.dataFolder / "H.score";
+    WriteBytes(here, "old");
+    ASSERT_EQ(chmod(here.c_str(), 0644), 0);
+    // The player's own folders, which they may change as they play.
+    std::filesystem::create_directory(*kit.dataFolder);
+    for (const auto& folder : {kit.FileRoot(), data.Path(), *kit.dataFolder})
+      ASSERT_EQ(chown(folder.c_str(), geteuid() == 0 ? 65534 : geteuid(), geteuid() == 0 ? 65534 : getegid()), 0);
+    ASSERT_EQ(chmod(kit.FileRoot().c_str(), c.hereMode), 0);
+    const auto seen = fake::AsOtherUser([&] {
+      static_cast<void>(kit.PathKind(u"H.score"));  // the start
+      kit.errors.clear();
+      c.change(kit.FileRoot(), *kit.dataFolder);
+      return Seen(kit, Save(kit));
+    });
+    chmod(kit.FileRoot().c_str(), 0755);
+    if (!seen) GTEST_SKIP() << "cannot run a child as nobody here, so the folders cannot be made unwritable";
+    std::string told = c.told;
+    for (const auto& [name, path] : {std::pair{"@here", here}, std::pair{"@kept", kept}})
+      if (const auto at = told.find(name); at != std::string::npos) told.replace(at, std::strlen(name), path.string());
+    EXPECT_EQ(*seen, "0" + (told.empty() ? "" : "\n" + told));
+    EXPECT_EQ(Content(here), c.hereAfter);
+    EXPECT_EQ(Content(kept), c.keptAfter);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -29,16 +30,24 @@ struct Faults {
   SaveFiles::Made made = SaveFiles::Made::made;
   std::string createReason;
   std::size_t room = std::string::npos;  // bytes the temporary takes
+  std::string syncFailure;
   std::string replaceFailure;
   bool opensInPlace = true;
-  std::string inPlaceFailure;
+  std::size_t roomInPlace = std::string::npos;  // the bytes the target may grow to
 };
 
-// Files by name, and each step that did something, in order.
+// Files by name, and each step that did something, in order; and each
+// content the file written in place had on the way, byte by byte, as a kill
+// could leave it.
 struct Disk {
   std::map<Path, std::string> files;
   std::vector<std::string> steps;
+  std::vector<std::string> moments;
 };
+
+bool Printable(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
 
 class FakeSaveFiles final : public SaveFiles {
  public:
@@ -81,6 +90,10 @@ class FakeSaveFiles final : public SaveFiles {
     content.append(bytes.substr(0, fits));
     return fits < bytes.size() ? "No space left on device" : "";
   }
+  std::string Sync() override {
+    disk_.steps.push_back("sync");
+    return faults_.syncFailure;
+  }
   std::string Replace(const Path& target) override {
     disk_.steps.push_back("replace");
     if (!faults_.replaceFailure.empty()) return faults_.replaceFailure;
@@ -98,12 +111,36 @@ class FakeSaveFiles final : public SaveFiles {
   bool OpenInPlace(const Path& target) override {
     disk_.steps.push_back("open in place");
     inPlace_ = target;
-    return faults_.opensInPlace;
+    return faults_.opensInPlace && disk_.files.count(target);
   }
-  std::string WriteInPlace(std::string_view whole) override {
-    disk_.steps.push_back("write in place " + std::string(whole));
-    if (faults_.inPlaceFailure.empty()) disk_.files[inPlace_] = whole;
-    return faults_.inPlaceFailure;
+  std::string SizeInPlace(long long& size) override {
+    size = static_cast<long long>(disk_.files.at(inPlace_).size());
+    return {};
+  }
+  std::string ReadAt(long long at, std::size_t count, std::string& bytes) override {
+    const std::string& content = disk_.files.at(inPlace_);
+    if (static_cast<std::size_t>(at) + count > content.size()) return "end of file";
+    bytes = content.substr(static_cast<std::size_t>(at), count);
+    return {};
+  }
+  std::string WriteAt(long long at, std::string_view bytes) override {
+    disk_.steps.push_back("write at " + std::to_string(at) +
+                          (Printable(bytes) ? ": " + std::string(bytes) : " a mark"));
+    std::string& content = disk_.files.at(inPlace_);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const std::size_t to = static_cast<std::size_t>(at) + i;
+      if (to >= faults_.roomInPlace) return "No space left on device";
+      if (to >= content.size()) content.resize(to + 1, '\0');
+      content[to] = bytes[i];
+      disk_.moments.push_back(content);
+    }
+    return {};
+  }
+  std::string CutAt(long long size) override {
+    disk_.steps.push_back("cut at " + std::to_string(size));
+    disk_.files.at(inPlace_).resize(static_cast<std::size_t>(size));
+    disk_.moments.push_back(disk_.files.at(inPlace_));
+    return {};
   }
 
  private:
@@ -149,18 +186,18 @@ struct Case {
 
 TEST(Save, EachStepsFaultIsTheFailureAndLeavesTheOldFileAndNothingBeside) {
   const std::string inPlace =
-      "no temporary file in its folder (Permission denied), so it is written in place, not atomically";
+      "no temporary file in its folder (Permission denied), so it is written in place, through a journal";
   const Case cases[] = {
       {"nothing wrong",
        [](Faults&) {},
        "",
-       {"resolve", "lock H.score", "look", "create", "write ne", "write w", "replace", "unlock"},
+       {"resolve", "lock H.score", "look", "create", "write ne", "write w", "sync", "replace", "unlock"},
        {{"H.score", "new"}},
        {}},
       {"the lock free after a while",
        [](Faults& f) { f.busyTries = 3; },
        "",
-       {"resolve", "lock H.score", "look", "create", "write ne", "write w", "replace", "unlock"},
+       {"resolve", "lock H.score", "look", "create", "write ne", "write w", "sync", "replace", "unlock"},
        {{"H.score", "new"}},
        {}},
       {"the lock held past the wait",
@@ -184,7 +221,7 @@ TEST(Save, EachStepsFaultIsTheFailureAndLeavesTheOldFileAndNothingBeside) {
          f.lockReason = "Operation not supported";
        },
        "",
-       {"resolve", "lock H.score", "look", "create unlocked", "write ne", "write w", "replace"},
+       {"resolve", "lock H.score", "look", "create unlocked", "write ne", "write w", "sync", "replace"},
        {{"H.score", "new"}},
        {"saving without a lock (Operation not supported)"}},
       {"no regular file at the name",
@@ -196,7 +233,7 @@ TEST(Save, EachStepsFaultIsTheFailureAndLeavesTheOldFileAndNothingBeside) {
       {"a dangling link",
        [](Faults& f) { f.resolvesTo = "sync/scores"; },
        "",
-       {"resolve", "lock sync/scores", "look", "create", "write ne", "write w", "replace", "unlock"},
+       {"resolve", "lock sync/scores", "look", "create", "write ne", "write w", "sync", "replace", "unlock"},
        {{"H.score", "old"}, {"sync/scores", "new"}},
        {}},
       {"a folder there by the time the content comes",
@@ -238,16 +275,24 @@ TEST(Save, EachStepsFaultIsTheFailureAndLeavesTheOldFileAndNothingBeside) {
       {"the replace refused",
        [](Faults& f) { f.replaceFailure = "Permission denied"; },
        "Permission denied",
-       {"resolve", "lock H.score", "look", "create", "write ne", "write w", "replace", "remove", "unlock"},
+       {"resolve", "lock H.score", "look", "create", "write ne", "write w", "sync", "replace", "remove", "unlock"},
        {{"H.score", "old"}},
        {}},
+      {"the temporary not synced",
+       [](Faults& f) { f.syncFailure = "Input/output error"; },
+       "Input/output error",
+       {"resolve", "lock H.score", "look", "create", "write ne", "write w", "sync", "remove", "unlock"},
+       {{"H.score", "old"}},
+       {}},
+      // The new content past the old, its mark, and only then over the old.
       {"no room for a temporary",
        [](Faults& f) {
          f.made = SaveFiles::Made::noRoom;
          f.createReason = "Permission denied";
        },
        "",
-       {"resolve", "lock H.score", "look", "create", "open in place", "write in place new", "unlock"},
+       {"resolve", "lock H.score", "look", "create", "open in place", "write at 3: ne", "write at 5: w", "sync",
+        "write at 6 a mark", "sync", "write at 0: new", "sync", "cut at 3", "sync", "unlock"},
        {{"H.score", "new"}},
        {inPlace}},
       {"no room, and the file not writable",
@@ -264,16 +309,27 @@ TEST(Save, EachStepsFaultIsTheFailureAndLeavesTheOldFileAndNothingBeside) {
        [](Faults& f) {
          f.made = SaveFiles::Made::noRoom;
          f.createReason = "Permission denied";
-         f.inPlaceFailure = "No space left on device";
+         f.roomInPlace = 4;
        },
        "No space left on device",
-       {"resolve", "lock H.score", "look", "create", "open in place", "write in place new", "unlock"},
+       {"resolve", "lock H.score", "look", "create", "open in place", "write at 3: ne", "cut at 3", "unlock"},
+       {{"H.score", "old"}},
+       {inPlace}},
+      {"the journal not synced",
+       [](Faults& f) {
+         f.made = SaveFiles::Made::noRoom;
+         f.createReason = "Permission denied";
+         f.syncFailure = "Input/output error";
+       },
+       "Input/output error",
+       {"resolve", "lock H.score", "look", "create", "open in place", "write at 3: ne", "write at 5: w", "sync",
+        "cut at 3", "unlock"},
        {{"H.score", "old"}},
        {inPlace}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Disk disk{{{"H.score", "old"}}, {}};
+    Disk disk{{{"H.score", "old"}}, {}, {}};
     Faults faults;
     c.fault(faults);
     const Saved saved = SaveNew(disk, faults);
@@ -285,7 +341,7 @@ TEST(Save, EachStepsFaultIsTheFailureAndLeavesTheOldFileAndNothingBeside) {
 }
 
 TEST(Save, TheLockIsWaitedForAsLongAsTheWaitAndNoLonger) {
-  Disk disk{{{"H.score", "old"}}, {}};
+  Disk disk{{{"H.score", "old"}}, {}, {}};
   Faults faults;
   faults.busyTries = -1;
   const Saved held = SaveNew(disk, faults);
@@ -298,7 +354,7 @@ TEST(Save, TheLockIsWaitedForAsLongAsTheWaitAndNoLonger) {
 }
 
 TEST(Save, WithoutACommitTheTemporaryGoesAndTheLockIsLet) {
-  Disk disk{{{"H.score", "old"}}, {}};
+  Disk disk{{{"H.score", "old"}}, {}, {}};
   {
     auto save = kit::BeginReplacement(std::make_unique<FakeSaveFiles>(disk, Faults{}), "H.score", wait, nullptr);
     save->Append("half");
@@ -310,11 +366,77 @@ TEST(Save, WithoutACommitTheTemporaryGoesAndTheLockIsLet) {
 
 // Nothing appended is an empty file, still made the same atomic way.
 TEST(Save, NothingAppendedSavesAnEmptyFile) {
-  Disk disk{{{"H.score", "old"}}, {}};
+  Disk disk{{{"H.score", "old"}}, {}, {}};
   auto save = kit::BeginReplacement(std::make_unique<FakeSaveFiles>(disk, Faults{}), "H.score", wait, nullptr);
   EXPECT_EQ(save->Commit(), "");
   EXPECT_EQ(disk.files, (Files{{"H.score", ""}}));
-  EXPECT_EQ(disk.steps, (std::vector<std::string>{"resolve", "lock H.score", "look", "create", "replace", "unlock"}));
+  EXPECT_EQ(disk.steps,
+            (std::vector<std::string>{"resolve", "lock H.score", "look", "create", "sync", "replace", "unlock"}));
+}
+
+// What a load makes of the file: its journal where it ends in a mark, else
+// its content from the start.
+std::string AsRead(const std::string& file) {
+  const auto tail = std::string_view(file).substr(file.size() - std::min(file.size(), kit::journalMarkBytes));
+  if (const auto journal = kit::FindJournal(tail, static_cast<long long>(file.size())))
+    return file.substr(static_cast<std::size_t>(journal->start), static_cast<std::size_t>(journal->size));
+  return file;
+}
+
+// The mark an earlier save in place left when it was killed.
+std::string Journaled(const std::string& head, const std::string& content) {
+  Disk disk{{{"H.score", head}}, {}, {}};
+  Faults faults;
+  faults.made = SaveFiles::Made::noRoom;
+  auto save = kit::BeginReplacement(std::make_unique<FakeSaveFiles>(disk, faults), "H.score", wait, nullptr);
+  save->Append(content);
+  EXPECT_EQ(save->Commit(), "");
+  // The moment after the mark: the head still the old one.
+  for (const std::string& moment : disk.moments)
+    if (moment.size() == head.size() + content.size() + kit::journalMarkBytes && AsRead(moment) == content)
+      return moment;
+  ADD_FAILURE() << "no moment with the whole journal";
+  return {};
+}
+
+// A kill at any byte of a save in place leaves the old content (bytes after
+// it are ignored by a load, which reads ten records) or the new one; never
+// a mix. And the file ends as the new content, byte for byte.
+TEST(Save, InPlaceEveryMomentReadsAsTheOldContentOrTheNew) {
+  struct Case {
+    const char* what;
+    std::string before;  // the file
+    std::string old;     // what a load made of it
+    std::string content;
+  };
+  const std::string earlier = Journaled("HEAD-GONE", "mid");
+  const Case cases[] = {
+      {"shorter", "an old table", "an old table", "new"},
+      {"as long", "old", "old", "new"},
+      {"longer: the journal moves past the head", "old", "old", "a much longer table"},
+      {"from nothing", "", "", "new"},
+      {"nothing appended", "old", "old", ""},
+      {"after a save killed with its journal whole", earlier, "mid", "a new longer table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(AsRead(c.before), c.old);
+    Disk disk{{{"H.score", c.before}}, {}, {}};
+    Faults faults;
+    faults.made = SaveFiles::Made::noRoom;
+    auto save = kit::BeginReplacement(std::make_unique<FakeSaveFiles>(disk, faults), "H.score", wait, nullptr);
+    // In pieces, as a stream hands them on.
+    for (std::size_t at = 0; at < c.content.size(); at += 2) save->Append(c.content.substr(at, 2));
+    EXPECT_EQ(save->Commit(), "");
+    EXPECT_EQ(disk.files, (Files{{"H.score", c.content}}));
+    ASSERT_FALSE(disk.moments.empty());
+    for (std::size_t i = 0; i < disk.moments.size(); ++i) {
+      const std::string& moment = disk.moments[i];
+      const std::string read = AsRead(moment);
+      const bool old = read != moment ? read == c.old : moment.compare(0, c.old.size(), c.old) == 0;
+      EXPECT_TRUE(old || read == c.content) << "moment " << i << ": " << testing::PrintToString(moment);
+    }
+  }
 }
 
 }  // namespace

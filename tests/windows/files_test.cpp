@@ -16,6 +16,7 @@
 #include "fake/fake_kit.h"
 #include "game/game.h"
 #include "kit/platform.h"
+#include "kit/platforms/windows/folder_path.h"
 #include "kit/text.h"
 #include "scores/score_table.h"
 #include "unit/end_status.h"
@@ -388,6 +389,48 @@ TEST(WindowsAsOtherUser, WhereNoSaveCanBeWrittenTheFileIsKeptInThePlayersDataFol
   EXPECT_EQ(Listing(kit.FileRoot()), std::set<std::string>{"H.score"});
   ChangeMode("755", kit.FileRoot(), [&] { return !readOnly(); });
   ChangeMode("644", here, [&] { return Opens(here, GENERIC_WRITE); });
+}
+
+// APPDATA on a share (redirected folders, roaming profiles) is a folder as
+// much as one on a drive.
+TEST(WindowsFiles, AFolderOnAShareOrInTheLongFormIsAbsolute) {
+  struct Case {
+    const wchar_t* path;
+    bool absolute;
+  };
+  const Case cases[] = {
+      {L"C:\\Users\\anna\\AppData\\Roaming", true},
+      {L"c:/Users/anna", true},
+      {L"\\\\server\\share\\anna\\AppData\\Roaming", true},
+      {L"\\\\server\\share", true},
+      {L"//server/share/anna", true},
+      {L"\\\\?\\C:\\Users\\anna", true},
+      {L"\\\\?\\UNC\\server\\share\\anna", true},
+      {L"\\\\.\\C:\\Users\\anna", true},
+      {L"", false},
+      {L"AppData", false},
+      {L"C:AppData", false},      // against the drive's current folder
+      {L"\\Users\\anna", false},  // against the current drive
+      {L"\\\\server", false},
+      {L"\\\\server\\", false},
+      {L"\\\\\\share", false},
+      {L"\\\\?\\", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+    EXPECT_EQ(kit::IsAbsoluteFolder(c.path), c.absolute);
+  }
+  // The long form names the same folder, and the data folder is made there.
+  FakeKit scratch;
+  const std::wstring appData = L"\\\\?\\" + std::filesystem::absolute(scratch.FileRoot()).wstring();
+  wchar_t before[32768];
+  const DWORD length = GetEnvironmentVariableW(L"APPDATA", before, 32768);
+  ASSERT_TRUE(SetEnvironmentVariableW(L"APPDATA", appData.c_str()));
+  std::string why;
+  const auto folder = kit::PlayerDataFolder(why);
+  SetEnvironmentVariableW(L"APPDATA", length ? before : nullptr);
+  ASSERT_TRUE(folder) << why;
+  EXPECT_TRUE(std::filesystem::is_directory(scratch.FileRoot() / "7Down"));
 }
 
 TEST(WindowsFiles, WhatIsThereOpensAndWhatIsNotIsToldApart) {

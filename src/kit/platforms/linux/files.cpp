@@ -2,8 +2,10 @@
 // save is a synced temporary file renamed over the target under a lock on
 // its folder.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,6 +87,49 @@ std::optional<std::filesystem::path> PathOf(int fd) {
   }
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// Whether we may pass the sticky bit's rule for others' files, as the
+// kernel lets one with CAP_FOWNER.
+bool MayOwnAnyFile() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  return syscall(SYS_capget, &header, data) == 0 && (data[0].effective & (1u << CAP_FOWNER)) != 0;
+}
+
+// In a folder with the sticky bit (a shared games folder, /tmp) no name but
+// one's own may be renamed over or removed: not a stranger's file in a
+// stranger's folder, whatever the mode bits of either say.
+bool StickyKeeps(const std::filesystem::path& folder, const struct stat& file) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0 || !(info.st_mode & S_ISVTX)) return false;
+  const uid_t me = geteuid();
+  return file.st_uid != me && info.st_uid != me && !MayOwnAnyFile();
+}
+
+// A link to a name not there yet, followed link by link, so that the name
+// is made only by the rename, whole: another copy starting meanwhile finds
+// nothing there, not an empty file. The open that found nothing has
+// already passed every link the kernel refuses to follow (a stranger's in
+// a shared sticky folder).
+std::string FollowToNothing(std::filesystem::path path, std::filesystem::path& target) {
+  for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+      // A name not there yet; a folder not there is the lock's error.
+      target = std::move(path);
+      return {};
+    }
+    std::error_code error;
+    const std::filesystem::path to = std::filesystem::read_symlink(path, error);
+    if (error) return error.message();
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  return SystemReason(ELOOP);
+}
+
 class PosixSaveFiles final : public SaveFiles {
  public:
   // Finds the file the save replaces: the path as the kernel follows it.
@@ -141,6 +186,10 @@ class PosixSaveFiles final : public SaveFiles {
   Made CreateTemporary(const std::filesystem::path& target, bool locked, std::string& reason) override {
     mode_t mode;
     if (struct stat old{}; stat(target.c_str(), &old) == 0) {
+      if (StickyKeeps(FolderOf(target), old)) {
+        reason = SystemReason(EPERM);  // what the rename would say
+        return Made::noRoom;
+      }
       // Its read and write bits only: a setuid or setgid bit on a file that
       // anyone may have written to must not come along.
       mode = old.st_mode & 0666;
@@ -157,8 +206,12 @@ class PosixSaveFiles final : public SaveFiles {
       temporary_ = target.string() + ".tmp";
       if (unlink(temporary_.c_str()) != 0 && errno != ENOENT) error = errno;
       if (!error && !(file_ = Open(temporary_, O_WRONLY | O_CREAT | O_EXCL, 0600))) error = errno;
-    } else {
-      // Without the lock another save may be writing that name.
+    }
+    // Without the lock another save may be writing that name; with it, one
+    // that may not go (a stranger's under the sticky bit) stays, and a name
+    // of our own serves.
+    if (!locked || error == EPERM) {
+      error = 0;
       temporary_ = target.string() + ".XXXXXX";
       file_ = Fd(mkostemp(temporary_.data(), O_CLOEXEC));
       if (!file_) error = errno;
@@ -180,10 +233,10 @@ class PosixSaveFiles final : public SaveFiles {
     return error ? SystemReason(error) : std::string();
   }
 
+  std::string Sync() override { return fsync(file_.Get()) == 0 ? std::string() : SystemReason(errno); }
+
   std::string Replace(const std::filesystem::path& target) override {
-    int error = 0;
-    if (fsync(file_.Get()) != 0) error = errno;
-    if (const int closing = file_.Close(); !error) error = closing;
+    int error = file_.Close();
     if (!error && std::rename(temporary_.c_str(), target.c_str()) != 0) error = errno;
     if (error) return SystemReason(error);
     temporary_.clear();
@@ -199,17 +252,42 @@ class PosixSaveFiles final : public SaveFiles {
   }
 
   bool OpenInPlace(const std::filesystem::path& target) override {
-    file_ = Open(target, O_WRONLY | O_NONBLOCK);
+    file_ = Open(target, O_RDWR | O_NONBLOCK);
     struct stat info {};
     return file_ && fstat(file_.Get(), &info) == 0 && S_ISREG(info.st_mode);
   }
 
-  std::string WriteInPlace(std::string_view whole) override {
-    int error = WriteAll(file_.Get(), whole);
-    if (!error && ftruncate(file_.Get(), static_cast<off_t>(whole.size())) != 0) error = errno;
-    if (!error && fsync(file_.Get()) != 0) error = errno;
-    if (const int closing = file_.Close(); !error) error = closing;
-    return error ? SystemReason(error) : std::string();
+  std::string SizeInPlace(long long& size) override {
+    struct stat info {};
+    if (fstat(file_.Get(), &info) != 0) return SystemReason(errno);
+    size = info.st_size;
+    return {};
+  }
+
+  std::string ReadAt(long long at, std::size_t count, std::string& bytes) override {
+    bytes.resize(count);
+    for (std::size_t done = 0; done < count;) {
+      const ssize_t n = pread(file_.Get(), bytes.data() + done, count - done, static_cast<off_t>(at) + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return SystemReason(errno);
+      if (n == 0) return "end of file";
+      done += static_cast<std::size_t>(n);
+    }
+    return {};
+  }
+
+  std::string WriteAt(long long at, std::string_view bytes) override {
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t n = pwrite(file_.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(at) + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return SystemReason(n < 0 ? errno : EIO);
+      done += static_cast<std::size_t>(n);
+    }
+    return {};
+  }
+
+  std::string CutAt(long long size) override {
+    return ftruncate(file_.Get(), static_cast<off_t>(size)) == 0 ? std::string() : SystemReason(errno);
   }
 
  private:
@@ -225,27 +303,6 @@ class PosixSaveFiles final : public SaveFiles {
       return {};
     }
     return "cannot follow the link: " + SystemReason(error);
-  }
-
-  // A link to a name not there yet, followed link by link, so that the name
-  // is made only by the rename, whole: another copy starting meanwhile finds
-  // nothing there, not an empty file. The open that found nothing has
-  // already passed every link the kernel refuses to follow (a stranger's in
-  // a shared sticky folder).
-  static std::string FollowToNothing(std::filesystem::path path, std::filesystem::path& target) {
-    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit
-      struct stat link {};
-      if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-        // A name not there yet; a folder not there is the lock's error.
-        target = std::move(path);
-        return {};
-      }
-      std::error_code error;
-      const std::filesystem::path to = std::filesystem::read_symlink(path, error);
-      if (error) return error.message();
-      path = to.is_absolute() ? to : path.parent_path() / to;
-    }
-    return SystemReason(ELOOP);
   }
 
   Fd folder_;              // the target's folder, locked once flock took it
@@ -287,22 +344,33 @@ ExistingFile OpenExistingFile(const std::filesystem::path& path) {
 std::unique_ptr<SaveFiles> NewSaveFiles() { return std::make_unique<PosixSaveFiles>(); }
 
 bool SaveCanWrite(const std::filesystem::path& path, std::string& why) {
-  // As whoever runs the game: root may write a folder whose mode bits say
-  // no, but not one on a read-only file system.
-  std::filesystem::path folder = path.parent_path();
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) {
+  // Judged on what the save would write, links followed as it follows
+  // them, and as whoever runs the game: root may write a folder whose mode
+  // bits say no, but not one on a read-only file system. What is there but
+  // no regular file is the save's own error, told then.
+  std::filesystem::path target = path;
+  struct stat file {};
+  bool there = stat(path.c_str(), &file) == 0;
+  if (there && !S_ISREG(file.st_mode)) return true;
+  if (!there && errno == ENOENT && !FollowToNothing(path, target).empty()) return true;
+  if (there) {
     // Written in place where its folder takes no temporary file.
-    if (S_ISREG(info.st_mode) && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    if (faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0) return true;
     if (char* final = realpath(path.c_str(), nullptr)) {
-      folder = std::filesystem::path(final).parent_path();
+      target = final;
       std::free(final);
     }
   }
-  if (folder.empty()) folder = ".";
-  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
-  why = SystemReason(errno);
-  return false;
+  const std::filesystem::path folder = FolderOf(target);
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    why = SystemReason(errno);
+    return false;
+  }
+  if (there && StickyKeeps(folder, file)) {
+    why = SystemReason(EPERM);
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {

@@ -29,10 +29,12 @@ class NoSaveFiles final : public SaveFiles {
     return Made::failed;
   }
   std::string Write(std::string_view) override { return noFiles; }
+  std::string Sync() override { return noFiles; }
   std::string Replace(const std::filesystem::path&) override { return noFiles; }
   void RemoveTemporary() override {}
+  // A real one that says yes here gives SizeInPlace, ReadAt, WriteAt and
+  // CutAt too.
   bool OpenInPlace(const std::filesystem::path&) override { return false; }
-  std::string WriteInPlace(std::string_view) override { return noFiles; }
 };
 
 }  // namespace

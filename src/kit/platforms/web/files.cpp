@@ -89,8 +89,10 @@ class WebSaveFiles final : public SaveFiles {
     temporary_.clear();
   }
 
+  // The page's copy goes whole, with Replace.
+  std::string Sync() override { return {}; }
+
   bool OpenInPlace(const std::filesystem::path&) override { return false; }
-  std::string WriteInPlace(std::string_view) override { return SystemReason(EIO); }
 
  private:
   std::string absolute_;  // the name the page keeps its copy under

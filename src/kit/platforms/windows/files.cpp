@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "kit/platform.h"
+#include "kit/platforms/windows/folder_path.h"
 
 namespace kit {
 namespace {
@@ -232,10 +234,10 @@ class WindowsSaveFiles final : public SaveFiles {
     return error ? SystemReason(error) : std::string();
   }
 
+  std::string Sync() override { return FlushFileBuffers(file_.Get()) ? std::string() : SystemReason(GetLastError()); }
+
   std::string Replace(const std::filesystem::path& target) override {
-    DWORD error = 0;
-    if (!FlushFileBuffers(file_.Get())) error = GetLastError();
-    if (const DWORD closing = file_.Close(); !error) error = closing;
+    DWORD error = file_.Close();
     // A read-only file stays read-only, as its mode bits stay on Linux;
     // Windows moves nothing over it while it is.
     const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -256,19 +258,48 @@ class WindowsSaveFiles final : public SaveFiles {
   }
 
   bool OpenInPlace(const std::filesystem::path& target) override {
-    file_ = Open(target, GENERIC_WRITE, OPEN_EXISTING);
+    file_ = Open(target, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
     return file_ && GetFileType(file_.Get()) == FILE_TYPE_DISK;
   }
 
-  std::string WriteInPlace(std::string_view whole) override {
-    DWORD error = WriteAll(file_.Get(), whole);
-    if (!error && !SetEndOfFile(file_.Get())) error = GetLastError();
-    if (!error && !FlushFileBuffers(file_.Get())) error = GetLastError();
-    if (const DWORD closing = file_.Close(); !error) error = closing;
+  std::string SizeInPlace(long long& size) override {
+    LARGE_INTEGER found{};
+    if (!GetFileSizeEx(file_.Get(), &found)) return SystemReason(GetLastError());
+    size = found.QuadPart;
+    return {};
+  }
+
+  std::string ReadAt(long long at, std::size_t count, std::string& bytes) override {
+    if (!Seek(at)) return SystemReason(GetLastError());
+    bytes.resize(count);
+    for (std::size_t done = 0; done < count;) {
+      DWORD n = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+      if (!ReadFile(file_.Get(), bytes.data() + done, chunk, &n, nullptr)) return SystemReason(GetLastError());
+      if (n == 0) return "end of file";
+      done += n;
+    }
+    return {};
+  }
+
+  std::string WriteAt(long long at, std::string_view bytes) override {
+    if (!Seek(at)) return SystemReason(GetLastError());
+    const DWORD error = WriteAll(file_.Get(), bytes);
     return error ? SystemReason(error) : std::string();
   }
 
+  std::string CutAt(long long size) override {
+    if (!Seek(size) || !SetEndOfFile(file_.Get())) return SystemReason(GetLastError());
+    return {};
+  }
+
  private:
+  bool Seek(long long at) {
+    LARGE_INTEGER to{};
+    to.QuadPart = at;
+    return SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN);
+  }
+
   // Whether a name that leads to nothing is in its folder all the same: a
   // link to nothing yet. Windows finds the link itself; wine, which shows
   // such a link as no name at all, finds an entry it cannot give, where for
@@ -370,7 +401,7 @@ std::optional<std::filesystem::path> PlayerDataFolder(std::string& why) {
   std::wstring appData(32768, L'\0');
   appData.resize(GetEnvironmentVariableW(L"APPDATA", appData.data(), static_cast<DWORD>(appData.size())));
   const std::filesystem::path data(appData);
-  if (appData.empty() || !data.is_absolute()) {
+  if (!IsAbsoluteFolder(appData)) {
     why = "APPDATA is not set or no absolute path";
     return std::nullopt;
   }

@@ -15,7 +15,7 @@ sevendown_platform(
   WINDOW_SYSTEM windows/frame_wait.cpp windows/window_watch.cpp windows/scale.cpp windows/frame_hints.cpp
     windows/game_window.cpp windows/window_dpi.cpp desktop/box_host.cpp desktop/window_pixels.cpp
   WINDOW_SYSTEM_LINKS sevendown_system sevendown_window_scale winmm
-  HEADERS windows/end_request.h windows/game_window.h windows/window_dpi.h)
+  HEADERS windows/end_request.h windows/folder_path.h windows/game_window.h windows/window_dpi.h)
 
 # The program as Windows runs it. A macro: enable_language sets its
 # variables in the caller's scope.
