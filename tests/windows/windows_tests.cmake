@@ -101,6 +101,14 @@ add_test(NAME windows.test_console_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN
 set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
   RESOURCE_GROUPS wine:1)
 
+# SIGINT from outside (kill -INT, or Ctrl+C in the terminal that started
+# wine): the game has no console there, which wine's own delivery needs.
+add_test(NAME windows.test_interrupt COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_interrupt.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
+  ${CMAKE_CURRENT_BINARY_DIR}/window-output)
+set_tests_properties(windows.test_interrupt PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_GROUPS wine:1)
+
 # On a 200 % desktop (a prefix of its own at 192 dpi): the 2x window and its
 # pictures, SEVENDOWN_SCALE=1, screens too small for it; and a change of
 # density sent by a helper as Windows would when the window is dragged onto
