@@ -19,7 +19,7 @@ sevendown_platform(
   WINDOW_SYSTEM linux/frame_wait.cpp linux/window_watch.cpp linux/scale.cpp linux/frame_hints.cpp
     desktop/box_host.cpp desktop/window_pixels.cpp
   WINDOW_SYSTEM_LINKS PkgConfig::X11
-  HEADERS linux/error_log.h)
+  HEADERS linux/error_log.h linux/xft_dpi.h)
 
 # The program as it is, installed by packaging/.
 macro(sevendown_platform_program program)

@@ -8,14 +8,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kit/platforms/linux/xft_dpi.h"
 #include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
-namespace {
 
-// The value of Xft.dpi in the resources' lines ("Xft.dpi:\t192"), 96
-// without one.
 double XftDpi(std::string_view resources) {
   constexpr std::string_view name = "Xft.dpi:";
   while (!resources.empty()) {
@@ -32,8 +30,6 @@ double XftDpi(std::string_view resources) {
   }
   return 96;
 }
-
-}  // namespace
 
 int DesktopScale(SDL_Window* window) {
   SDL_SysWMinfo info;
