@@ -5,6 +5,17 @@
 #include "scores/score_table.h"
 
 namespace game {
+namespace {
+
+// "H.score" keeps one byte per character, so a name takes Latin-1 only
+// (German's letters among them): what the list shows is what the file gives
+// back. Control codes never become part of it (Backspace, Tab, Enter and
+// Escape arrive as such); nor do DEL and the C1 controls, which Latin-1 has
+// room for but no font draws, so that a name never looks like another. A
+// character past U+FFFF comes as two surrogates, both refused.
+bool NameCanHold(int code) { return (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF); }
+
+}  // namespace
 
 void ScoreListScreen(Game& game) {
   kit::Kit& kit = game.kit;
@@ -32,10 +43,10 @@ void NameEntryScreen(Game& game) {
   kit.DrawTextAt(game.nameLine, 0.2f * static_cast<float>(game.screenWidth),
                  0.5f * static_cast<float>(game.screenHeight));
 
-  // One character a frame; the rest wait in the kit's queue. Control codes
-  // (Backspace, Tab, Enter, Escape arrive as such) never become part of it.
+  // One character a frame; the rest wait in the kit's queue. A character
+  // the name cannot keep takes its frame and types nothing.
   const int code = kit.NextCharTyped();
-  if (code > 31) game.playerName += kit::CharToText(code);
+  if (NameCanHold(code)) game.playerName += kit::CharToText(code);
   if (kit.PendingKeyHits(kit::key::enter) != 0) {
     AddScore(game, game.playerName, game.level);
     SortScores(game);

@@ -9,14 +9,16 @@ source "$(dirname "$0")/lib.sh"
 window_test "$@"
 
 # desktop <screen> <dpi>: a display of that size whose resources say that
-# density, as a desktop's scaling setting does.
+# density, as a desktop's scaling setting does, among its other resources.
 desktop() {
   # wine's desktop keeps the screen it was started on while its server
   # lasts: this prefix's server ends, and the next program starts another.
   on_wine && { wineserver -k 2>/dev/null || true; }
   x_session_stop
   XVFB_SCREEN=$1 start_display
-  echo "Xft.dpi: $2" | xrdb -merge
+  # Among the resources a desktop sets, which sort before it.
+  printf '%s\n' 'Xcursor.size: 24' 'Xcursor.theme: Adwaita' 'Xft.antialias: 1' "Xft.dpi: $2" 'Xft.hinting: 1' |
+    xrdb -merge
   xrdb -query | grep -q "Xft.dpi:[[:space:]]*$2" || fail "xrdb did not keep Xft.dpi"
 }
 

@@ -2,8 +2,8 @@
 # The game's window carries the game's icon for the task bar and the window
 # switcher: _NET_WM_ICON holds the 16, 32, 48 and 64 px images of
 # packaging/windows/7down.ico, pixel for pixel as ImageMagick reads them
-# from it. Under wine, the exe's own icon: wine hands on Windows' two sizes,
-# the 32 px image as it is and a 16 px one of its own making.
+# from it. Under wine, the exe's own icon in Windows' two sizes, 16 and 32
+# px, each the .ico's image as it is.
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 icon="$(dirname "$0")/../../packaging/windows/7down.ico"
@@ -43,7 +43,7 @@ PY
 ) || fail "cannot read _NET_WM_ICON: $report"
 log "$report"
 sizes=(16 32 48 64)
-on_wine && sizes=(32)
+on_wine && sizes=(16 32)
 if on_wine; then
   grep -qx 'sizes 16x16 32x32' <<<"$report" || fail "not Windows' two sizes: $report"
 else

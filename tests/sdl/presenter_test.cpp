@@ -127,10 +127,13 @@ class Presenting : public ::testing::Test {
 
   // The scene as a frame of its own would show it, drawn whole.
   std::vector<std::uint32_t> Expected(const Scene& scene) {
+    Recorder recorder;
+    return Expected(recorder.Record(scene));
+  }
+  std::vector<std::uint32_t> Expected(const kit::Record& frame) {
     Target fresh;
     Presenter whole(Canvas(fresh.surface), FontOf(), Presenter::ImagesOf(), PictureOf());
-    Recorder recorder;
-    EXPECT_EQ(whole.Present(recorder.Record(scene)), Outcome::whole);
+    EXPECT_EQ(whole.Present(frame), Outcome::whole);
     return PixelsOf(fresh.surface);
   }
 
@@ -188,6 +191,75 @@ TEST_F(Presenting, PixelsLostAreAllSetAgain) {
   presenter->PixelsLost();
   EXPECT_EQ(Show(scene), Outcome::whole);
   EXPECT_EQ(screen, Expected(scene));
+}
+
+// Frames of short black lines on white, each a 1-px line from (x, y) to
+// (x + length, y), in a fixed order so that only the lines that differ
+// count as changed: no time bar widens the area a frame draws. One gone is
+// above the target.
+struct Dash {
+  float x, y, length;
+};
+kit::Record DashFrame(const std::vector<Dash>& dashes) {
+  kit::Record frame;
+  frame.Clear(paperWhite);
+  for (const Dash& dash : dashes) {
+    kit::draw::Line line;
+    line.x1 = dash.x;
+    line.y1 = dash.y;
+    line.x2 = dash.x + dash.length;
+    line.y2 = dash.y;
+    line.drawLastPixel = true;
+    line.ink = inkBlack;
+    line.width = 1;
+    frame.Add(line);
+  }
+  return frame;
+}
+
+struct DashStep {
+  const char* change;
+  std::vector<Dash> dashes;
+  Outcome outcome;
+};
+
+// Rows 16 to 31 are one band of the canvas's ink: a change there whose area
+// is narrower than the band's other ink must not forget that ink, which a
+// later frame clears.
+const DashStep inOneBand[] = {
+    {"two dashes far apart in one band, and one below", {{10, 20, 5}, {600, 25, 5}, {300, 200, 5}}, Outcome::whole},
+    {"the right one moved: drawn only around it", {{10, 20, 5}, {601, 25, 5}, {300, 200, 5}}, Outcome::partial},
+    {"the left one goes", {{10, -50, 5}, {601, 25, 5}, {300, 200, 5}}, Outcome::partial},
+    {"the right one goes", {{10, -50, 5}, {601, -50, 5}, {300, 200, 5}}, Outcome::partial},
+    {"both back", {{10, 20, 5}, {601, 25, 5}, {300, 200, 5}}, Outcome::partial},
+    {"the one below moved", {{10, 20, 5}, {601, 25, 5}, {301, 201, 5}}, Outcome::partial},
+    {"the left one moved within the band", {{12, 30, 5}, {601, 25, 5}, {301, 201, 5}}, Outcome::partial},
+    {"the right one goes", {{12, 30, 5}, {601, -50, 5}, {301, 201, 5}}, Outcome::partial},
+    {"the left one goes", {{12, -50, 5}, {601, -50, 5}, {301, 201, 5}}, Outcome::partial},
+};
+
+TEST_F(Presenting, AChangeNarrowerThanItsBandsInkKeepsTheRestToClear) {
+  for (const DashStep& step : inOneBand) {
+    SCOPED_TRACE(step.change);
+    const kit::Record frame = DashFrame(step.dashes);
+    EXPECT_EQ(Show(frame), step.outcome);
+    EXPECT_EQ(screen, Expected(frame));
+  }
+}
+
+TEST_F(Presenting, PartialFramesAfterThePixelsWereLostShowEachFrameExactly) {
+  Show(DashFrame(inOneBand[0].dashes));
+  // A window surface made anew holds anything, also outside what was inked.
+  auto* pixels = static_cast<std::uint32_t*>(target.surface->pixels);
+  std::fill(pixels, pixels + width * height, 0x123456u);
+  presenter->PixelsLost();
+  for (const DashStep& step : inOneBand) {
+    SCOPED_TRACE(step.change);
+    const kit::Record frame = DashFrame(step.dashes);
+    // The first frame after the loss is drawn whole, whatever it holds.
+    EXPECT_EQ(Show(frame), &step == &inOneBand[0] ? Outcome::whole : step.outcome);
+    EXPECT_EQ(screen, Expected(frame));
+  }
 }
 
 std::vector<Step> EveryKindOfChange() {

@@ -157,6 +157,37 @@ TEST(Scaled, TheScaleChangesWhileTheGameRuns) {
   }
 }
 
+// Changed and changed back, each frame is the one a game started at that
+// scale draws: nothing drawn for one scale (a glyph's image, a device
+// pixel) stays for another.
+TEST(Scaled, EachScaleAfterAChangeIsAFreshGamesAtIt) {
+  // The pointer on "Spielen", so that its hover is drawn too.
+  const auto pointerAt = [](int scale) { return SDL_Point{360 * scale, 85 * scale}; };
+  Picture fresh[kit::sdl::largestScale + 1];
+  for (int scale = 1; scale <= kit::sdl::largestScale; ++scale) {
+    ScaledGame game(scale);
+    game.MoveTo(pointerAt(scale).x, pointerAt(scale).y);
+    fresh[scale] = game.Frame();
+  }
+  const struct {
+    int start;
+    std::vector<int> steps;
+  } runs[] = {{2, {3, 2}}, {3, {2, 3}}, {1, {3, 1, 2, 3}}};
+  for (const auto& run : runs) {
+    ScaledGame scaled(run.start);
+    scaled.MoveTo(pointerAt(run.start).x, pointerAt(run.start).y);
+    scaled.Frame();
+    std::string path = std::to_string(run.start);
+    for (int scale : run.steps) {
+      path += " to " + std::to_string(scale);
+      SCOPED_TRACE(path);
+      scaled.kit->SetDeviceScale(scale);
+      scaled.MoveTo(pointerAt(scale).x, pointerAt(scale).y);
+      EXPECT_EQ(Difference(fresh[scale], scaled.Frame()), "");
+    }
+  }
+}
+
 // Only what changed is drawn again, in device pixels: the pointer leaving
 // "Spielen" redraws the button's outlines, and the frame is then the one
 // drawn whole.

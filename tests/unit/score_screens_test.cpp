@@ -125,8 +125,8 @@ TEST(NameEntry, TakesOneTypedCharacterAFrameAndNeverAControlCode) {
   Screens s(game::nameEntryScreen);
   // Backspace, Tab, Enter and Escape arrive as typed codes too; without
   // their key presses they do nothing at all.
-  s.kit.Type(u"a\b\tb\r\x1b\x1f \u20ac");
-  const Text after[] = {u"a", u"a", u"a", u"ab", u"ab", u"ab", u"ab", u"ab ", u"ab \u20ac", u"ab \u20ac"};
+  s.kit.Type(u"a\b\tb\r\x1b\x1f \u00e4");
+  const Text after[] = {u"a", u"a", u"a", u"ab", u"ab", u"ab", u"ab", u"ab ", u"ab \u00e4", u"ab \u00e4"};
   for (const auto& name : after) {
     const Text shownBefore = s.game.playerName;
     s.Frame();
@@ -135,6 +135,51 @@ TEST(NameEntry, TakesOneTypedCharacterAFrameAndNeverAControlCode) {
   }
   EXPECT_EQ(s.game.screenState, game::nameEntryScreen);
   EXPECT_EQ(s.game.scoreList.size(), 10u);
+}
+
+// The file keeps one byte per character: the name takes what it can give
+// back as typed, and any other character takes its frame and types nothing.
+TEST(NameEntry, TakesOnlyCharactersTheScoreFileGivesBack) {
+  struct Case {
+    const char* what;
+    Text typed;
+    Text name;
+  };
+  const Case cases[] = {
+      {"German letters", u"\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df", u"\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df"},
+      {"dead-key letters", u"\u00e9\u00e8\u00ea\u00e0\u00f1\u00e7", u"\u00e9\u00e8\u00ea\u00e0\u00f1\u00e7"},
+      {"the ends of ASCII's and Latin-1's printable ranges", u" ~\u00a0\u00ff", u" ~\u00a0\u00ff"},
+      {"Cyrillic and the euro sign", u"\u0416\u0430\u043d\u043d\u0430\u20ac", u""},
+      {"among letters the file holds", u"A\u0416b\u20acc\u0100", u"Abc"},
+      {"just past Latin-1, and the last code unit", u"\u0100\uffff", u""},
+      {"past U+FFFF, as two surrogates", u"x\U0001F600y", u"xy"},
+      {"DEL and the C1 controls", u"a\u007f\u0080\u009fb", u"ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screens s(game::nameEntryScreen);
+    s.game.level = 100;
+    s.kit.Type(c.typed);
+    // Each code unit takes a frame of its own.
+    for (std::size_t i = 0; i < c.typed.size(); ++i) s.Frame();
+    EXPECT_EQ(s.kit.TypedQueueSize(), 0u);
+    EXPECT_EQ(s.game.playerName, c.name);
+    s.kit.Press(kit::key::enter);
+    s.Frame();
+    ASSERT_EQ(s.game.screenState, game::scoreListScreen);
+    s.Frame();
+    EXPECT_TRUE(s.kit.FindText(c.name)) << "the list shows the name as entered";
+
+    // What the file gives back to the next run is what the list showed.
+    game::SaveScores(s.game);
+    game::Game next(s.kit);
+    game::LoadScores(next);
+    ASSERT_EQ(next.scoreList.size(), 10u);
+    const auto row = std::find_if(next.scoreList.begin(), next.scoreList.end(),
+                                  [](const game::ScoreEntry& entry) { return entry.level == 100; });
+    ASSERT_NE(row, next.scoreList.end());
+    EXPECT_EQ(row->name, c.name);
+  }
 }
 
 TEST(NameEntry, EnterAndBackspaceInOneFrame) {

@@ -40,6 +40,7 @@ TEST(WindowScale, TheAskedOrTheDesktopsAsFarAsTheWindowFits) {
       {"a 300 % desktop", nullptr, true, Screen(3, 3840, 2160, x11Frame), 3},
       {"300 % where only 2 fits", nullptr, true, Screen(3, 1920, 1080, x11Frame), 2},
       {"200 % where only 1 fits", nullptr, true, Screen(2, 1024, 768, x11Frame), 1},
+      {"300 % where only 1 fits: two steps down", nullptr, true, Screen(3, 1024, 768, x11Frame), 1},
       {"a desktop above 3", nullptr, true, Screen(7, 3840, 2160, x11Frame), 3},
       {"a desktop below 1", nullptr, true, Screen(0, 3840, 2160, x11Frame), 1},
       {"exactly room for the frame", nullptr, true, Screen(2, 1472, 758, frame200), 2},

@@ -15,7 +15,8 @@ file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS unit/*.cpp)
 list(REMOVE_ITEM UNIT_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/unit/posix_files_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/unit/kit_process_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unit/score_table_test.cpp)
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS windows/*_test.cpp)
-add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} ${WINDOWS_TEST_SOURCES} ${PROJECT_SOURCE_DIR}/src/kit/sdl/font_lookup.cpp
+  ${PROJECT_SOURCE_DIR}/src/kit/platforms/windows/window_dpi.cpp)
 target_link_libraries(unit_tests PRIVATE sevendown_game sevendown_fake_kit sevendown_window_scale gtest_main)
 target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(unit_tests PRIVATE SEVENDOWN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
@@ -101,6 +102,14 @@ add_test(NAME windows.test_console_end COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN
 set_tests_properties(windows.test_console_end PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
   RESOURCE_GROUPS wine:1)
 
+# SIGINT from outside (kill -INT, or Ctrl+C in the terminal that started
+# wine): the game has no console there, which wine's own delivery needs.
+add_test(NAME windows.test_interrupt COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_interrupt.sh $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX}
+  ${CMAKE_CURRENT_BINARY_DIR}/window-output)
+set_tests_properties(windows.test_interrupt PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
+  RESOURCE_GROUPS wine:1)
+
 # On a 200 % desktop (a prefix of its own at 192 dpi): the 2x window and its
 # pictures, SEVENDOWN_SCALE=1, screens too small for it; and a change of
 # density sent by a helper as Windows would when the window is dragged onto
@@ -116,6 +125,14 @@ add_test(NAME windows.test_dpi_change COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_
   $<TARGET_FILE:7down> ${SEVENDOWN_WINE_PREFIX_192} ${CMAKE_CURRENT_BINARY_DIR}/window-output 192)
 set_tests_properties(windows.test_scaled_window windows.test_dpi_change PROPERTIES LABELS windows TIMEOUT 300
   RESOURCE_LOCK wine-192)
+
+# A desktop far past the largest scale (LogPixels 10000), in a prefix of its
+# own: the largest scale that fits, shown.
+add_test(NAME windows.test_huge_density COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
+  ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_huge_density.sh $<TARGET_FILE:7down>
+  ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-10000 ${CMAKE_CURRENT_BINARY_DIR}/window-output 10000)
+set_tests_properties(windows.test_huge_density PROPERTIES LABELS windows TIMEOUT 300 COST 30
+  RESOURCE_LOCK wine-10000)
 
 # A change of density while a box is open: the box's own window's, and the
 # game's window's, on a 100 % desktop.

@@ -23,7 +23,7 @@ sevendown_platform(
   WINDOW_SYSTEM linux/frame_wait.cpp linux/window_watch.cpp linux/scale.cpp linux/frame_hints.cpp
     linux/window_pixels.cpp desktop/box_host.cpp
   WINDOW_SYSTEM_LINKS PkgConfig::X11 PkgConfig::WAYLAND
-  HEADERS linux/error_log.h linux/window_systems.h)
+  HEADERS linux/error_log.h linux/window_systems.h linux/xft_dpi.h)
 
 # The program as it is, installed by packaging/.
 macro(sevendown_platform_program program)

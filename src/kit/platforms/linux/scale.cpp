@@ -14,14 +14,12 @@
 #include <string_view>
 
 #include "kit/platforms/linux/window_systems.h"
+#include "kit/platforms/linux/xft_dpi.h"
 #include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
-namespace {
 
-// The value of Xft.dpi in the resources' lines ("Xft.dpi:\t192"), 96
-// without one.
 double XftDpi(std::string_view resources) {
   constexpr std::string_view name = "Xft.dpi:";
   while (!resources.empty()) {
@@ -38,8 +36,6 @@ double XftDpi(std::string_view resources) {
   }
   return 96;
 }
-
-}  // namespace
 
 Uint32 ScaledWindowFlags() { return OnWayland() ? SDL_WINDOW_ALLOW_HIGHDPI : 0; }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "kit/platforms/windows/game_window.h"
+#include "kit/platforms/windows/window_dpi.h"
 #include "kit/sdl/window_system.h"
 
 namespace kit::sdl {
@@ -52,7 +53,25 @@ void SetFrameHints(SDL_Window* window, FrameKind kind) {
   SDL_SetWindowPosition(window, x + (width - boxWidth) / 2, y + (height - boxHeight) / 2);
 }
 
-// SDL gives its windows' class the exe's own icon, in all of its sizes.
-void SetWindowIcon(SDL_Window*, const std::array<IconImage, 4>&) {}
+// SDL gives its windows' class the exe's own icon at the system's icon
+// sizes, which grow with the desktop's density without end: at thousands of
+// dots per inch wine hands the X server an icon of thousands of pixels a
+// side, more than one request may carry, and the program dies of the X
+// error when its window is shown. The class (the boxes' windows are of it
+// too) takes the exe's icon at the sizes of the density the game's window
+// is drawn for, the largest scale's at most.
+void SetWindowIcon(SDL_Window* window, const std::array<IconImage, 4>&) {
+  const HWND handle = WindowHandle(window);
+  if (!handle) return;
+  const UINT dpi = DrawnDpi(DpiOf(window));
+  const HINSTANCE exe = GetModuleHandleW(nullptr);
+  const auto icon = [&](int side) {
+    const int size = MulDiv(side, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    return reinterpret_cast<LONG_PTR>(LoadImageW(exe, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  };
+  // Kept for the process: the class holds them for every window of it.
+  if (const LONG_PTR big = icon(32)) SetClassLongPtrW(handle, GCLP_HICON, big);
+  if (const LONG_PTR small = icon(16)) SetClassLongPtrW(handle, GCLP_HICONSM, small);
+}
 
 }  // namespace kit::sdl

@@ -36,7 +36,33 @@ BOOL WINAPI NoteControlEvent(DWORD event) {
   }
 }
 
+using QueryThread = LONG(NTAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+constexpr int threadStartAddress = 9;  // ThreadQuerySetWin32StartAddress
+
+// wine turns SIGINT (kill -INT, Ctrl+C in the terminal that started it)
+// into a thread started at its ntdll's __wine_ctrl_routine, which calls the
+// console handlers only in a process with a console: this GUI program,
+// started from a terminal, has none, and the request would be lost. The
+// thread is still started, so the loader tells the program of it first:
+// that start is the Ctrl+C. Windows has no such routine.
+void NTAPI NoteWineInterrupt(PVOID /*module*/, DWORD reason, PVOID /*reserved*/) {
+  if (reason != DLL_THREAD_ATTACH) return;
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (!ntdll) return;
+  const auto* interrupt = reinterpret_cast<const void*>(GetProcAddress(ntdll, "__wine_ctrl_routine"));
+  const auto query =
+      reinterpret_cast<QueryThread>(reinterpret_cast<void*>(GetProcAddress(ntdll, "NtQueryInformationThread")));
+  if (!interrupt || !query) return;
+  void* start = nullptr;
+  if (query(GetCurrentThread(), threadStartAddress, &start, sizeof start, nullptr) == 0 && start == interrupt)
+    endRequested = true;
+}
+
 }  // namespace
+
+// Called by the loader for every thread started, before the thread runs.
+extern "C" __attribute__((section(".CRT$XLF"), used)) const PIMAGE_TLS_CALLBACK sevenDownThreadStart =
+    NoteWineInterrupt;
 
 void NoteEndRequest() { endRequested = true; }
 

@@ -3,6 +3,8 @@
 // density is every window's.
 #include "kit/platforms/windows/window_dpi.h"
 
+#include <algorithm>
+
 namespace kit::sdl {
 namespace {
 
@@ -27,14 +29,20 @@ UINT WindowDpi(HWND window) {
   return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
-SIZE OuterSize(HWND window, UINT dpi, SIZE client) {
+UINT DrawnDpi(UINT dpi) { return std::min<UINT>(dpi, USER_DEFAULT_SCREEN_DPI * largestScale); }
+
+SIZE OuterSize(DWORD style, DWORD exStyle, UINT dpi, SIZE client) {
+  dpi = DrawnDpi(dpi);
   static const auto adjust = User32<AdjustForDpi>("AdjustWindowRectExForDpi");
-  const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-  const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
   RECT rect{0, 0, client.cx, client.cy};
   if (!(adjust ? adjust(&rect, style, FALSE, exStyle, dpi) : AdjustWindowRectEx(&rect, style, FALSE, exStyle)))
     return client;
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE OuterSize(HWND window, UINT dpi, SIZE client) {
+  return OuterSize(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)),
+                   static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), dpi, client);
 }
 
 PixelSize FrameAt(HWND window, UINT dpi) {

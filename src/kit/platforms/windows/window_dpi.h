@@ -14,11 +14,21 @@ namespace kit::sdl {
 // else the desktop's.
 UINT WindowDpi(HWND window);
 
-// The window's outer size for a client area of client at that density.
+// The density a window is drawn for: its own, up to the largest scale's.
+// Past that the game draws no larger, and the system's metrics grow without
+// end (at 10000 dpi a title bar some 1900 px tall, at 0x7fffffff more than
+// a coordinate holds): a window's frame and icons are taken at this one, so
+// the window gets the largest scale that fits.
+UINT DrawnDpi(UINT dpi);
+
+// The window's outer size for a client area of client at that density (as
+// DrawnDpi takes it).
 SIZE OuterSize(HWND window, UINT dpi, SIZE client);
+// The same for a window of these styles.
+SIZE OuterSize(DWORD style, DWORD exStyle, UINT dpi, SIZE client);
 
 // What the frame of a window of the window's styles adds to its client
-// area at that density.
+// area at that density (as DrawnDpi takes it).
 PixelSize FrameAt(HWND window, UINT dpi);
 
 }  // namespace kit::sdl
