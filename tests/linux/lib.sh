@@ -96,8 +96,17 @@ wait_exit() {
 
 # import waits for ever on a window that has gone, as after a crash: bounded,
 # so that a failure's picture cannot hang the test that reports it.
+# A window not yet viewable (just mapped, on a busy machine) cannot be read
+# yet: tried again while it is there, up to 30 s.
 shot() {
-  timeout 10 import -window "$WINDOW" "$OUT/$1.png"
+  local deadline=$((SECONDS + 30))
+  until timeout 10 import -window "$WINDOW" "$OUT/$1.png" 2>"$OUT/import.stderr"; do
+    if [ "$SECONDS" -ge "$deadline" ] || ! xwininfo -id "$WINDOW" >/dev/null 2>&1; then
+      cat "$OUT/import.stderr" >&2
+      break
+    fi
+    sleep 0.2
+  done
   echo "$OUT/$1.png"
 }
 

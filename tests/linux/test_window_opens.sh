@@ -18,10 +18,9 @@ grep -q 'minimum size: 720 by 340' <<<"$hints" && grep -q 'maximum size: 720 by 
 no_maximise "$WINDOW" "the game's window"
 log "not resizable, no maximise button"
 
-file=$(shot start)
 for point in "0 0" "719 0" "0 300" "719 300" "20 150" "700 150"; do
   # shellcheck disable=SC2086
-  [ "$(pixel "$file" $point)" = "255,255,255" ] || fail "pixel $point is $(pixel "$file" $point), not white"
+  pixel_becomes start $point "255,255,255" || fail "the background is not white at $point"
 done
 log "background is white"
 
