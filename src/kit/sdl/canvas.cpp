@@ -347,6 +347,33 @@ void Canvas::Present(const PixelRect& area) {
   if (windowPixels_) windowPixels_->Show(ToSdl(shown), shown == bounds_);
 }
 
+namespace {
+
+class WindowSurface final : public WindowPixels {
+ public:
+  explicit WindowSurface(SDL_Window* window) : window_(window) {}
+  SDL_Surface* Surface() override { return SDL_GetWindowSurface(window_); }
+  // SDL's renderer for the window follows its surface.
+  SDL_Renderer* MakeRenderer() override { return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE); }
+  void Show(const SDL_Rect& area, bool whole) override {
+    if (whole) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    }
+  }
+
+ private:
+  SDL_Window* window_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowPixels> OpenWindowSurface(SDL_Window* window) {
+  if (!SDL_GetWindowSurface(window)) return nullptr;
+  return std::make_unique<WindowSurface>(window);
+}
+
 std::vector<std::uint32_t> RgbPixelsOf(const SDL_Surface* surface) {
   if (!surface) return {};
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w) * surface->h);

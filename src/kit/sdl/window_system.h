@@ -171,6 +171,11 @@ class WindowPixels {
 // why.
 std::unique_ptr<WindowPixels> OpenWindowPixels(SDL_Window* window);
 
+// SDL's own window surface, the area put on screen by SDL's update: what
+// OpenWindowPixels gives where SDL draws a window's surface itself (part of
+// the SDL back end, for every platform to use).
+std::unique_ptr<WindowPixels> OpenWindowSurface(SDL_Window* window);
+
 // The area of the display a window can take, in device pixels, which the
 // window with its frame must fit at its scale; false where the scale has no
 // such limit (in the browser the canvas keeps the game's CSS size at every

@@ -14,24 +14,6 @@
 namespace kit::sdl {
 namespace {
 
-class SurfacePixels final : public WindowPixels {
- public:
-  explicit SurfacePixels(SDL_Window* window) : window_(window) {}
-  SDL_Surface* Surface() override { return SDL_GetWindowSurface(window_); }
-  // SDL's renderer for the window follows its surface.
-  SDL_Renderer* MakeRenderer() override { return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE); }
-  void Show(const SDL_Rect& area, bool whole) override {
-    if (whole) {
-      SDL_UpdateWindowSurface(window_);
-    } else {
-      SDL_UpdateWindowSurfaceRects(window_, &area, 1);
-    }
-  }
-
- private:
-  SDL_Window* window_;
-};
-
 class StreamedPixels final : public WindowPixels {
  public:
   StreamedPixels(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {}
@@ -114,9 +96,7 @@ std::unique_ptr<WindowPixels> OpenStreamedPixels(SDL_Window* window) {
 }  // namespace
 
 std::unique_ptr<WindowPixels> OpenWindowPixels(SDL_Window* window) {
-  if (OnWayland()) return OpenStreamedPixels(window);
-  if (!SDL_GetWindowSurface(window)) return nullptr;
-  return std::make_unique<SurfacePixels>(window);
+  return OnWayland() ? OpenStreamedPixels(window) : OpenWindowSurface(window);
 }
 
 // On Wayland SDL measures the display in the compositor's units.
