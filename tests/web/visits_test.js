@@ -7,8 +7,8 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const {
-  canvasPixels, clickAt, ended, frames, launch, playToNameEntry, pointAt, press, runCases, stepMs, storedRecords,
-  typeText, untilChanged,
+  canvasPixels, clickAt, ended, frames, launch, playToNameEntry, pngPixels, pointAt, press, runCases, stepMs,
+  storedRecords, typeText, untilChanged,
 } = require("./driver");
 
 const [webDir, , dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -144,6 +144,44 @@ const cases = {
         if (launched) await launched.close();
       }
     }
+  },
+
+  // Installable: Chromium finds nothing missing, the manifest names the
+  // game in German from the page's own folder, standalone, and its icons
+  // are the sizes they claim; the maskable one keeps its drawing inside the
+  // safe circle (four fifths of the width) on the background colour.
+  async "installable as an app"(start) {
+    // Not in an incognito context, which Chromium never installs from.
+    const page = await start.context.browser().defaultBrowserContext().newPage();
+    await page.goto(start.url);
+    await page.waitForFunction(() => Module.calledRun);
+    const session = await page.target().createCDPSession();
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector("link[rel=manifest]");
+      return (await fetch(link.href)).json();
+    });
+    assert.deepEqual(
+      [manifest.name, manifest.short_name, manifest.lang, manifest.start_url, manifest.scope, manifest.display],
+      ["7Down", "7Down", "de", "./", "./", "standalone"],
+    );
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const hex = (colour) => "#" + colour.match(/\d+/g).slice(0, 3).map((c) => Number(c).toString(16).padStart(2, "0")).join("");
+    assert.equal(manifest.background_color, hex(background), "the background is not the page's");
+    for (const icon of manifest.icons) {
+      const { width, height, pixels } = await pngPixels(page, path.join(webDir, icon.src));
+      assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+      if (icon.purpose !== "maskable") continue;
+      const paper = parseInt(manifest.background_color.slice(1), 16);
+      const outside = pixels.filter((pixel, i) => {
+        const x = (i % width) + 0.5 - width / 2, y = Math.floor(i / width) + 0.5 - height / 2;
+        return Math.hypot(x, y) > 0.4 * width && pixel !== paper;
+      });
+      assert.equal(outside.length, 0, `${icon.src}: ${outside.length} pixels of the drawing outside the safe circle`);
+      assert.notEqual(pixels[(height / 2) * width + width / 2], paper, `${icon.src}: no drawing in the middle`);
+    }
+    await page.close();
   },
 
   // The page's own: a title, German, the game's icon (as a drawing, for
