@@ -193,6 +193,36 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (button && !stopped) sendKey(button.dataset.key);
   });
 
+  // --- The app: the page kept for offline use (sw.js) ----------------------------
+  // None where the page's origin is opaque (a sandbox) or not secure.
+  function workers() {
+    try {
+      return navigator.serviceWorker || null;
+    } catch (e) {
+      return null;
+    }
+  }
+  // Once the game runs, so that it does not compete with the first visit's
+  // downloads; the worker itself always from the server, never the HTTP
+  // cache. A new build on the server is fetched meanwhile, in the background.
+  function keepForOffline() {
+    var found = workers();
+    if (!found) return;
+    found.register("sw.js", {updateViaCache: "none"}).then(function(registration) {
+      return registration.update();
+    }).catch(function(error) { console.log("7down: not kept for offline use: " + reasonOf(error)); });
+  }
+  // A new build takes over once it is kept whole (sw.js). A page still
+  // starting, its files not all fetched, starts again from the new build's
+  // files, all of them; one whose program runs has them all and plays on.
+  (function() {
+    var found = workers();
+    if (!found || !found.controller) return;
+    found.addEventListener("controllerchange", function() {
+      if (!running && !stopped) location.reload();
+    });
+  })();
+
   // --- The program ------------------------------------------------------------------
   // wasm SIMD, which the program is compiled with: a function that returns
   // i32x4.splat(0).
@@ -205,7 +235,6 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module.printErr = function(text) { console.error(text); };
   Module.onExit = ended;
   Module.onAbort = function(what) { failed(reasonOf(what)); };
-  Module.onRuntimeInitialized = function() { running = true; };
   // Said from the start, under the game (bridge.js).
   Module.sevenDownStorageMissing = function() { document.getElementById("no-storage").hidden = false; };
   // The program compiled here, so that a failed download or compile is told
@@ -227,6 +256,10 @@ var Module = typeof Module !== "undefined" ? Module : {};
         })
         .catch(function(error) { cannotRun("7down.wasm ließ sich nicht laden (" + error.message + ")."); });
     return {};
+  };
+  Module.onRuntimeInitialized = function() {
+    running = true;
+    keepForOffline();
   };
   var script = document.createElement("script");
   script.src = "7down.js";

@@ -52,7 +52,7 @@ echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$font"))"
 cd "$here"
 # Side by side, each with its own server, browser and profile; their
 # reports one after another, in this order.
-tests=(page_test.js storage_test.js phone_test.js visits_test.js)
+tests=(page_test.js storage_test.js phone_test.js visits_test.js app_test.js)
 pids=()
 for test in "${tests[@]}"; do
   node "$test" "$root/build/web" "$root/docs" "$root/tests/data" >"$lower/$test.log" 2>&1 &

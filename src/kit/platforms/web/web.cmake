@@ -65,4 +65,11 @@ function(sevendown_web_page target)
   add_dependencies(${target} ${target}_icons)
   configure_file(${SEVENDOWN_WEB_FONT_LICENCE} ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt COPYONLY)
   configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${SEVENDOWN_WEB_OUT}/LICENSE.txt COPYONLY)
+  # Offline: the service worker names the build by its files' digests, so it
+  # is written after everything else, at every build (a changed page.js
+  # relinks nothing).
+  add_custom_target(${target}_worker
+    COMMAND python3 ${here}/make_worker.py ${here}/sw.js ${SEVENDOWN_WEB_OUT}
+    DEPENDS ${here}/make_worker.py ${here}/sw.js VERBATIM)
+  add_dependencies(${target}_worker ${target})
 endfunction()
