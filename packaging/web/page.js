@@ -11,6 +11,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var field = document.getElementById("keyfield");
   var keys = document.getElementById("keys");
   var lines = document.getElementById("lines");
+  var tableFile = document.getElementById("table-file");
   var running = false, stopped = false;
 
   // --- What went wrong -------------------------------------------------------
@@ -45,6 +46,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (stopped) return;
     stopped = true;
     showOnly("ended");
+    tableIdle();
     // A stored table the game cannot read: kept aside, a fresh one begun.
     var fresh = document.getElementById("fresh-table");
     if (!Module.sevenDownUnreadable || !Module.sevenDownUnreadable()) return;
@@ -82,7 +84,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var margin = 8;
   function layout() {
     var width = document.documentElement.clientWidth, height = window.innerHeight;
-    var below = keys.offsetHeight + lines.offsetHeight + 14;
+    var below = keys.offsetHeight + lines.offsetHeight + tableFile.offsetHeight + 22;
     var border = game.offsetWidth - game.clientWidth;
     var shown = Math.floor(Math.min(720, width - 2 * margin - border, (height - 2 * margin - border - below) * 720 / 340));
     shown = Math.max(shown, 16);
@@ -193,6 +195,63 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (button && !stopped) sendKey(button.dataset.key);
   });
 
+  // --- The score table as a file ----------------------------------------------------
+  // The game writes its table as it ends: while it runs, the stored table is
+  // not yet what it shows, so both buttons wait for the end.
+  var tablePath = "/save/H.score";
+  var saveTable = document.getElementById("save-table"), loadTable = document.getElementById("load-table");
+  var tableInput = document.getElementById("table-input"), tableMessage = document.getElementById("table-message");
+  function tableIdle() {
+    var idle = stopped && Boolean(Module.sevenDownStoredFile);
+    saveTable.setAttribute("aria-disabled", String(!idle));
+    loadTable.setAttribute("aria-disabled", String(!idle));
+    return idle;
+  }
+  function tell(text) { tableMessage.textContent = text; }
+  function notWhilePlaying() {
+    if (tableIdle()) return false;
+    tell("Das geht, wenn das Spiel zu Ende ist (im Menü „Ende“).");
+    return true;
+  }
+  tableIdle();
+  saveTable.addEventListener("click", function() {
+    if (notWhilePlaying()) return;
+    Module.sevenDownStoredFile(tablePath).then(function(bytes) {
+      if (!bytes) return tell("Es ist noch keine Punkteliste gespeichert.");
+      var link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+      link.download = "H.score";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(URL.revokeObjectURL, 60000, link.href);
+      tell("Die Punkteliste ist als H.score gesichert.");
+    }, function(error) { tell("Die Punkteliste ließ sich nicht lesen (" + reasonOf(error) + ")."); });
+  });
+  loadTable.addEventListener("click", function() {
+    if (notWhilePlaying()) return;
+    tableInput.value = "";
+    tableInput.click();
+  });
+  // No name of a game's table is this long: a larger file is not read.
+  var largestTable = 16 << 20;
+  tableInput.addEventListener("change", function() {
+    var file = tableInput.files[0], scores = Module.sevenDownScoreFile;
+    if (!file || notWhilePlaying()) return;
+    var refused = "Das ist keine Punkteliste von 7Down, nichts wurde geändert: ";
+    if (file.size > largestTable) return tell(refused + "Die Datei ist mit " + file.size + " Bytes zu groß.");
+    file.arrayBuffer().then(function(buffer) {
+      var loaded = scores.read(new Uint8Array(buffer));
+      if (loaded.problem) return tell(refused + loaded.problem);
+      return Module.sevenDownReplaceFile(tablePath, function(old) {
+        var stored = old && scores.read(old);
+        return scores.write(scores.join(stored && stored.rows, loaded.rows));
+      }).then(function() {
+        tell("Die Punkteliste aus " + file.name + " ist geladen; das nächste Spiel zeigt sie.");
+      });
+    }).catch(function(error) { tell("Die Punkteliste ließ sich nicht laden (" + reasonOf(error) + ")."); });
+  });
+
   // --- The app: the page kept for offline use (sw.js) ----------------------------
   // None where the page's origin is opaque (a sandbox) or not secure.
   function workers() {
@@ -235,6 +294,16 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module.printErr = function(text) { console.error(text); };
   Module.onExit = ended;
   Module.onAbort = function(what) { failed(reasonOf(what)); };
+  // Once a score is saved, the browser is asked to keep the site's storage
+  // for good; where it will not, a line says so (and how to keep it).
+  var askedToPersist = false;
+  Module.sevenDownKept = function() {
+    if (askedToPersist || !navigator.storage || !navigator.storage.persist) return;
+    askedToPersist = true;
+    navigator.storage.persist().then(function(kept) {
+      document.getElementById("not-persisted").hidden = kept;
+    }, function() {});
+  };
   // Said from the start, under the game (bridge.js).
   Module.sevenDownStorageMissing = function() { document.getElementById("no-storage").hidden = false; };
   // The program compiled here, so that a failed download or compile is told

@@ -10,8 +10,8 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const {
-  clickAt, endFromMenu, ended, open, playToNameEntry, press, runCases, savedScores, serve, silence, typeText,
-  untilChanged, waitForMenu,
+  clickAt, endFromMenu, ended, open, playToNameEntry, press, putScores, reloadQuietly, runCases, savedScores, scoreFile,
+  scoreRecords, serve, silence, storedRecords, typeText, untilChanged, waitForMenu,
 } = require("./driver");
 
 const [webDir, , dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -72,6 +72,64 @@ async function workerSettled(page) {
   );
 }
 
+// "Punkteliste sichern" clicked, and the file it saves, as latin1; null when
+// it saved none (the line under the buttons is in page.tableMessage).
+async function savedAsFile(page, context) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "7down-saved-"));
+  try {
+    const session = await context.browser().target().createCDPSession();
+    await session.send("Browser.setDownloadBehavior", {
+      behavior: "allow", downloadPath: folder, browserContextId: context.id, eventsEnabled: true,
+    });
+    const done = new Promise((resolve) => session.on("Browser.downloadProgress", (event) => event.state !== "inProgress" && resolve(event.state)));
+    const before = await tableMessage(page);
+    await page.click("#save-table");
+    await page.waitForFunction((before) => document.getElementById("table-message").textContent !== before, {}, before);
+    page.tableMessage = await tableMessage(page);
+    if (!page.tableMessage.includes("gesichert")) return null;
+    assert.equal(await done, "completed", "the download");
+    await session.detach();
+    assert.deepEqual(fs.readdirSync(folder), ["H.score"]);
+    return fs.readFileSync(path.join(folder, "H.score"), "latin1");
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+const tableMessage = (page) => page.evaluate(() => document.getElementById("table-message").textContent);
+
+// "Punkteliste laden" given a file of these bytes; the line it leaves.
+async function loadFile(page, bytes) {
+  const file = path.join(os.tmpdir(), `7down-load-${process.pid}-${Date.now()}.score`);
+  fs.writeFileSync(file, bytes);
+  try {
+    await page.evaluate(() => (document.getElementById("table-message").textContent = ""));
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#load-table")]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => document.getElementById("table-message").textContent !== "");
+    return tableMessage(page);
+  } finally {
+    fs.rmSync(file, { force: true });
+  }
+}
+
+// Ten rows of a table the page has stored, with equal levels.
+const pageRows = [
+  { name: "Rita", level: 12 }, { name: "Sven", level: 9 }, { name: "Ute", level: 8 },
+  ...Array.from({ length: 7 }, () => ({ name: "Tom", level: 1 })),
+];
+
+// A page whose program has ended with pageRows stored.
+async function endedWithTable(start) {
+  const page = await start.open();
+  await putScores(page, scoreFile(pageRows));
+  await reloadQuietly(page);
+  await endFromMenu(page);
+  const stored = (await storedRecords(page))["/save/H.score"].contents;
+  assert.deepEqual(scoreRecords(stored), pageRows, "the table the case begins with");
+  return { page, stored };
+}
+
 // A case on a copy of the page served by a server of its own, which it may stop.
 const onCopy = (run, flags = []) => async (start) => {
   const folder = copyOfPage();
@@ -86,8 +144,9 @@ const onCopy = (run, flags = []) => async (start) => {
 
 const cases = {
   // One visit, then the server gone and the network off: a reload starts
-  // the game from the worker's cache, a whole game is played and saved, and
-  // a new tab shows its row.
+  // the game from the worker's cache, the desktop's whole game is played and
+  // saved, "Punkteliste sichern" gives the desktop's H.score for it, and a
+  // new tab shows its row.
   "offline after the first visit": onCopy(async ({ context, open: openPage, stop, url }) => {
     const first = await openPage();
     await controlled(first);
@@ -104,6 +163,7 @@ const cases = {
     await endFromMenu(first);
     const golden = fs.readFileSync(path.join(dataDir, "after_game.H.score"), "latin1");
     assert.equal(await savedScores(first), golden, "the game's save");
+    assert.equal(await savedAsFile(first, context), golden, "the table saved as a file");
     const second = await context.newPage();
     await second.setOfflineMode(true);
     await second.goto(url);
@@ -137,6 +197,82 @@ const cases = {
     assert.equal(await ended(playing), false, "the game in the other tab ended");
     assert.deepEqual(await marks(playing), ["first", "first"]);
   }),
+
+  // The desktop's table loaded: its rows join the page's as a run's join the
+  // file at a save, ranking first among equal levels; the stored table is
+  // the ten best, the old one kept beside it, and the next game shows them.
+  // Before, the game's own save asked the browser to keep the storage.
+  async "a desktop H.score loaded joins the page's rows"(start) {
+    const { page, stored } = await endedWithTable(start);
+    // The game's save asked the browser to keep the storage; the line under
+    // the game says whether it will.
+    const persisted = await page.evaluate(() => navigator.storage.persisted());
+    assert.equal(await page.evaluate(() => document.getElementById("not-persisted").hidden), persisted);
+    const message = await loadFile(page, fs.readFileSync(path.join(dataDir, "after_game.H.score")));
+    assert.match(message, /ist geladen/);
+    const expected = [
+      ["Jörg", 15], ["Anna", 12], ["Rita", 12], ["Bert", 9], ["Cleo", 9], ["Sven", 9], ["Ute", 8], ["Dora", 7], ["Emil", 7],
+      ["Fritz", 5],
+    ].map(([name, level]) => ({ name, level }));
+    const records = await storedRecords(page);
+    assert.deepEqual(scoreRecords(records["/save/H.score"].contents), expected);
+    const kept = Object.keys(records).filter((key) => key.startsWith("/save/H.score.before-load-"));
+    assert.equal(kept.length, 1, Object.keys(records).join(", "));
+    assert.equal(records[kept[0]].contents, stored, "the old table kept");
+    await page.click("#ended button");  // "Nochmal spielen"
+    await waitForMenu(page);
+    assert.deepEqual(scoreRecords(await savedScores(page)), expected, "the table the next game reads");
+  },
+
+  // Files that are no table: each refused with its reason, the stored
+  // table as it was and nothing set beside it.
+  async "a file that is no score table changes nothing"(start) {
+    const { page } = await endedWithTable(start);
+    const whole = fs.readFileSync(path.join(dataDir, "after_game.H.score"));
+    const noise = Buffer.alloc(1 << 20);
+    for (let i = 0, x = 12345; i < noise.length; ++i) noise[i] = (x = (x * 1103515245 + 12345) >>> 0) >>> 24;
+    const int = (value) => {
+      const bytes = Buffer.alloc(4);
+      bytes.writeInt32LE(value);
+      return bytes;
+    };
+    const table = [
+      { name: "empty", bytes: Buffer.alloc(0), reason: "Die Datei ist leer." },
+      { name: "cut short", bytes: whole.subarray(0, whole.length - 2), reason: "Sie endet mitten im 10. Eintrag." },
+      { name: "cut in a length", bytes: whole.subarray(0, 14), reason: "Sie endet mitten im 2. Eintrag." },
+      { name: "a length past the file", bytes: Buffer.concat([int(0x7fffffff), whole]), reason: "länger als die ganze Datei" },
+      { name: "a negative length", bytes: Buffer.concat([int(-3), whole]), reason: "negative Namenslänge (-3)" },
+      { name: "more after ten rows", bytes: Buffer.concat([whole, Buffer.from("x")]), reason: "folgen noch 1 Byte." },
+      { name: "another file", bytes: fs.readFileSync(path.join(webDir, "icon-192.png")), reason: "länger als die ganze Datei" },
+      { name: "a megabyte of noise", bytes: noise, reason: "länger als die ganze Datei (1048576 Bytes)" },
+    ];
+    const before = await storedRecords(page);
+    for (const row of table) {
+      const message = await loadFile(page, row.bytes);
+      assert.ok(message.startsWith("Das ist keine Punkteliste von 7Down, nichts wurde geändert: "), `${row.name}: ${message}`);
+      assert.ok(message.includes(row.reason), `${row.name}: ${message}`);
+      assert.deepEqual(await storedRecords(page), before, `${row.name}: the stored records changed`);
+    }
+  },
+
+  // While the program runs the table is not yet what it shows: neither
+  // button does anything but say so.
+  async "the table's buttons wait for the end of the game"(start) {
+    const page = await start.open();
+    await putScores(page, scoreFile(pageRows));
+    await reloadQuietly(page);
+    const before = await storedRecords(page);
+    assert.equal(await savedAsFile(page, start.context), null, "a file saved while the game runs");
+    assert.match(page.tableMessage, /wenn das Spiel zu Ende ist/);
+    await page.evaluate(() => (document.getElementById("table-message").textContent = ""));
+    let chooser = false;
+    page.waitForFileChooser({ timeout: 2000 }).then(() => (chooser = true), () => {});
+    await page.click("#load-table");
+    await page.waitForFunction(() => document.getElementById("table-message").textContent !== "");
+    assert.equal(chooser, false, "a file asked for while the game runs");
+    assert.deepEqual(await storedRecords(page), before);
+    assert.equal(await ended(page), false);
+  },
 
   // scripts/serve-web.sh's server for working on the page: a changed build
   // is there at the next reload.
