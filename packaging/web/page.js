@@ -11,7 +11,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var field = document.getElementById("keyfield");
   var keys = document.getElementById("keys");
   var lines = document.getElementById("lines");
-  var tableFile = document.getElementById("table-file");
+  var controls = document.getElementById("controls");
   var running = false, stopped = false;
 
   // --- What went wrong -------------------------------------------------------
@@ -46,6 +46,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (stopped) return;
     stopped = true;
     showOnly("ended");
+    // The table's buttons and their line stay: the ended page is where they work.
+    var endedPage = document.getElementById("ended");
+    endedPage.after(document.getElementById("table-file"), tableMessage);
     tableIdle();
     // A stored table the game cannot read: kept aside, a fresh one begun.
     var fresh = document.getElementById("fresh-table");
@@ -82,14 +85,25 @@ var Module = typeof Module !== "undefined" ? Module : {};
 
   // --- The game area's size and scale -------------------------------------------
   var margin = 8;
+  var turn = document.getElementById("turn");
   function layout() {
-    var width = document.documentElement.clientWidth, height = window.innerHeight;
-    var below = keys.offsetHeight + lines.offsetHeight + tableFile.offsetHeight + 22;
+    var full = document.fullscreenElement === play;
+    var width = full ? play.clientWidth : document.documentElement.clientWidth, height = full ? play.clientHeight : window.innerHeight;
+    var below = controls.offsetHeight + lines.offsetHeight + 14;
     var border = game.offsetWidth - game.clientWidth;
-    var shown = Math.floor(Math.min(720, width - 2 * margin - border, (height - 2 * margin - border - below) * 720 / 340));
+    var fits = Math.min(width - 2 * margin - border, (height - 2 * margin - border - below) * 720 / 340);
+    var shown = Math.floor(Math.min(720, fits));
+    // In full screen, the largest whole number of device pixels a game pixel
+    // that fits, so that it stays sharp; smaller as ever where 1 does not.
+    // The game draws at 3 at most: beyond, a whole number of its pixels.
+    var ratio = window.devicePixelRatio, whole = Math.floor(fits * ratio / 720);
+    if (whole > 3) whole -= whole % 3;
+    if (full && whole >= 1) shown = 720 * whole / ratio;
     shown = Math.max(shown, 16);
     game.style.width = shown + "px";
-    game.style.height = Math.round(shown * 340 / 720) + "px";
+    game.style.height = (full ? shown * 340 / 720 : Math.round(shown * 340 / 720)) + "px";
+    // A phone held upright leaves the game a strip: a line says it grows when turned.
+    turn.hidden = !(matchMedia("(pointer: coarse)").matches && height > width && shown * 340 / 720 < 0.3 * height);
     sharpness();
     dispatchEvent(new Event("sevenDownScale"));
   }
@@ -114,6 +128,28 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // the program's script watches it and tells the page first.
   Module.sevenDownRatioChanged = layout;
   layout();
+
+  // --- Full screen ----------------------------------------------------------------
+  // The game area and its keys fill the screen. Escape would leave full
+  // screen: where the browser lets the page keep it (navigator.keyboard.lock)
+  // it reaches the game (a long press still leaves); elsewhere the on-screen
+  // Escape key is there.
+  var fullscreen = document.getElementById("fullscreen");
+  if (!play.requestFullscreen) fullscreen.hidden = true;
+  fullscreen.addEventListener("click", function() {
+    if (document.fullscreenElement) return document.exitFullscreen();
+    play.requestFullscreen({navigationUI: "hide"}).then(function() {
+      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(["Escape"]);
+    }).catch(function(error) { console.log("7down: no full screen: " + reasonOf(error)); });
+  });
+  fullscreen.addEventListener("mousedown", function(event) { event.preventDefault(); });
+  document.addEventListener("fullscreenchange", function() {
+    var full = document.fullscreenElement === play;
+    fullscreen.setAttribute("aria-pressed", String(full));
+    if (!full && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    layout();
+    keyboardToGame();
+  });
 
   // --- Keys ----------------------------------------------------------------------
   // What SDL's key handlers read of a key event; a key the program gets is a

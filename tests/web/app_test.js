@@ -11,7 +11,7 @@ const os = require("node:os");
 const path = require("node:path");
 const {
   clickAt, endFromMenu, ended, open, playToNameEntry, press, putScores, reloadQuietly, runCases, savedScores, scoreFile,
-  scoreRecords, serve, silence, storedRecords, typeText, untilChanged, waitForMenu,
+  scoreRecords, serve, shortGame, silence, storedRecords, typeText, untilChanged, waitForMenu,
 } = require("./driver");
 
 const [webDir, , dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -273,6 +273,25 @@ const cases = {
     assert.deepEqual(await storedRecords(page), before);
     assert.equal(await ended(page), false);
   },
+
+  // Served cacheable, as an ordinary server does: a game's row, only in
+  // memory, then another page and back. The page came back from the
+  // back/forward cache and started again, the row saved as it left.
+  "back from another page": onCopy(async ({ context, url }) => {
+    const page = await open(context, url, [], {
+      before: () => addEventListener("pageshow", (event) => event.persisted && sessionStorage.setItem("restored", "yes")),
+    });
+    // Rows a game given up on level 1 ranks above.
+    await putScores(page, scoreFile(Array.from({ length: 10 }, () => ({ name: "Null", level: 0 }))));
+    await reloadQuietly(page);
+    await shortGame(page, "Rück");
+    await page.goto(url + "LICENSE.txt");
+    await page.goBack();
+    await waitForMenu(page);
+    assert.equal(await page.evaluate(() => sessionStorage.getItem("restored")), "yes", "not from the back/forward cache");
+    assert.equal(await ended(page), false, "the ended page came back");
+    assert.deepEqual(scoreRecords(await savedScores(page))[0], { name: "Rück", level: 1 });
+  }, ["--cacheable"]),
 
   // scripts/serve-web.sh's server for working on the page: a changed build
   // is there at the next reload.

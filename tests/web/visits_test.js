@@ -184,6 +184,26 @@ const cases = {
     await page.close();
   },
 
+  // "Vollbild": the game area at the largest whole scale the screen holds,
+  // drawn at it, and as before once full screen is left.
+  async "the full-screen button"(start) {
+    const page = await start.open({ width: 1600, height: 1000 });
+    const size = () =>
+      page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        return { shown: canvas.getBoundingClientRect().width, drawn: canvas.width, full: document.fullscreenElement !== null };
+      });
+    assert.deepEqual(await size(), { shown: 720, drawn: 720, full: false });
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.getElementById("canvas").width === 1440);
+    assert.deepEqual(await size(), { shown: 1440, drawn: 1440, full: true });
+    assert.equal(await page.$eval("#fullscreen", (button) => button.getAttribute("aria-pressed")), "true");
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => document.getElementById("canvas").width === 720);
+    assert.deepEqual(await size(), { shown: 720, drawn: 720, full: false });
+    assert.equal(await ended(page), false);
+  },
+
   // The page's own: a title, German, the game's icon (as a drawing, for
   // /favicon.ico and for a phone's home screen), a frame around the game
   // and a line on how to play; no request fails, and no box without the
