@@ -1,6 +1,7 @@
 // The page around a visit: a tab switched away and back, a browser that
 // cannot run the program or a program that stops, and what the page is
-// besides the game (its title, icons and requests).
+// besides the game (its title, icons and requests, installable as an app,
+// full screen).
 //   node visits_test.js <build/web> <docs> <test data>
 "use strict";
 const assert = require("node:assert/strict");
