@@ -26,10 +26,10 @@ def main():
     build = hashlib.sha256("".join(f"{name}\0{digest}\n" for name, digest in files.items()).encode()).hexdigest()[:16]
     with open(template, encoding="utf-8") as file:
         text = file.read()
-    for placeholder in ("@SEVENDOWN_BUILD@", "@SEVENDOWN_FILES@"):
+    for placeholder in ("@SEVENDOWN_BUILD@", "{ /* @SEVENDOWN_FILES@ */ }"):
         if placeholder not in text:
             sys.exit(f"{template}: no {placeholder}")
-    text = text.replace("@SEVENDOWN_BUILD@", build).replace("@SEVENDOWN_FILES@", json.dumps(files, indent=2))
+    text = text.replace("@SEVENDOWN_BUILD@", build).replace("{ /* @SEVENDOWN_FILES@ */ }", json.dumps(files, indent=2))
     target = os.path.join(folder, WORKER)
     if os.path.exists(target):
         with open(target, encoding="utf-8") as file:

@@ -8,7 +8,7 @@
 // none runs one build's script with another's wasm.
 "use strict";
 const build = "@SEVENDOWN_BUILD@";
-const files = @SEVENDOWN_FILES@;  // name: SHA-256 in hex
+const files = { /* @SEVENDOWN_FILES@ */ };  // name: SHA-256 in hex
 
 // Named for the folder too: two copies of the page on one server keep
 // their own caches.
