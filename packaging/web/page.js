@@ -11,6 +11,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var field = document.getElementById("keyfield");
   var keys = document.getElementById("keys");
   var lines = document.getElementById("lines");
+  var controls = document.getElementById("controls");
   var running = false, stopped = false;
 
   // --- What went wrong -------------------------------------------------------
@@ -45,6 +46,10 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (stopped) return;
     stopped = true;
     showOnly("ended");
+    // The table's buttons and their line stay: the ended page is where they work.
+    var endedPage = document.getElementById("ended");
+    endedPage.after(document.getElementById("table-file"), tableMessage);
+    tableIdle();
     // A stored table the game cannot read: kept aside, a fresh one begun.
     var fresh = document.getElementById("fresh-table");
     if (!Module.sevenDownUnreadable || !Module.sevenDownUnreadable()) return;
@@ -80,14 +85,25 @@ var Module = typeof Module !== "undefined" ? Module : {};
 
   // --- The game area's size and scale -------------------------------------------
   var margin = 8;
+  var turn = document.getElementById("turn");
   function layout() {
-    var width = document.documentElement.clientWidth, height = window.innerHeight;
-    var below = keys.offsetHeight + lines.offsetHeight + 14;
+    var full = document.fullscreenElement === play;
+    var width = full ? play.clientWidth : document.documentElement.clientWidth, height = full ? play.clientHeight : window.innerHeight;
+    var below = controls.offsetHeight + lines.offsetHeight + 14;
     var border = game.offsetWidth - game.clientWidth;
-    var shown = Math.floor(Math.min(720, width - 2 * margin - border, (height - 2 * margin - border - below) * 720 / 340));
+    var fits = Math.min(width - 2 * margin - border, (height - 2 * margin - border - below) * 720 / 340);
+    var shown = Math.floor(Math.min(720, fits));
+    // In full screen, the largest whole number of device pixels a game pixel
+    // that fits, so that it stays sharp; smaller as ever where 1 does not.
+    // The game draws at 3 at most: beyond, a whole number of its pixels.
+    var ratio = window.devicePixelRatio, whole = Math.floor(fits * ratio / 720);
+    if (whole > 3) whole -= whole % 3;
+    if (full && whole >= 1) shown = 720 * whole / ratio;
     shown = Math.max(shown, 16);
     game.style.width = shown + "px";
-    game.style.height = Math.round(shown * 340 / 720) + "px";
+    game.style.height = (full ? shown * 340 / 720 : Math.round(shown * 340 / 720)) + "px";
+    // A phone held upright leaves the game a strip: a line says it grows when turned.
+    turn.hidden = !(matchMedia("(pointer: coarse)").matches && height > width && shown * 340 / 720 < 0.3 * height);
     sharpness();
     dispatchEvent(new Event("sevenDownScale"));
   }
@@ -112,6 +128,28 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // the program's script watches it and tells the page first.
   Module.sevenDownRatioChanged = layout;
   layout();
+
+  // --- Full screen ----------------------------------------------------------------
+  // The game area and its keys fill the screen. Escape would leave full
+  // screen: where the browser lets the page keep it (navigator.keyboard.lock)
+  // it reaches the game (a long press still leaves); elsewhere the on-screen
+  // Escape key is there.
+  var fullscreen = document.getElementById("fullscreen");
+  if (!play.requestFullscreen) fullscreen.hidden = true;
+  fullscreen.addEventListener("click", function() {
+    if (document.fullscreenElement) return document.exitFullscreen();
+    play.requestFullscreen({navigationUI: "hide"}).then(function() {
+      if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(["Escape"]);
+    }).catch(function(error) { console.log("7down: no full screen: " + reasonOf(error)); });
+  });
+  fullscreen.addEventListener("mousedown", function(event) { event.preventDefault(); });
+  document.addEventListener("fullscreenchange", function() {
+    var full = document.fullscreenElement === play;
+    fullscreen.setAttribute("aria-pressed", String(full));
+    if (!full && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    layout();
+    keyboardToGame();
+  });
 
   // --- Keys ----------------------------------------------------------------------
   // What SDL's key handlers read of a key event; a key the program gets is a
@@ -202,6 +240,93 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (button && !stopped) sendKey(button.dataset.key);
   });
 
+  // --- The score table as a file ----------------------------------------------------
+  // The game writes its table as it ends: while it runs, the stored table is
+  // not yet what it shows, so both buttons wait for the end.
+  var tablePath = "/save/H.score";
+  var saveTable = document.getElementById("save-table"), loadTable = document.getElementById("load-table");
+  var tableInput = document.getElementById("table-input"), tableMessage = document.getElementById("table-message");
+  function tableIdle() {
+    var idle = stopped && Boolean(Module.sevenDownStoredFile);
+    saveTable.setAttribute("aria-disabled", String(!idle));
+    loadTable.setAttribute("aria-disabled", String(!idle));
+    return idle;
+  }
+  function tell(text) { tableMessage.textContent = text; }
+  function notWhilePlaying() {
+    if (tableIdle()) return false;
+    tell("Das geht, wenn das Spiel zu Ende ist (im Menü „Ende“).");
+    return true;
+  }
+  tableIdle();
+  saveTable.addEventListener("click", function() {
+    if (notWhilePlaying()) return;
+    Module.sevenDownStoredFile(tablePath).then(function(bytes) {
+      if (!bytes) return tell("Es ist noch keine Punkteliste gespeichert.");
+      var link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+      link.download = "H.score";
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(URL.revokeObjectURL, 60000, link.href);
+      tell("Die Punkteliste ist als H.score gesichert.");
+    }, function(error) { tell("Die Punkteliste ließ sich nicht lesen (" + reasonOf(error) + ")."); });
+  });
+  loadTable.addEventListener("click", function() {
+    if (notWhilePlaying()) return;
+    tableInput.value = "";
+    tableInput.click();
+  });
+  // No name of a game's table is this long: a larger file is not read.
+  var largestTable = 16 << 20;
+  tableInput.addEventListener("change", function() {
+    var file = tableInput.files[0], scores = Module.sevenDownScoreFile;
+    if (!file || notWhilePlaying()) return;
+    var refused = "Das ist keine Punkteliste von 7Down, nichts wurde geändert: ";
+    if (file.size > largestTable) return tell(refused + "Die Datei ist mit " + file.size + " Bytes zu groß.");
+    file.arrayBuffer().then(function(buffer) {
+      var loaded = scores.read(new Uint8Array(buffer));
+      if (loaded.problem) return tell(refused + loaded.problem);
+      return Module.sevenDownReplaceFile(tablePath, function(old) {
+        var stored = old && scores.read(old);
+        return scores.write(scores.join(stored && stored.rows, loaded.rows));
+      }).then(function() {
+        tell("Die Punkteliste aus " + file.name + " ist geladen; das nächste Spiel zeigt sie.");
+      });
+    }).catch(function(error) { tell("Die Punkteliste ließ sich nicht laden (" + reasonOf(error) + ")."); });
+  });
+
+  // --- The app: the page kept for offline use (sw.js) ----------------------------
+  // None where the page's origin is opaque (a sandbox) or not secure.
+  function workers() {
+    try {
+      return navigator.serviceWorker || null;
+    } catch (e) {
+      return null;
+    }
+  }
+  // Once the game runs, so that it does not compete with the first visit's
+  // downloads; the worker itself always from the server, never the HTTP
+  // cache. A new build on the server is fetched meanwhile, in the background.
+  function keepForOffline() {
+    var found = workers();
+    if (!found) return;
+    found.register("sw.js", {updateViaCache: "none"}).then(function(registration) {
+      return registration.update();
+    }).catch(function(error) { console.log("7down: not kept for offline use: " + reasonOf(error)); });
+  }
+  // A new build takes over once it is kept whole (sw.js). A page still
+  // starting, its files not all fetched, starts again from the new build's
+  // files, all of them; one whose program runs has them all and plays on.
+  (function() {
+    var found = workers();
+    if (!found || !found.controller) return;
+    found.addEventListener("controllerchange", function() {
+      if (!running && !stopped) location.reload();
+    });
+  })();
+
   // --- The program ------------------------------------------------------------------
   // wasm SIMD, which the program is compiled with: a function that returns
   // i32x4.splat(0).
@@ -230,6 +355,16 @@ var Module = typeof Module !== "undefined" ? Module : {};
     }
     return true;
   };
+  // Once a score is saved, the browser is asked to keep the site's storage
+  // for good; where it will not, a line says so (and how to keep it).
+  var askedToPersist = false;
+  Module.sevenDownKept = function() {
+    if (askedToPersist || !navigator.storage || !navigator.storage.persist) return;
+    askedToPersist = true;
+    navigator.storage.persist().then(function(kept) {
+      document.getElementById("not-persisted").hidden = kept;
+    }, function() {});
+  };
   // Said from the start, under the game (bridge.js).
   Module.sevenDownStorageMissing = function() { document.getElementById("no-storage").hidden = false; };
   // The program compiled here, so that a failed download or compile is told
@@ -251,6 +386,10 @@ var Module = typeof Module !== "undefined" ? Module : {};
         })
         .catch(function(error) { cannotRun("7down.wasm ließ sich nicht laden (" + error.message + ")."); });
     return {};
+  };
+  Module.onRuntimeInitialized = function() {
+    running = true;
+    keepForOffline();
   };
   var script = document.createElement("script");
   script.src = "7down.js";

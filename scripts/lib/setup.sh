@@ -23,8 +23,9 @@
   ICON_PACKAGES=(librsvg2-bin icoutils)  # packaging/windows/make_icon.sh
   FONT_PACKAGES=(console-setup-linux)  # scripts/make_builtin_font.py
   # scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
-  # packages, and the font the page bundles; the web tests drive Chromium.
-  WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3)
+  # packages, the font the page bundles and what draws the app's icons from
+  # the game's drawing; the web tests drive Chromium.
+  WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3 librsvg2-bin)
   WEB_TEST_PACKAGES=(chromium)
 }
 

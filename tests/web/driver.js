@@ -13,10 +13,17 @@ const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 // roomy, as the page's tests run side by side with the rest of the suite.
 const stepMs = 30000;
 
-function serve(webDir) {
-  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+// flags: serve.py's (--dev, --cacheable). stop() ends it and resolves once
+// it has.
+function serve(webDir, flags = []) {
+  const server = spawn("python3", [path.join(__dirname, "serve.py"), ...flags, webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const exited = new Promise((resolve) => server.once("exit", resolve));
+  const stop = async () => {
+    if (server.exitCode === null && server.signalCode === null) server.kill();
+    await exited;
+  };
   return new Promise((resolve, reject) => {
-    server.stdout.once("data", (line) => resolve({ server, url: line.toString().trim() }));
+    server.stdout.once("data", (line) => resolve({ server, url: line.toString().trim(), stop }));
     server.once("exit", (code) => reject(new Error(`the server ended with ${code}`)));
   });
 }
@@ -396,6 +403,17 @@ async function playToLevel5(page) {
   await frames(3);
 }
 
+// One game from the menu, given up on level 1 (score 1) under name, and
+// back to the menu.
+async function shortGame(page, name) {
+  await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
+  await untilChanged(page, () => press(page, "Escape"));
+  await untilChanged(page, () => press(page, "Enter"));  // given up
+  await typeText(page, name);
+  await untilChanged(page, () => press(page, "Enter"));  // the score list
+  await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
+}
+
 // The desktop's whole game typed from the menu with "before_game" scores,
 // up to the name entry after the last level.
 async function playToNameEntry(page, dataDir) {
@@ -513,6 +531,6 @@ const onOpenPage = (cases) =>
 module.exports = {
   arrowKeys, canvasPixels, canvasPrint, canvasSize, clickAt, differences, endFromMenu, ended, frames, keepShot, launch, onOpenPage,
   open, openWindow, pagePoint, playToNameEntry, pngPixels, pointAt, press, putRecord, putScores, reloadQuietly, runCases, runTables,
-  playToLevel5, sameBox, sameFrame, savedScores, scoreFile, scoreRecords, serve, silence, stepMs, storedRecords, typeText,
+  playToLevel5, sameBox, sameFrame, savedScores, scoreFile, scoreRecords, serve, shortGame, silence, stepMs, storedRecords, typeText,
   untilChanged, waitForEnded, waitForMenu,
 };

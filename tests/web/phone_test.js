@@ -73,6 +73,7 @@ const keysSeen = (page) => page.evaluate(() => window.keysSeen);
 const cases = {
   // In every window, portrait or landscape, the game area is whole in view,
   // at its natural size where it fits and never larger, its aspect kept;
+  // upright on a phone a line suggests turning it;
   // nothing covers it; on a touch screen the page's keys are in view too;
   // and the scale the game is drawn at is the device pixels it covers.
   async "the game area whole in every window"(start) {
@@ -80,11 +81,12 @@ const cases = {
       { viewport: { width: 1280, height: 800 }, width: 720, scale: 1 },
       { viewport: { width: 600, height: 500 }, scale: 1 },
       { viewport: { width: 500, height: 700 }, scale: 1 },
-      { viewport: phone, scale: 2 },
+      { viewport: phone, scale: 2, turn: true },
       { viewport: { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, scale: 2 },
-      { viewport: { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, scale: 1 },
+      { viewport: { width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, scale: 1, turn: true },
+      { viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, scale: 2 },
     ];
-    for (const { viewport, width, scale } of table) {
+    for (const { viewport, width, scale, turn = false } of table) {
       const name = `${viewport.width} × ${viewport.height}`;
       const page = await start.open(viewport);
       const seen = await page.evaluate(() => {
@@ -107,6 +109,8 @@ const cases = {
             document.documentElement.scrollHeight > document.documentElement.clientHeight,
           coarse: matchMedia("(pointer: coarse)").matches,
           scale: window.sevenDownShownScale(),
+          turn: !document.getElementById("turn").hidden,
+          endKey: document.querySelector("#keys button[data-key=End]").textContent,
         };
       });
       const inside = (r, what) => {
@@ -124,6 +128,9 @@ const cases = {
       if (viewport.hasTouch) seen.keys.forEach((key, i) => inside(key, `key ${i + 1}`));
       inside(seen.howto, "the line on how to play");
       assert.equal(seen.scale, scale, `${name}: scale`);
+      // Upright, with the game a strip across it, a phone is told to turn.
+      assert.equal(seen.turn, turn, `${name}: the line to turn the phone`);
+      assert.notEqual(seen.endKey, "Ende", `${name}: the End key reads as the menu's "Ende"`);
       // The backing store follows: the game drawn at the device pixels it covers.
       await page.waitForFunction((w) => document.getElementById("canvas").width === w, {}, 720 * scale);
       await page.close();

@@ -26,6 +26,7 @@ const {
   scoreFile,
   onOpenPage,
   runCases,
+  shortGame,
 } = require("./driver");
 
 const [webDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -34,17 +35,6 @@ const [webDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const oldRows = Array.from({ length: 10 }, (_, i) => ({ name: `Alt${i}`, level: 0 }));
 const oldTable = scoreFile(oldRows);
 const table = "/save/H.score";
-
-// One game from the menu, given up on level 1 (score 1) under name, and
-// back to the menu.
-async function shortGame(page, name) {
-  await untilChanged(page, () => clickAt(page, 360, 85));  // "Spielen"
-  await untilChanged(page, () => press(page, "Escape"));
-  await untilChanged(page, () => press(page, "Enter"));  // given up
-  await typeText(page, name);
-  await untilChanged(page, () => press(page, "Enter"));  // the score list
-  await untilChanged(page, () => clickAt(page, 360, 272));  // "Zurück"
-}
 
 const storedTable = async (page) => (await storedRecords(page))[table];
 

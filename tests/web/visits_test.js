@@ -1,14 +1,15 @@
 // The page around a visit: a tab switched away and back, a browser that
 // cannot run the program or a program that stops, and what the page is
-// besides the game (its title, icons and requests).
+// besides the game (its title, icons and requests, installable as an app,
+// full screen).
 //   node visits_test.js <build/web> <docs/pictures> <test data>
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const {
-  canvasPixels, clickAt, ended, frames, launch, playToNameEntry, pointAt, press, runCases, stepMs, storedRecords,
-  typeText, untilChanged,
+  canvasPixels, clickAt, ended, frames, launch, playToNameEntry, pngPixels, pointAt, press, runCases, stepMs,
+  storedRecords, typeText, untilChanged,
 } = require("./driver");
 
 const [webDir, , dataDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -144,6 +145,64 @@ const cases = {
         if (launched) await launched.close();
       }
     }
+  },
+
+  // Installable: Chromium finds nothing missing, the manifest names the
+  // game in German from the page's own folder, standalone, and its icons
+  // are the sizes they claim; the maskable one keeps its drawing inside the
+  // safe circle (four fifths of the width) on the background colour.
+  async "installable as an app"(start) {
+    // Not in an incognito context, which Chromium never installs from.
+    const page = await start.context.browser().defaultBrowserContext().newPage();
+    await page.goto(start.url);
+    await page.waitForFunction(() => Module.calledRun);
+    const session = await page.target().createCDPSession();
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector("link[rel=manifest]");
+      return (await fetch(link.href)).json();
+    });
+    assert.deepEqual(
+      [manifest.name, manifest.short_name, manifest.lang, manifest.start_url, manifest.scope, manifest.display],
+      ["7Down", "7Down", "de", "./", "./", "standalone"],
+    );
+    const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const hex = (colour) => "#" + colour.match(/\d+/g).slice(0, 3).map((c) => Number(c).toString(16).padStart(2, "0")).join("");
+    assert.equal(manifest.background_color, hex(background), "the background is not the page's");
+    for (const icon of manifest.icons) {
+      const { width, height, pixels } = await pngPixels(page, path.join(webDir, icon.src));
+      assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+      if (icon.purpose !== "maskable") continue;
+      const paper = parseInt(manifest.background_color.slice(1), 16);
+      const outside = pixels.filter((pixel, i) => {
+        const x = (i % width) + 0.5 - width / 2, y = Math.floor(i / width) + 0.5 - height / 2;
+        return Math.hypot(x, y) > 0.4 * width && pixel !== paper;
+      });
+      assert.equal(outside.length, 0, `${icon.src}: ${outside.length} pixels of the drawing outside the safe circle`);
+      assert.notEqual(pixels[(height / 2) * width + width / 2], paper, `${icon.src}: no drawing in the middle`);
+    }
+    await page.close();
+  },
+
+  // "Vollbild": the game area at the largest whole scale the screen holds,
+  // drawn at it, and as before once full screen is left.
+  async "the full-screen button"(start) {
+    const page = await start.open({ width: 1600, height: 1000 });
+    const size = () =>
+      page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        return { shown: canvas.getBoundingClientRect().width, drawn: canvas.width, full: document.fullscreenElement !== null };
+      });
+    assert.deepEqual(await size(), { shown: 720, drawn: 720, full: false });
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.getElementById("canvas").width === 1440);
+    assert.deepEqual(await size(), { shown: 1440, drawn: 1440, full: true });
+    assert.equal(await page.$eval("#fullscreen", (button) => button.getAttribute("aria-pressed")), "true");
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => document.getElementById("canvas").width === 720);
+    assert.deepEqual(await size(), { shown: 720, drawn: 720, full: false });
+    assert.equal(await ended(page), false);
   },
 
   // The page's own: a title, German, the game's icon (as a drawing, for

@@ -462,12 +462,61 @@ mergeInto(LibraryManager.library, {
         // What the gone tabs' stand-ins held is in the record now.
         gone.forEach(function(key) { remove(local, key); });
         remove(local, standInKey(path));
+        if (Module["sevenDownKept"]) Module["sevenDownKept"]();
         answer(0);
       };
       transaction.onabort = function() {
         console.error("7down: IndexedDB did not take " + path + ": " + transaction.error);
         answer(1);
       };
+    };
+
+    // The table as stored now, for the page to save as a file: the newer
+    // localStorage copy, else IndexedDB's record; null where there is none.
+    Module["sevenDownStoredFile"] = function(path) {
+      if (!database) return Promise.resolve(null);
+      var copy = newerCopy(storage(), path);
+      if (copy) return Promise.resolve(copy);
+      var transaction = database.transaction(storeName, "readonly");
+      return settled(transaction.objectStore(storeName).get(path)).then(function(record) {
+        var contents = record && record.contents;
+        return ArrayBuffer.isView(contents) ? new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength) : null;
+      });
+    };
+    // In the site's save turn: the stored table (bytes, or null) given to
+    // make, and what it returns stored in its place, the old record kept
+    // beside it under a name of its own. Resolves with make's answer.
+    Module["sevenDownReplaceFile"] = function(path, make) {
+      if (!database) return Promise.reject(new Error("no IndexedDB"));
+      return takeTurn(10000).then(function(release) {
+        if (!release) throw new Error("another tab kept its turn to save");
+        return Module["sevenDownStoredFile"](path).then(function(old) {
+          var bytes = make(old), time = Date.now(), local = storage();
+          var transaction = database.transaction(storeName, "readwrite", strict), store = transaction.objectStore(storeName);
+          if (old) {
+            var stamp = new Date(time).toISOString().replace(/[:.]/g, "-");
+            store.put({timestamp: new Date(time), mode: regularFile, contents: old}, path + ".before-load-" + stamp);
+          }
+          store.put({timestamp: new Date(time), mode: regularFile, contents: bytes}, path);
+          return finished(transaction).then(function() {
+            try {
+              if (local) {
+                local.setItem(copyKey(path), JSON.stringify({time: time, bytes: toBase64(bytes)}));
+                local.setItem(syncedKey(path), String(time));
+              }
+            } catch (e) {
+              forgetCopy(local, path);
+            }
+            return bytes;
+          });
+        }).then(function(bytes) {
+          release();
+          return bytes;
+        }, function(error) {
+          release();
+          throw error;
+        });
+      });
     };
 
     // The stored file the game could not read, when the program ended over
@@ -496,6 +545,59 @@ mergeInto(LibraryManager.library, {
         remove(local, prefix + "synced:" + path);
       });
     };
+  },
+
+  // "H.score" as a file of the player's: read strictly (a file to load must
+  // be a whole table and nothing more), two tables joined as a save joins
+  // the file's rows with a run's, and written in the game's format. Rows are
+  // {name, level}, name the bytes, one a character.
+  $sevenDownScoreFile__postset: "sevenDownScoreFile();",
+  $sevenDownScoreFile: function() {
+    "use strict";
+    var rowCount = 10;
+    // The rows in file order, or {problem} in German.
+    function read(bytes) {
+      if (bytes.length === 0) return {problem: "Die Datei ist leer."};
+      var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength), at = 0, rows = [];
+      for (var i = 1; i <= rowCount; ++i) {
+        if (bytes.length - at < 4) return {problem: "Sie endet mitten im " + i + ". Eintrag."};
+        var length = view.getInt32(at, true);
+        if (length < 0) return {problem: "Der " + i + ". Eintrag hat eine negative Namenslänge (" + length + ")."};
+        if (length > bytes.length) {
+          return {problem: "Der " + i + ". Eintrag nennt einen Namen von " + length + " Zeichen, länger als die ganze Datei (" +
+                           bytes.length + " Bytes)."};
+        }
+        if (bytes.length - at - 4 < length + 4) return {problem: "Sie endet mitten im " + i + ". Eintrag."};
+        var name = bytes.slice(at + 4, at + 4 + length);
+        rows.push({name: name, level: view.getInt32(at + 4 + length, true)});
+        at += 8 + length;
+      }
+      var more = bytes.length - at;
+      if (more) return {problem: "Nach den zehn Einträgen folgen noch " + more + (more === 1 ? " Byte." : " Bytes.")};
+      return {rows: rows};
+    }
+    // Among equal levels a row keeps its place: the sort is stable.
+    function ranked(rows) { return rows.slice().sort(function(a, b) { return b.level - a.level; }); }
+    // The ten best of a stored table (file order, or none) and a table
+    // joining it, as a save joins the file as it is now with a run's rows:
+    // the run's rows as the game holds them after loading their file, in
+    // front, then the stored rows as the save reads them back.
+    function join(stored, joining) {
+      var run = ranked(joining.slice().reverse());
+      return ranked(run.concat((stored || []).slice().reverse())).slice(0, rowCount);
+    }
+    function write(rows) {
+      var size = rows.reduce(function(sum, row) { return sum + 8 + row.name.length; }, 0);
+      var bytes = new Uint8Array(size), view = new DataView(bytes.buffer), at = 0;
+      rows.forEach(function(row) {
+        view.setInt32(at, row.name.length, true);
+        bytes.set(row.name, at + 4);
+        view.setInt32(at + 4 + row.name.length, row.level, true);
+        at += 8 + row.name.length;
+      });
+      return bytes;
+    }
+    Module["sevenDownScoreFile"] = {read: read, join: join, write: write};
   },
 
   // The game's frames on the canvas, at the page's scale.
@@ -646,7 +748,7 @@ mergeInto(LibraryManager.library, {
   // browser. A tab switched away plays on, as a covered window does; but a
   // hidden page may be discarded without another event, so it saves first.
   // After storage's own pagehide listener, which it needs first.
-  SevenDownWatchPage__deps: ["$sevenDownStorage"],
+  SevenDownWatchPage__deps: ["$sevenDownStorage", "$sevenDownScoreFile"],
   SevenDownWatchPage: function() {
     function wake() {
       if (Module["sevenDownWake"]) Module["sevenDownWake"]();

@@ -56,6 +56,23 @@ function(sevendown_web_page target)
   execute_process(COMMAND python3 ${here}/icon_png.py ${CMAKE_SOURCE_DIR}/packaging/windows/7down.ico
                           ${SEVENDOWN_WEB_OUT}/apple-touch-icon.png COMMAND_ERROR_IS_FATAL ANY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${here}/icon_png.py)
+  # Installed as an app: the manifest, and its icons drawn from the game's
+  # drawing (rsvg-convert).
+  configure_file(${here}/manifest.webmanifest ${SEVENDOWN_WEB_OUT}/manifest.webmanifest COPYONLY)
+  set(icons ${SEVENDOWN_WEB_OUT}/icon-192.png ${SEVENDOWN_WEB_OUT}/icon-512.png ${SEVENDOWN_WEB_OUT}/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND python3 ${here}/make_icons.py ${CMAKE_SOURCE_DIR}/packaging/7down.svg ${here}/manifest.webmanifest
+            ${SEVENDOWN_WEB_OUT}
+    DEPENDS ${here}/make_icons.py ${CMAKE_SOURCE_DIR}/packaging/7down.svg ${here}/manifest.webmanifest VERBATIM)
+  add_custom_target(${target}_icons DEPENDS ${icons})
+  add_dependencies(${target} ${target}_icons)
   configure_file(${SEVENDOWN_WEB_FONT_LICENCE} ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt COPYONLY)
   configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${SEVENDOWN_WEB_OUT}/LICENSE.txt COPYONLY)
+  # Offline: the service worker names the build by its files' digests, so it
+  # is written after everything else, at every build (a changed page.js
+  # relinks nothing).
+  add_custom_target(${target}_worker
+    COMMAND python3 ${here}/make_worker.py ${here}/sw.js ${SEVENDOWN_WEB_OUT}
+    DEPENDS ${here}/make_worker.py ${here}/sw.js VERBATIM)
+  add_dependencies(${target}_worker ${target})
 endfunction()
