@@ -471,16 +471,14 @@ mergeInto(LibraryManager.library, {
       };
     };
 
-    // The table as stored now, for the page to save as a file: the newer
-    // localStorage copy, else IndexedDB's record; null where there is none.
+    // The table as stored now, for the page to save as a file: the one a
+    // start would read (newestStored); null where there is none.
     Module["sevenDownStoredFile"] = function(path) {
       if (!database) return Promise.resolve(null);
-      var copy = newerCopy(storage(), path);
-      if (copy) return Promise.resolve(copy);
       var transaction = database.transaction(storeName, "readonly");
-      return settled(transaction.objectStore(storeName).get(path)).then(function(record) {
-        var contents = record && record.contents;
-        return ArrayBuffer.isView(contents) ? new Uint8Array(contents.buffer, contents.byteOffset, contents.byteLength) : null;
+      return Promise.all([settled(transaction.objectStore(storeName).get(path)), liveLocks()]).then(function(found) {
+        var table = newestStored(path, found[0], storage(), found[1]);
+        return table ? table.bytes : null;
       });
     };
     // In the site's save turn: the stored table (bytes, or null) given to
@@ -500,13 +498,13 @@ mergeInto(LibraryManager.library, {
           store.put({timestamp: new Date(time), mode: regularFile, contents: bytes}, path);
           return finished(transaction).then(function() {
             try {
-              if (local) {
-                local.setItem(copyKey(path), JSON.stringify({time: time, bytes: toBase64(bytes)}));
-                local.setItem(syncedKey(path), String(time));
-              }
+              if (local) local.setItem(copyKey(path), JSON.stringify({time: time, bytes: toBase64(bytes)}));
             } catch (e) {
-              forgetCopy(local, path);
+              // Full or forbidden: an older copy must not stay beside it.
+              remove(local, copyKey(path));
             }
+            // A gone tab's stand-in that was the table is in the record now.
+            (adopted[path] || []).forEach(function(key) { remove(local, key); });
             return bytes;
           });
         }).then(function(bytes) {
