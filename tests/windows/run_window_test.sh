@@ -12,6 +12,8 @@ export SEVENDOWN_EXE
 prefix=$(wine_pool_prefix "${3:?}")
 out=${4:?}
 dpi=${5:-96}
+# For a test that runs at more than one.
+export WINE_DPI=$dpi
 # The tests start the game a second or two after the server: it waits for it.
 WINESERVER_PERSIST=5
 wine_prefix "$prefix" "$dpi"

@@ -2,7 +2,8 @@
 // the game takes with it: a density past the largest scale (the desktop's
 // LogPixels at 10000, or at 0x7fffffff) is the largest scale that fits,
 // not a frame too tall for any screen. The frame of the game's window's
-// styles as the system measures it.
+// styles as the system measures it, and where it is too tall for any
+// window.
 #include "kit/platforms/windows/window_dpi.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,38 @@ TEST(WindowDpi, APastTheLargestScaleIsTheLargestScaleThatFits) {
     EXPECT_EQ(outer.cy, 340 * c.scale + frame.height);
     const int desktop = kit::sdl::ScaleOfDpi(c.dpi);
     EXPECT_EQ(kit::sdl::DecideScale({nullptr, true}, {720, 340}, {desktop, true, {c.width, c.height}, frame}), c.scale);
+  }
+}
+
+// Past 32767 px a side a window's size no longer fits a message: there the
+// game's window goes without a frame. Only the system's own frame counts,
+// at the density as it is; a window without one always holds.
+TEST(WindowDpi, TheSystemsFrameHoldsAWindowUpTo32767PxASide) {
+  const SIZE frame = kit::sdl::OuterSize(gameStyle, 0, 96, {0, 0});
+  ASSERT_GT(frame.cy, 0);
+  constexpr DWORD frameless = gameStyle & ~static_cast<DWORD>(WS_CAPTION);
+  struct Case {
+    DWORD style;
+    UINT dpi;
+    SIZE client;
+    bool holds;
+  };
+  const Case cases[] = {
+      {gameStyle, 96, {2160, 1020}, true},
+      {gameStyle, 288, {2160, 1020}, true},
+      {gameStyle, 10000, {2160, 1020}, true},  // a title bar of 1882 px
+      {gameStyle, 0x7fffffff, {720, 340}, false},
+      {frameless, 0x7fffffff, {2160, 1020}, true},
+      {gameStyle, 96, {32767 - frame.cx, 32767 - frame.cy}, true},
+      {gameStyle, 96, {720, 32768 - frame.cy}, false},
+      {gameStyle, 96, {32768 - frame.cx, 340}, false},
+      {frameless, 96, {32767, 32767}, true},
+      {frameless, 96, {32768, 340}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi, " << c.client.cx << " x " << c.client.cy
+                                    << (c.style == frameless ? " without a frame" : ""));
+    EXPECT_EQ(kit::sdl::FrameHolds(c.style, 0, c.dpi, c.client), c.holds);
   }
 }
 

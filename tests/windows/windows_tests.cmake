@@ -126,13 +126,16 @@ add_test(NAME windows.test_dpi_change COMMAND ${CMAKE_COMMAND} -E env SEVENDOWN_
 set_tests_properties(windows.test_scaled_window windows.test_dpi_change PROPERTIES LABELS windows TIMEOUT 300
   RESOURCE_LOCK wine-192)
 
-# A desktop far past the largest scale (LogPixels 10000), in a prefix of its
-# own: the largest scale that fits, shown.
-add_test(NAME windows.test_huge_density COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
-  ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_huge_density.sh $<TARGET_FILE:7down>
-  ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-10000 ${CMAKE_CURRENT_BINARY_DIR}/window-output 10000)
-set_tests_properties(windows.test_huge_density PROPERTIES LABELS windows TIMEOUT 300 COST 30
-  RESOURCE_LOCK wine-10000)
+# Desktops far past the largest scale (LogPixels 10000, and 0x7fffffff where
+# the system's own frame is taller than any window), each in a prefix of its
+# own: the largest scale that fits, shown on the screen.
+foreach(dpi 10000 2147483647)
+  set(name windows.test_huge_density_${dpi})
+  add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_window_test.sh
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/test_huge_density.sh $<TARGET_FILE:7down>
+    ${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-${dpi} ${CMAKE_CURRENT_BINARY_DIR}/window-output/${dpi}-dpi ${dpi})
+  set_tests_properties(${name} PROPERTIES LABELS windows TIMEOUT 300 COST 30 RESOURCE_LOCK wine-${dpi})
+endforeach()
 
 # A change of density while a box is open: the box's own window's, and the
 # game's window's, on a 100 % desktop.

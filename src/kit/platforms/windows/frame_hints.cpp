@@ -1,6 +1,7 @@
 // The frames' hints on Windows, where a window SDL makes without
 // SDL_WINDOW_RESIZABLE already has no maximise button and no sizing border:
-// what is left is the box's owner. A box is owned by the game's window,
+// what is left is the box's owner, and no frame at all where the system's
+// cannot hold the window (HoldFrame). A box is owned by the game's window,
 // as a dialog is, so that it goes with it (minimised, brought back, above
 // it); SDL 2.26 gives it a hidden owner of its own instead, and cannot make
 // it modal for the game's.
@@ -30,6 +31,7 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 void SetFrameHints(SDL_Window* window, FrameKind kind) {
+  HoldFrame(window);
   const HWND box = WindowHandle(window);
   if (kind != FrameKind::dialog || !box) return;
   // Moved and closed only, as on Linux; SDL gives every framed window a

@@ -8,6 +8,7 @@
 
 #include "kit/platforms/windows/window_dpi.h"
 #include "kit/sdl/screen_scale.h"
+#include "kit/sdl/window_scale.h"
 #include "kit/sdl/window_system.h"
 
 #ifndef WM_GETDPISCALEDSIZE
@@ -79,6 +80,27 @@ bool HandleDensityChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return true;
     default: return false;
   }
+}
+
+// Without a frame the window is its client area at every density, so SDL
+// sizes and places it right from then on. Wine shows it undecorated: it
+// takes the X window to be the window less the system's frame, so no title
+// bar can be had where that frame is taller than any window.
+void HoldFrame(SDL_Window* window) {
+  const HWND handle = WindowHandle(window);
+  if (!handle) return;
+  int width = 0, height = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_GetWindowPosition(window, &x, &y);
+  const auto style = static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongW(handle, GWL_EXSTYLE));
+  if (FrameHolds(style, exStyle, WindowDpi(handle), {width * largestScale, height * largestScale})) return;
+  constexpr DWORD frame = WS_CAPTION | WS_THICKFRAME;
+  constexpr DWORD exFrame = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
+  SetWindowLongW(handle, GWL_STYLE, static_cast<LONG>(style & ~frame));
+  SetWindowLongW(handle, GWL_EXSTYLE, static_cast<LONG>(exStyle & ~exFrame));
+  // Where and as large as SDL asked for the client area, which it is now.
+  SetWindowPos(handle, nullptr, x, y, width, height, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND WindowHandle(SDL_Window* window) {

@@ -39,6 +39,12 @@ HWND WindowHandle(SDL_Window* window);
 // result untouched, for any other message or window.
 bool HandleDensityChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// A window of SDL's (the game's or a box's) without a frame where the
+// system's own frame at the window's density cannot hold it at the largest
+// scale (FrameHolds): there SDL's sums with that frame, and wine's, leave no
+// usable client area. Untouched at any sane density.
+void HoldFrame(SDL_Window* window);
+
 // The window's density: what Windows last told it on a change
 // (WM_DPICHANGED), else what it says for the window.
 UINT DpiOf(SDL_Window* window);

@@ -16,6 +16,12 @@ Function User32(const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
+// The system's frame around rect at that density.
+bool Adjust(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
+  static const auto adjust = User32<AdjustForDpi>("AdjustWindowRectExForDpi");
+  return adjust ? adjust(&rect, style, FALSE, exStyle, dpi) : AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
 }  // namespace
 
 UINT WindowDpi(HWND window) {
@@ -32,12 +38,21 @@ UINT WindowDpi(HWND window) {
 UINT DrawnDpi(UINT dpi) { return std::min<UINT>(dpi, USER_DEFAULT_SCREEN_DPI * largestScale); }
 
 SIZE OuterSize(DWORD style, DWORD exStyle, UINT dpi, SIZE client) {
-  dpi = DrawnDpi(dpi);
-  static const auto adjust = User32<AdjustForDpi>("AdjustWindowRectExForDpi");
   RECT rect{0, 0, client.cx, client.cy};
-  if (!(adjust ? adjust(&rect, style, FALSE, exStyle, dpi) : AdjustWindowRectEx(&rect, style, FALSE, exStyle)))
-    return client;
+  if (!Adjust(rect, style, exStyle, DrawnDpi(dpi))) return client;
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+bool FrameHolds(DWORD style, DWORD exStyle, UINT dpi, SIZE client) {
+  RECT rect{0, 0, client.cx, client.cy};
+  // Nothing measured, nothing against it.
+  if (!Adjust(rect, style, exStyle, dpi)) return true;
+  constexpr long long largestSide = 32767;
+  // Wider than a LONG may hold where the system's sums overflowed.
+  const long long width = static_cast<long long>(rect.right) - rect.left;
+  const long long height = static_cast<long long>(rect.bottom) - rect.top;
+  return rect.left <= 0 && rect.top <= 0 && width >= client.cx && height >= client.cy && width <= largestSide &&
+         height <= largestSide;
 }
 
 SIZE OuterSize(HWND window, UINT dpi, SIZE client) {

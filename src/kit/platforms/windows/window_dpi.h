@@ -27,6 +27,14 @@ SIZE OuterSize(HWND window, UINT dpi, SIZE client);
 // The same for a window of these styles.
 SIZE OuterSize(DWORD style, DWORD exStyle, UINT dpi, SIZE client);
 
+// Whether the system's own frame for a window of these styles around a
+// client area of client, at that density as it is (not as DrawnDpi takes
+// it), makes a window no more than 32767 px a side: past that its size no
+// longer fits a message's 16 bits, and wine clamps it there. At 10000 dpi
+// it does (a title bar of 1882 px); at 0x7fffffff the title bar alone is
+// 402 653 185 px.
+bool FrameHolds(DWORD style, DWORD exStyle, UINT dpi, SIZE client);
+
 // What the frame of a window of the window's styles adds to its client
 // area at that density (as DrawnDpi takes it).
 PixelSize FrameAt(HWND window, UINT dpi);
