@@ -3,12 +3,14 @@
 # 7down.wasm and 7down.data (Liberation Sans and its licence). SDL2 and
 # FreeType come from Debian's source packages, patched as Debian ships them,
 # compiled with Debian's Emscripten into static libraries cached under
-# build/web-deps/; a second run rebuilds only the game.
+# build/web-deps/ (and, for another clone, in the user's cache:
+# scripts/lib/deps_cache.sh); a second run rebuilds only the game.
 #   scripts/build-web.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
 source "$root/scripts/lib/debian_source.sh"
+source "$root/scripts/lib/deps_cache.sh"
 ensure_packages "${WEB_PACKAGES[@]}"
 # One build at a time: the tests call this while scripts/test.sh may still
 # be running it; the second waits, then finds nothing to do.
@@ -70,8 +72,18 @@ build_freetype() {
   echo "$freetype_flags" >"$out/flags"
 }
 
-build_sdl
-build_freetype
+# Both at once from the user's cache, or built and kept there.
+if [ ! -f "$deps/sdl2/lib/libSDL2.a" ] || [ "$(cat "$deps/freetype/flags" 2>/dev/null)" != "$freetype_flags" ]; then
+  cached=$(deps_cache_dir web-deps "$(sha256sum "${BASH_SOURCE[0]}")" "$(emcc --version | head -n1)" \
+    "libsdl2 $(debian_source_version libsdl2)" "freetype $(debian_source_version freetype)")
+  if deps_cache_take "$cached/sdl2" "$deps/sdl2" && deps_cache_take "$cached/freetype" "$deps/freetype"; then
+    echo "SDL2 and FreeType from $cached"
+  fi
+  build_sdl
+  build_freetype
+  deps_cache_keep "$deps/sdl2" "$cached/sdl2"
+  deps_cache_keep "$deps/freetype" "$cached/freetype"
+fi
 
 # --- The game ----------------------------------------------------------------------
 cd "$root"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds 7down.exe for 64-bit Windows on Debian: the cross compiler, SDL2 and
 # FreeType from Debian's source packages (Debian's patches applied) built as
-# static libraries into build/windows-deps (a second run reuses them), then
-# the game with the windows preset.
+# static libraries into build/windows-deps (a second run reuses them, and
+# another clone takes them from the user's cache, scripts/lib/deps_cache.sh),
+# then the game with the windows preset.
 #   scripts/build-windows.sh [cmake configure arguments...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/setup.sh"
 source "$root/scripts/lib/debian_source.sh"
+source "$root/scripts/lib/deps_cache.sh"
 ensure_packages "${WINDOWS_PACKAGES[@]}"
 # One build at a time: the tests call this while scripts/test.sh may still
 # be running it; the second waits, then finds nothing to do.
@@ -24,6 +26,13 @@ cross_cmake() {
     -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
 }
 
+cached=
+if [ ! -e "$prefix/.sdl2-done" ] || [ ! -e "$prefix/.freetype-done" ]; then
+  cached=$(deps_cache_dir windows-deps "$(sha256sum "${BASH_SOURCE[0]}" "$root/cmake/mingw-w64.cmake")" \
+    "$("$mingw-gcc" --version | head -n1)" "libsdl2 $(debian_source_version libsdl2)" \
+    "freetype $(debian_source_version freetype)")
+  deps_cache_take "$cached" "$prefix" && echo "SDL2 and FreeType from $cached"
+fi
 if [ ! -e "$prefix/.sdl2-done" ]; then
   version=$(debian_source libsdl2 "$deps/src/libsdl2")
   echo "SDL2 from Debian's source package $version"
@@ -43,6 +52,11 @@ if [ ! -e "$prefix/.freetype-done" ]; then
   cmake --install "$deps/build-freetype" >/dev/null
   echo "$version" >"$prefix/.freetype-done"
 fi
+# Their licences go with them, for the player's copy.
+mkdir -p "$prefix/licences"
+[ -e "$prefix/licences/SDL2.txt" ] || cp "$deps/src/libsdl2/LICENSE.txt" "$prefix/licences/SDL2.txt"
+[ -e "$prefix/licences/FreeType.txt" ] || cp "$deps/src/freetype/docs/FTL.TXT" "$prefix/licences/FreeType.txt"
+[ -z "$cached" ] || deps_cache_keep "$prefix" "$cached"
 echo "SDL2 $(cat "$prefix/.sdl2-done"), FreeType $(cat "$prefix/.freetype-done") in $prefix"
 
 cd "$root"
@@ -57,8 +71,7 @@ rm -rf "$stage" && mkdir -p "$stage/Lizenzen" "$root/dist"
 # Windows' editors want CRLF.
 sed 's/$/\r/' "$root/packaging/windows/LIESMICH.txt" >"$stage/LIESMICH.txt"
 sed 's/$/\r/' "$root/LICENSE" >"$stage/Lizenzen/7Down.txt"
-cp "$deps/src/libsdl2/LICENSE.txt" "$stage/Lizenzen/SDL2.txt"
-cp "$deps/src/freetype/docs/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
+cp "$prefix/licences/SDL2.txt" "$prefix/licences/FreeType.txt" "$stage/Lizenzen/"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/Lizenzen/MinGW-w64.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/Lizenzen/GCC-Laufzeit.txt"
 sed -n '/^\/\/ Copyright (C) 2000/,/^\/\/ Dmitry Bolkhovityanov\.$/s|^// \{0,1\}||p' \

@@ -59,3 +59,16 @@ debian_source() {
   fi
   basename "$dsc" .dsc | sed "s/^${package}_//"
 }
+
+# debian_source_version <package>: the version debian_source would unpack,
+# found without downloading it.
+debian_source_version() {
+  local package=${1:?usage: debian_source_version <package>}
+  mkdir -p "$DEBIAN_SOURCES"
+  (
+    flock 9
+    debian_source_apt || exit 1
+    apt-get "${DEBIAN_SOURCE_APT[@]}" source --print-uris "$package" 2>/dev/null |
+      sed -nE "s/^'[^']*' ${package}_([^ ]*)\.dsc .*/\1/p" | head -n1
+  ) 9>"$DEBIAN_SOURCES/lock"
+}
