@@ -74,7 +74,7 @@ build_freetype() {
 
 # Both at once from the user's cache, or built and kept there.
 if [ ! -f "$deps/sdl2/lib/libSDL2.a" ] || [ "$(cat "$deps/freetype/flags" 2>/dev/null)" != "$freetype_flags" ]; then
-  cached=$(deps_cache_dir web-deps "$(sha256sum "${BASH_SOURCE[0]}")" "$(emcc --version | head -n1)" \
+  cached=$(deps_cache_dir web-deps "$(sha256sum <"${BASH_SOURCE[0]}")" "$(emcc --version | head -n1)" \
     "libsdl2 $(debian_source_version libsdl2)" "freetype $(debian_source_version freetype)")
   if deps_cache_take "$cached/sdl2" "$deps/sdl2" && deps_cache_take "$cached/freetype" "$deps/freetype"; then
     echo "SDL2 and FreeType from $cached"

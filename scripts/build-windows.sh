@@ -28,7 +28,7 @@ cross_cmake() {
 
 cached=
 if [ ! -e "$prefix/.sdl2-done" ] || [ ! -e "$prefix/.freetype-done" ]; then
-  cached=$(deps_cache_dir windows-deps "$(sha256sum "${BASH_SOURCE[0]}" "$root/cmake/mingw-w64.cmake")" \
+  cached=$(deps_cache_dir windows-deps "$(cat "${BASH_SOURCE[0]}" "$root/cmake/mingw-w64.cmake" | sha256sum)" \
     "$("$mingw-gcc" --version | head -n1)" "libsdl2 $(debian_source_version libsdl2)" \
     "freetype $(debian_source_version freetype)")
   deps_cache_take "$cached" "$prefix" && echo "SDL2 and FreeType from $cached"
