@@ -13,8 +13,13 @@ numlock() { xset q | sed -n 's/.*Num Lock: *\([a-z]*\).*/\1/p'; }
 # set_numlock on|off: weston follows the X server's lock, which it is told of
 # before the keys that come after.
 set_numlock() {
-  [ "$(numlock)" = "$1" ] || xdotool key Num_Lock
-  [ "$(numlock)" = "$1" ] || fail "NumLock stays $(numlock), cannot switch it $1"
+  [ "$(numlock)" = "$1" ] && return 0
+  xdotool key Num_Lock
+  for _ in $(seq 100); do
+    [ "$(numlock)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "NumLock stays $(numlock), cannot switch it $1"
 }
 
 # NumLock when the game starts, and the name typed at the end.
