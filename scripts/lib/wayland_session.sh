@@ -9,10 +9,13 @@
 #                                            Xvfb weston shows on);
 #                                            WESTON_PID, WESTON_WINDOW
 #   wayland_session_stop
+#   weston_scene                             weston's scene graph now
 # WESTON_SIZE=<w>x<h> sizes weston's output in its own units (1000x600); at
-# scale 2 its X window, and the Xvfb screen, are twice that. A start that
-# fails is stopped and tried again on a new socket, WAYLAND_SESSION_TRIES
-# times in all (3), before it fails with every try's reason.
+# scale 2 its X window, and the Xvfb screen, are twice that. WESTON_LAYOUT
+# is the keyboard's layout (us): weston's X11 back end takes the X server's.
+# A start that fails is stopped and tried again on a new socket,
+# WAYLAND_SESSION_TRIES times in all (3), before it fails with every try's
+# reason.
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 WESTON_PID=
@@ -27,6 +30,8 @@ wayland_session_try() {
   local width=${size%x*} height=${size#*x}
   XVFB_SCREEN="$((width * scale))x$((height * scale))x24" x_session_start --bare "$dir" ||
     { WAYLAND_SESSION_REASON="no X server for weston"; return 1; }
+  setxkbmap -layout "${WESTON_LAYOUT:-us}" ||
+    { WAYLAND_SESSION_REASON="no keyboard layout ${WESTON_LAYOUT:-us} on $DISPLAY"; return 1; }
   WAYLAND_RUNTIME=$(mktemp -d)
   chmod 700 "$WAYLAND_RUNTIME"
   export XDG_RUNTIME_DIR=$WAYLAND_RUNTIME
@@ -45,17 +50,20 @@ close-animation=none
 startup-animation=none
 focus-animation=none
 EOF
-  weston --config="$dir/weston.ini" --backend=x11-backend.so --use-pixman --width="$width" --height="$height" \
+  # --debug: the scene graph (weston-debug), where the tests find windows.
+  weston --debug --config="$dir/weston.ini" --backend=x11-backend.so --use-pixman --width="$width" --height="$height" \
     --scale="$scale" --socket="$socket" >"$dir/weston.log" 2>&1 &
   WESTON_PID=$!
-  # Ready once its socket takes clients and its X window is there: long
-  # deadlines, which only a compositor that hangs reaches.
+  # Ready once its X window is there and its shell has put the background
+  # on the output (the scene graph says so): long deadlines, which only a
+  # compositor that hangs reaches.
   WESTON_WINDOW=
   for _ in $(seq 600); do
     if [ -S "$WAYLAND_RUNTIME/$socket" ]; then
       # Its title is _NET_WM_NAME only, which xdotool's search does not read.
       WESTON_WINDOW=$(xwininfo -root -tree 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }' || true)
-      [ -n "$WESTON_WINDOW" ] && grep -q "weston-desktop-shell" "$dir/weston.log" && break
+      [ -n "$WESTON_WINDOW" ] && WAYLAND_DISPLAY=$socket weston_scene | grep -q "background for output" && break
+      WESTON_WINDOW=
     fi
     kill -0 "$WESTON_PID" 2>/dev/null || break
     sleep 0.05
@@ -67,6 +75,8 @@ EOF
   export WAYLAND_DISPLAY=$socket
   return 0
 }
+
+weston_scene() { timeout 10 weston-debug scene-graph 2>/dev/null || true; }
 
 wayland_session_start() {
   local dir=${1:?usage: wayland_session_start <log-dir> [scale]} scale=${2:-1}

@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # The real-window helpers of lib.sh on a Wayland desktop: the game under
 # weston (scripts/lib/wayland_session.sh) with SDL_VIDEODRIVER=wayland. The
-# game's windows are no X windows: the pictures are taken of weston's X
-# window and cut to the game's client area, which is found on weston's black
-# as the largest white rectangle; clicks and keys go to weston's X window,
+# game's windows are no X windows: weston's scene graph says where each of
+# them is and which is on top, and the pictures are taken of weston's X
+# window and cut to that place; clicks and keys go to weston's X window,
 # which hands them to the window under its pointer and to the focused one.
 #   source wayland_lib.sh; window_test <path/to/7down> <output-dir>
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -20,12 +20,14 @@ cleanup() {
 }
 
 # start_wayland [scale]: weston at that output scale (1), its pointer in its
-# window, so that its keys reach it.
+# window, so that its keys reach it. The areas lib.sh looks at in the
+# game's device pixels, at the scale.
 start_wayland() {
   SCALE=${1:-1}
   wayland_session_start "$OUT" "$SCALE" || fail "no weston"
-  log "weston on $WAYLAND_DISPLAY (X display $DISPLAY) at scale $SCALE"
+  log "weston on $WAYLAND_DISPLAY (X display $DISPLAY) at scale $SCALE, layout ${WESTON_LAYOUT:-us}"
   xdotool mousemove 5 5
+  NAME_AREA="$((720 * SCALE))x$((60 * SCALE))+0+$((150 * SCALE))"
 }
 
 # root_shot <name>: weston's X window (at the root's corner) as $OUT/<name>.png.
@@ -34,33 +36,57 @@ root_shot() {
   echo "$OUT/$1.png"
 }
 
-# white_area <file>: the largest white rectangle's "W H X Y": eroded first,
-# so that the white title on the frame's bar is not taken with it.
-white_area() {
-  convert "$1" -fill black +opaque white -morphology Erode Square:5 -trim \
-    -format '%[fx:w+10] %[fx:h+10] %[fx:page.x-5] %[fx:page.y-5]' info: 2>/dev/null
+# game_windows: the game's top-level windows, topmost first, one
+# "<surface id> <x> <y> <width> <height>" a line: their client areas in the
+# X window's pixels (weston's units times the scale). The frame libdecor
+# draws around each is sub-surfaces of its own, not in the list.
+game_windows() {
+  weston_scene | awk -v pid="$GAME_PID" -v s="$SCALE" '
+    /^\tView [0-9]+ \(/ {
+      mine = index($0, "role xdg_toplevel, PID " pid ",") > 0
+      id = $0; sub(/.*surface ID /, "", id); sub(/,.*/, "", id)
+      next
+    }
+    mine && /^\t\tposition:/ {
+      line = $0; gsub(/->/, " ", line); gsub(/[^-0-9]+/, " ", line)
+      split(line, p, " ")
+      print id, p[1] * s, p[2] * s, (p[3] - p[1]) * s, (p[4] - p[2]) * s
+      mine = 0
+    }'
 }
 
-# start_game [env arguments...]: the game on Wayland in $WORK/run, its
-# client area (720·s x 340·s, white) found in CLIENT_X, CLIENT_Y, CLIENT_W,
+# start_game [env arguments...]: the game on Wayland in $WORK/run; its
+# window, once weston shows it with the game's first frame, in GAME_SURFACE
+# and its client area (720·s x 340·s) in CLIENT_X, CLIENT_Y, CLIENT_W,
 # CLIENT_H.
 start_game() {
   mkdir -p "$WORK/run"
   (cd "$WORK/run" && exec env SDL_VIDEODRIVER=wayland env "$@" "$GAME" >"$OUT/game.stdout" 2>"$OUT/game.stderr") &
   GAME_PID=$!
   WINDOW=
-  local file area=''
-  for _ in $(seq 300); do
+  local windows='' file=''
+  for _ in $(seq 600); do
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited at start: $(cat "$OUT/game.stderr")"
-    file=$(root_shot start)
-    area=$(white_area "$file")
-    read -r CLIENT_W CLIENT_H CLIENT_X CLIENT_Y <<<"${area:-0 0 0 0}"
-    [ "$CLIENT_W" = $((720 * SCALE)) ] && [ "$CLIENT_H" = $((340 * SCALE)) ] && break
+    windows=$(game_windows)
+    if [ -n "$windows" ]; then
+      [ "$(wc -l <<<"$windows")" = 1 ] || fail "the game opened more than one window at start: $windows"
+      read -r GAME_SURFACE CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$windows"
+      break
+    fi
+    sleep 0.05
+  done
+  [ -n "$windows" ] || fail "no window of the game on weston"
+  [ "${CLIENT_W}x$CLIENT_H" = "$((720 * SCALE))x$((340 * SCALE))" ] ||
+    fail "a ${CLIENT_W}x$CLIENT_H window on weston, not $((720 * SCALE))x$((340 * SCALE))"
+  WINDOW=wayland
+  # Mapped with a buffer, which may come before the game's first frame: its
+  # white paper.
+  for _ in $(seq 300); do
+    file=$(shot start)
+    [ "$(pixel "$file" 1 1)" = "255,255,255" ] && return 0
     sleep 0.1
   done
-  [ "$CLIENT_W" = $((720 * SCALE)) ] || fail "no ${SCALE}x game window on weston: white area $area (see $file)"
-  WINDOW=wayland
-  sleep 0.3 # first frames
+  fail "the game's window shows no frame of the game (see $file)"
 }
 
 # shot <name>: the game's client area as $OUT/<name>.png.
@@ -76,7 +102,7 @@ point_at() { xdotool mousemove $((CLIENT_X + $1)) $((CLIENT_Y + $2)); }
 
 # hover_at <x> <y>: the game's pointer there, then weston's out of the game's
 # window: weston draws its cursor into the pictures, and the game keeps the
-# last place it saw.
+# last place it saw. weston hands the two moves on in their order.
 hover_at() {
   point_at "$1" "$2"
   sleep 0.2
@@ -96,40 +122,64 @@ focus_game() {
   click_at 5 $((CLIENT_H - 3))
 }
 
-# --- Message boxes: another white window, in front of the game's -----------
+# --- Message boxes: the game's other top-level windows -------------------
 
-# box_area: "W H X Y" of the box's client area where one is open, else empty:
-# a white area inside the game's, or beside it, that is not the game's.
-box_area() {
-  local file area
-  file=$(root_shot boxes)
-  # The game's own area blacked out, what is left is the box's.
-  convert "$file" -fill black -draw "rectangle $CLIENT_X,$CLIENT_Y $((CLIENT_X + CLIENT_W - 1)),$((CLIENT_Y + CLIENT_H - 1))" \
-    "$OUT/boxes-rest.png"
-  area=$(white_area "$OUT/boxes-rest.png")
-  read -r w h _ _ <<<"${area:-0 0 0 0}"
-  [ "${w:-0}" -gt 40 ] && [ "${h:-0}" -gt 40 ] && echo "$area"
-  return 0
+# boxes: game_windows without the game's own.
+boxes() { game_windows | awk -v game="$GAME_SURFACE" '$1 != game'; }
+
+boxes_open() { boxes | wc -l; }
+
+# box_area: "W H X Y" of the open box's client area, empty when none.
+box_area() { boxes | awk 'NR == 1 { print $4, $5, $2, $3 }'; }
+
+# box_on_top: the open box is the topmost of the game's windows, as a modal
+# box of the game's stays.
+box_on_top() {
+  local top
+  top=$(game_windows | awk 'NR == 1 { print $1 }')
+  [ -n "$top" ] && [ "$top" != "$GAME_SURFACE" ] && [ "$(boxes_open)" -ge 1 ]
 }
-
-# weston places the box beside the game's window (its placement of a new
-# window is the same in every run of it).
-boxes_open() { [ -n "$(box_area)" ] && echo 1 || echo 0; }
 
 box_shot() {
   local area w h x y
   area=$(box_area)
   [ -n "$area" ] || fail "no box to take a picture of"
+  box_on_top || fail "the box is behind the game's window: $(game_windows | tr '\n' ';')"
   read -r w h x y <<<"$area"
-  convert "$OUT/boxes.png" -crop "${w}x$h+$x+$y" +repage "$OUT/$1.png"
+  convert "$(root_shot boxes)" -crop "${w}x$h+$x+$y" +repage "$OUT/$1.png"
   echo "$OUT/$1.png"
 }
 
 # close_button: a click on the close button libdecor draws on the game's
-# frame, at its right end above the client area (scale 1).
+# frame, at its right end above the client area.
 close_button() {
-  xdotool mousemove $((CLIENT_X + CLIENT_W - 17)) $((CLIENT_Y - 12))
+  xdotool mousemove $((CLIENT_X + CLIENT_W - 17 * SCALE)) $((CLIENT_Y - 12 * SCALE))
   sleep 0.1
   xdotool click 1
   sleep 0.15
+}
+
+# enter_name_and_end <name>: lib.sh's, at the scale.
+enter_name_and_end() {
+  local s=$SCALE
+  focus_game
+  type_name "$1"
+  TOP_MARK=$(top_mark)
+  keys Return
+  top_changes "for the score list"
+  click_at $((360 * s)) $((272 * s)) # "Zurück"
+  top_changes "for the menu"
+  click_at $((360 * s)) $((255 * s)) # "Ende"
+  answer_box Return
+  wait_exit
+  # shellcheck disable=SC2034  # read by the tests
+  ROWS=$("$(dirname "${BASH_SOURCE[0]}")/scores.py" "$WORK/run/H.score")
+}
+
+# play_from_menu: lib.sh's, at the scale.
+play_from_menu() {
+  focus_game
+  TOP_MARK=$(top_mark)
+  click_at $((360 * SCALE)) $((85 * SCALE)) # "Spielen"
+  top_changes "after a click on Spielen"
 }

@@ -18,8 +18,8 @@ SDL_Point OverOwner(SDL_Window* owner, int width, int height) {
 
 class WindowBoxHost final : public BoxHost {
  public:
-  WindowBoxHost(SDL_Window* owner, SDL_Window* window, int width, int height)
-      : owner_(owner), window_(window), width_(width), height_(height) {}
+  WindowBoxHost(SDL_Window* owner, SDL_Window* window, int width, int height, bool transient)
+      : owner_(owner), window_(window), width_(width), height_(height), transient_(transient) {}
   ~WindowBoxHost() override {
     RegisterBoxWindow(nullptr, 0, 0);
     SDL_DestroyWindow(window_);
@@ -29,6 +29,10 @@ class WindowBoxHost final : public BoxHost {
   SDL_Point Origin() const override { return {0, 0}; }
   void Show() override {
     SDL_ShowWindow(window_);
+    // Wayland's driver has a window's toplevel only once it is shown: the box
+    // becomes the game's there, which the compositor then keeps in front and
+    // gives the keys when the game's window is clicked.
+    if (owner_ && !transient_) transient_ = SDL_SetWindowModalFor(window_, owner_) == 0;
     SDL_RaiseWindow(window_);
     // A window manager gives it the focus when asked to raise it; without one
     // nobody would, and the box could only be answered with the mouse.
@@ -56,6 +60,7 @@ class WindowBoxHost final : public BoxHost {
   SDL_Window* window_;
   int width_;  // in the game's pixels
   int height_;
+  bool transient_;
 };
 
 }  // namespace
@@ -89,8 +94,8 @@ std::unique_ptr<BoxHost> OpenBoxHost(SDL_Window* owner, const std::string& capti
   RegisterBoxWindow(window, gameWidth, gameHeight);
   // Transient for the game's window before it is mapped, so that the window
   // manager treats it as the game's dialog. Not every video driver can.
-  if (owner) SDL_SetWindowModalFor(window, owner);
-  return std::make_unique<WindowBoxHost>(owner, window, gameWidth, gameHeight);
+  const bool transient = owner && SDL_SetWindowModalFor(window, owner) == 0;
+  return std::make_unique<WindowBoxHost>(owner, window, gameWidth, gameHeight, transient);
 }
 
 }  // namespace kit::sdl

@@ -9,13 +9,22 @@
 // On Wayland SDL sends one SDL_QUIT when the compositor's connection fails,
 // which the game would take for a close request: a watch on SDL's events
 // tells it from one by the connection's error.
+//
+// SDL 2.26's Wayland driver knows NumLock only from the key pressed in one
+// of the game's windows: on when the game started (or switched in another
+// window), it is off for SDL, and the keypad's digits are arrows. A keyboard
+// of the kit's own on SDL's connection hears the compositor's locks, on
+// SDL's queue, so each before the keys that come after it.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "kit/platforms/linux/error_log.h"
@@ -99,6 +108,65 @@ int WatchForLostCompositor(void*, SDL_Event* event) {
 
 std::string Reason(const char* error) { return error && *error ? error : "SDL gave no reason"; }
 
+// xkbcommon numbers the eight real modifiers first, Mod2 fifth; NumLock is
+// Mod2 in every layout (SDL reads it there too).
+constexpr std::uint32_t numLockMask = 1u << 4;
+
+struct LockWatch {
+  wl_event_queue* queue = nullptr;
+  wl_registry* registry = nullptr;
+  wl_seat* seat = nullptr;
+  wl_keyboard* keyboard = nullptr;
+};
+LockWatch lockWatch;
+
+void FindSeat(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+  auto& watch = *static_cast<LockWatch*>(data);
+  if (watch.seat || std::strcmp(interface, wl_seat_interface.name) != 0) return;
+  watch.seat =
+      static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min<std::uint32_t>(version, 5)));
+}
+void SeatGone(void*, wl_registry*, std::uint32_t) {}
+const wl_registry_listener seatFinder{FindSeat, SeatGone};
+
+void TakeKeymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) { close(fd); }
+void Enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+void Leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {}
+void TakeLocks(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t locked, std::uint32_t) {
+  const int mods = SDL_GetModState();
+  SDL_SetModState(static_cast<SDL_Keymod>((locked & numLockMask) != 0 ? mods | KMOD_NUM : mods & ~KMOD_NUM));
+}
+void Repeat(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+const wl_keyboard_listener lockListener{TakeKeymap, Enter, Leave, Key, TakeLocks, Repeat};
+
+void StopLockWatch() {
+  if (lockWatch.keyboard) wl_keyboard_destroy(lockWatch.keyboard);
+  if (lockWatch.seat) wl_seat_destroy(lockWatch.seat);
+  if (lockWatch.registry) wl_registry_destroy(lockWatch.registry);
+  if (lockWatch.queue) wl_event_queue_destroy(lockWatch.queue);
+  lockWatch = {};
+}
+
+// The seat found on a queue of the watch's own, so that none of SDL's
+// events is handled meanwhile; the keyboard then on SDL's.
+void StartLockWatch(wl_display* display) {
+  lockWatch.queue = wl_display_create_queue(display);
+  if (!lockWatch.queue) return;
+  auto* registry = static_cast<wl_registry*>(wl_proxy_create_wrapper(display));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(registry), lockWatch.queue);
+  lockWatch.registry = wl_display_get_registry(reinterpret_cast<wl_display*>(registry));
+  wl_proxy_wrapper_destroy(registry);
+  wl_registry_add_listener(lockWatch.registry, &seatFinder, &lockWatch);
+  if (wl_display_roundtrip_queue(display, lockWatch.queue) < 0 || !lockWatch.seat) {
+    StopLockWatch();
+    return;
+  }
+  lockWatch.keyboard = wl_seat_get_keyboard(lockWatch.seat);
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(lockWatch.keyboard), nullptr);
+  wl_keyboard_add_listener(lockWatch.keyboard, &lockListener, nullptr);
+}
+
 }  // namespace
 
 bool OnWayland() { return onWayland; }
@@ -153,6 +221,8 @@ void WatchWindowSystem(void (*onLost)()) {
 }
 
 void RegisterGameWindow(SDL_Window* window) {
+  if (!window || WaylandDisplayOf(window) != WaylandDisplayOf(gameWindow)) StopLockWatch();
+  if (wl_display* display = WaylandDisplayOf(window); display && !lockWatch.keyboard) StartLockWatch(display);
   gameWindow = window;
   watchedDisplay = nullptr;
   watchedWindow = 0;

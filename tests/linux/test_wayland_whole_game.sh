@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A whole game on weston as test_whole_game.sh plays it under X11: all
+# fourteen riddles with real keystrokes on a German layout, the boxes
+# answered from the keyboard, the name "Jörg", the score list, "Ende"; then
+# the exact bytes of the new "H.score".
+source "$(dirname "$0")/wayland_lib.sh"
+window_test "$@"
+WESTON_LAYOUT=de start_wayland 1
+mkdir -p "$WORK/run"
+cp "$TEST_DATA/before_game.H.score" "$WORK/run/H.score"
+start_game
+play_from_menu
+levels_1_to_3
+
+# Levels 4 to 11 and 13: what is typed ("keys:" for key names), each answer
+# taken before the next; level 5 is given up and the give-up accepted.
+answers=(
+  "keys:Up Up Down Down Left Right Left Right|ba"
+  "keys:Escape|box:Return"
+  "goto 7"
+  "dreiköpfiger affe"
+  490302270
+  "der beste"
+  elite
+  fibonacci
+)
+for answer in "${answers[@]}"; do
+  IFS='|' read -ra parts <<<"$answer"
+  for part in "${parts[@]}"; do
+    case $part in
+      keys:*) read -ra names <<<"${part#keys:}" && keys "${names[@]}" ;;
+      box:*) answer_box "${part#box:}" ;;
+      *) type_text "$part" ;;
+    esac
+  done
+  solved
+done
+no_box "after level 11"
+
+# Level 12: the arrows it shows, pressed.
+arrows=
+for _ in $(seq 100); do
+  file=$(shot level12)
+  arrows=$("$(dirname "$0")/read_arrows.py" "$file" 2>/dev/null) || arrows=
+  [ ${#arrows} -eq 15 ] && break
+  sleep 0.2
+done
+[ ${#arrows} -eq 15 ] || fail "read '$arrows' off level 12, not 15 arrows (see $file)"
+log "level 12 shows $arrows"
+presses=()
+for ((i = 0; i < 15; i++)); do
+  case ${arrows:i:1} in
+    "<") presses+=(Left) ;; "^") presses+=(Up) ;; ">") presses+=(Right) ;; v) presses+=(Down) ;;
+  esac
+done
+keys "${presses[@]}" # 12
+solved
+type_text nichts # 13
+solved
+keys End          # 14
+answer_box Return # "Wow, du hast das Spiel durchgespielt!"
+solved
+log "all fourteen levels solved, the Wow message answered"
+
+enter_name_and_end "Jörg"
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
+cmp "$WORK/run/H.score" "$TEST_DATA/after_game.H.score" || {
+  cp "$WORK/run/H.score" "$OUT/H.score"
+  fail "H.score differs from the expected bytes (kept in $OUT)"
+}
+log "exit status 0 and H.score holds Jörg first at level 15, byte for byte"
