@@ -12,6 +12,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var keys = document.getElementById("keys");
   var lines = document.getElementById("lines");
   var controls = document.getElementById("controls");
+  var layer = document.getElementById("texts"), spoken = document.getElementById("spoken");
   var running = false, stopped = false;
 
   // --- What went wrong -------------------------------------------------------
@@ -221,8 +222,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (!stopped && document.activeElement !== field) field.focus({preventScroll: true});
   }
   // A key typed elsewhere on the page is the game's; none scrolls the page.
+  // The text layer's buttons keep it while the player moves among them.
   addEventListener("keydown", function(event) {
-    if (event.isTrusted && event.target !== field) keyboardToGame();
+    if (event.isTrusted && event.target !== field && !layer.contains(event.target)) keyboardToGame();
   }, true);
   // A touch on the game brings up the phone's keyboard (only a touch may);
   // a click keeps the focus where it is. Taps and clicks stay the game's.
@@ -239,6 +241,87 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var button = event.target.closest("button[data-key]");
     if (button && !stopped) sendKey(button.dataset.key);
   });
+
+  // --- The frame's texts, for a screen reader ------------------------------------------
+  // The program sends each string the frame draws, in reading order, with
+  // its place in the game's pixels (bridge.js); each becomes an element at
+  // that place, unseen. A string in a drawn rectangle is a button, and
+  // pressing it is a click at the rectangle's middle in the game. A frame
+  // without buttons (a riddle, the name typed) is said as it appears, the
+  // biggest line first.
+  var saidLast = "";
+  function percent(value, whole) { return (100 * value / whole) + "%"; }
+  function clickInGame(area) {
+    var box = canvas.getBoundingClientRect();
+    var init = {bubbles: true, cancelable: true, view: window, button: 0,
+                clientX: box.left + (area[0] + area[2] / 2) * box.width / 720,
+                clientY: box.top + (area[1] + area[3] / 2) * box.height / 340};
+    canvas.dispatchEvent(new MouseEvent("mousemove", init));
+    canvas.dispatchEvent(new MouseEvent("mousedown", Object.assign({buttons: 1}, init)));
+    canvas.dispatchEvent(new MouseEvent("mouseup", init));
+  }
+  function place(element, x, y, w, h) {
+    element.style.left = percent(x, 720);
+    element.style.top = percent(y, 340);
+    element.style.width = percent(w, 720);
+    element.style.height = percent(h, 340);
+  }
+  function makeButton(text) {
+    var button = document.createElement("div");
+    button.setAttribute("role", "button");
+    button.tabIndex = 0;
+    button.textContent = text;
+    button.addEventListener("click", function() {
+      if (!stopped && button.sevenDownArea) clickInGame(button.sevenDownArea);
+    });
+    // Enter and Space press it, and reach the game no further.
+    button.addEventListener("keydown", function(event) {
+      if (event.key !== "Enter" && event.key !== " ") return;
+      event.preventDefault();
+      event.stopPropagation();
+      button.click();
+    });
+    return button;
+  }
+  Module.sevenDownTexts = function(texts) {
+    // An element whose string is there again stays, and with it the focus.
+    var old = {};
+    Array.prototype.forEach.call(layer.children, function(element) {
+      (old[element.sevenDownKey] = old[element.sevenDownKey] || []).push(element);
+    });
+    var buttons = false;
+    texts.forEach(function(shown, index) {
+      var key = (shown.b ? "b:" : "t:") + shown.t;
+      var element = old[key] && old[key].shift();
+      if (!element) {
+        element = shown.b ? makeButton(shown.t) : document.createElement("span");
+        element.textContent = shown.t;
+        element.sevenDownKey = key;
+      }
+      if (shown.b) {
+        buttons = true;
+        element.sevenDownArea = shown.b;
+        place(element, shown.b[0], shown.b[1], shown.b[2], shown.b[3]);
+      } else {
+        place(element, shown.x, shown.y, shown.w, shown.h);
+      }
+      if (layer.children[index] !== element) layer.insertBefore(element, layer.children[index] || null);
+    });
+    while (layer.children.length > texts.length) layer.lastChild.remove();
+    if (buttons) {
+      saidLast = "";
+      return;
+    }
+    var lines = texts.slice().sort(function(a, b) { return b.s - a.s; }).map(function(shown) { return shown.t; });
+    var said = lines.join("\n");
+    if (said === saidLast) return;
+    saidLast = said;
+    spoken.replaceChildren.apply(spoken, lines.map(function(line) {
+      var paragraph = document.createElement("p");
+      paragraph.textContent = line;
+      return paragraph;
+    }));
+  };
 
   // --- The score table as a file ----------------------------------------------------
   // The game writes its table as it ends: while it runs, the stored table is

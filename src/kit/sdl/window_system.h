@@ -165,6 +165,10 @@ class WindowPixels {
   virtual SDL_Renderer* MakeRenderer() = 0;
   // Puts the area of Surface() on screen; whole: the area is all of it.
   virtual void Show(const SDL_Rect& area, bool whole) = 0;
+  // When the frame's texts have changed: where the screen can show them to
+  // a screen reader, they are there (kit/text_layer.h's TextsAsJson).
+  // Nowhere but in the browser, so far.
+  virtual void ShowTexts(const std::string& /*texts*/) {}
 };
 
 // nullptr when the window has none, SDL_GetError (or the platform) saying
