@@ -13,6 +13,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var lines = document.getElementById("lines");
   var controls = document.getElementById("controls");
   var layer = document.getElementById("texts"), spoken = document.getElementById("spoken");
+  var boxLayer = document.getElementById("box");
   var running = false, stopped = false;
 
   // --- What went wrong -------------------------------------------------------
@@ -224,7 +225,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // A key typed elsewhere on the page is the game's; none scrolls the page.
   // The text layer's buttons keep it while the player moves among them.
   addEventListener("keydown", function(event) {
-    if (event.isTrusted && event.target !== field && !layer.contains(event.target)) keyboardToGame();
+    if (event.isTrusted && event.target !== field && !layer.contains(event.target) && !boxLayer.contains(event.target))
+      keyboardToGame();
   }, true);
   // A touch on the game brings up the phone's keyboard (only a touch may);
   // a click keeps the focus where it is. Taps and clicks stay the game's.
@@ -274,8 +276,10 @@ var Module = typeof Module !== "undefined" ? Module : {};
     button.addEventListener("click", function() {
       if (!stopped && button.sevenDownArea) clickInGame(button.sevenDownArea);
     });
-    // Enter and Space press it, and reach the game no further.
+    // Enter and Space press it, and reach the game no further. Tab moves a
+    // box's focus as the box has it.
     button.addEventListener("keydown", function(event) {
+      if (event.key === "Tab" && boxLayer.contains(button)) event.preventDefault();
       if (event.key !== "Enter" && event.key !== " ") return;
       event.preventDefault();
       event.stopPropagation();
@@ -283,10 +287,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
     return button;
   }
-  Module.sevenDownTexts = function(texts) {
-    // An element whose string is there again stays, and with it the focus.
+  // Lays the texts into container, keeping the elements whose strings are
+  // there again (and with them the focus); whether any is a button.
+  function layOut(container, texts) {
     var old = {};
-    Array.prototype.forEach.call(layer.children, function(element) {
+    Array.prototype.forEach.call(container.children, function(element) {
       (old[element.sevenDownKey] = old[element.sevenDownKey] || []).push(element);
     });
     var buttons = false;
@@ -305,10 +310,35 @@ var Module = typeof Module !== "undefined" ? Module : {};
       } else {
         place(element, shown.x, shown.y, shown.w, shown.h);
       }
-      if (layer.children[index] !== element) layer.insertBefore(element, layer.children[index] || null);
+      if (container.children[index] !== element) container.insertBefore(element, container.children[index] || null);
     });
-    while (layer.children.length > texts.length) layer.lastChild.remove();
-    if (buttons) {
+    while (container.children.length > texts.length) container.lastChild.remove();
+    return buttons;
+  }
+  // A box is a dialog over the game, its message its description; its
+  // focused button has the focus, as the desktop's default button does.
+  var boxLines = 0;
+  function showBox(texts, focus) {
+    layOut(boxLayer, texts);
+    if (!texts.length) {
+      boxLayer.hidden = true;
+      boxLayer.removeAttribute("aria-describedby");
+      return keyboardToGame();
+    }
+    boxLayer.hidden = false;
+    var described = [];
+    Array.prototype.forEach.call(boxLayer.children, function(element) {
+      if (element.getAttribute("role") === "button") return;
+      if (!element.id) element.id = "box-line-" + ++boxLines;
+      described.push(element.id);
+    });
+    boxLayer.setAttribute("aria-describedby", described.join(" "));
+    var buttons = boxLayer.querySelectorAll("[role=button]");
+    if (buttons[focus] && document.activeElement !== buttons[focus]) buttons[focus].focus({preventScroll: true});
+  }
+  Module.sevenDownTexts = function(texts, box, focus) {
+    if (box) return showBox(texts, focus);
+    if (layOut(layer, texts)) {
       saidLast = "";
       return;
     }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "kit/text.h"
 
@@ -19,29 +21,43 @@ Point EndOf(const draw::Line& line) {
   return {line.x1 + (line.x2 - line.x1) * line.scale.x, line.y1 + (line.y2 - line.y1) * line.scale.y};
 }
 
-bool Near(Point a, Point b) { return std::abs(a.x - b.x) <= 1.0f && std::abs(a.y - b.y) <= 1.0f; }
+bool Near(float a, float b) { return std::abs(a - b) <= 1.0f; }
 
-bool Straight(const draw::Line& line) {
-  if (line.rotation != 0) return false;
+// A straight line as the span it covers: across (x) or down (y).
+struct Side {
+  bool across = false;
+  float at = 0;            // y of a line across, x of one down
+  float from = 0, to = 0;  // from <= to
+};
+
+std::optional<Side> SideOf(const draw::Line& line) {
+  if (line.rotation != 0) return std::nullopt;
   const Point end = EndOf(line);
-  return end.x == line.x1 || end.y == line.y1;
+  if (end.y == line.y1 && end.x != line.x1)
+    return Side{true, line.y1, std::min(line.x1, end.x), std::max(line.x1, end.x)};
+  if (end.x == line.x1 && end.y != line.y1)
+    return Side{false, line.x1, std::min(line.y1, end.y), std::max(line.y1, end.y)};
+  return std::nullopt;
 }
 
-// Four lines one after another, each starting where the one before ended
-// and the last back at the first's start, all straight: an outline.
+// Four lines one after another that are the four sides of one rectangle,
+// in whatever order and direction: an outline.
 std::optional<TextBox> RectangleOf(const draw::Line* const lines[4]) {
-  float left = lines[0]->x1, right = left, top = lines[0]->y1, bottom = top;
+  std::vector<Side> across, down;
   for (int i = 0; i < 4; ++i) {
-    const draw::Line& line = *lines[i];
-    const draw::Line& next = *lines[(i + 1) % 4];
-    if (!Straight(line) || !Near(EndOf(line), {next.x1, next.y1})) return std::nullopt;
-    const Point end = EndOf(line);
-    left = std::min(left, end.x);
-    right = std::max(right, end.x);
-    top = std::min(top, end.y);
-    bottom = std::max(bottom, end.y);
+    const std::optional<Side> side = SideOf(*lines[i]);
+    if (!side) return std::nullopt;
+    (side->across ? across : down).push_back(*side);
   }
+  if (across.size() != 2 || down.size() != 2) return std::nullopt;
+  if (across[0].at > across[1].at) std::swap(across[0], across[1]);
+  if (down[0].at > down[1].at) std::swap(down[0], down[1]);
+  const float left = down[0].at, right = down[1].at, top = across[0].at, bottom = across[1].at;
   if (right - left < 2 || bottom - top < 2) return std::nullopt;
+  for (const Side& side : across)
+    if (!Near(side.from, left) || !Near(side.to, right)) return std::nullopt;
+  for (const Side& side : down)
+    if (!Near(side.from, top) || !Near(side.to, bottom)) return std::nullopt;
   return TextBox{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
                  static_cast<int>(std::ceil(right - left)), static_cast<int>(std::ceil(bottom - top))};
 }

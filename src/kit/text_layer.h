@@ -1,8 +1,8 @@
 // The frame's texts as a screen reader is to meet them: each string the
-// record draws, where it is, and whether it is a button (a string inside a
-// closed rectangle of lines, which is how the game draws what the mouse can
-// press). For a page to lay a text layer over its pixels; the game knows
-// nothing of it.
+// record draws, where it is, and whether it is a button (a string inside
+// an outline, four lines one after another that are a rectangle's sides,
+// which is how the game and its boxes draw what the mouse can press). For
+// a page to lay a text layer over its pixels; the game knows nothing of it.
 #pragma once
 
 #include <functional>

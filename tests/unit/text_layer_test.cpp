@@ -107,7 +107,10 @@ std::vector<draw::Line> Loop(float left, float top, float right, float bottom) {
           LineOf(left, bottom, left, top)};
 }
 
-TEST(TextLayer, OnlyAClosedOutlineAroundTheTextMakesAButton) {
+TEST(TextLayer, OnlyAWholeOutlineAroundTheTextMakesAButton) {
+  // As a box draws its buttons.
+  const std::vector<draw::Line> sides = {LineOf(90, 90, 140, 90), LineOf(90, 120, 140, 120), LineOf(90, 90, 90, 120),
+                                         LineOf(140, 90, 140, 120)};
   std::vector<draw::Line> open = Loop(90, 90, 140, 120);
   open.pop_back();
   std::vector<draw::Line> gap = Loop(90, 90, 140, 120);
@@ -126,6 +129,7 @@ TEST(TextLayer, OnlyAClosedOutlineAroundTheTextMakesAButton) {
   const Outline cases[] = {
       {"a closed outline around it", Loop(90, 90, 140, 120), true},
       {"the same drawn the other way round", Loop(140, 120, 90, 90), true},
+      {"its sides top, bottom, left, right", sides, true},
       {"three sides only", open, false},
       {"a side that stops short", gap, false},
       {"an outline beside it", Loop(200, 90, 260, 120), false},

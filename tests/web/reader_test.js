@@ -24,6 +24,7 @@ async function readTree(page) {
       const entry = {
         role: node.role?.value,
         name: node.name?.value ?? "",
+        description: node.description?.value ?? "",
         live: own || live,
         liveRoot: Boolean(own && own !== "off"),
         focused: property(node, "focused") === true,
@@ -70,9 +71,11 @@ function spokenLines(tree) {
 }
 
 // Presses the button named so the way a screen reader does: its default
-// action, a click on the element, wherever the mouse is.
-async function activate(page, name) {
-  const tree = await untilTree(page, (t) => gameButtons(t).includes(name) && t, `the button "${name}"`);
+// action, a click on the element, wherever the mouse is. inGame: one of the
+// game's, else any of the page's.
+async function activate(page, name, inGame = true) {
+  const has = (t) => (inGame ? gameButtons(t) : t.filter((n) => n.role === "button").map((n) => n.name)).includes(name);
+  const tree = await untilTree(page, (t) => has(t) && t, `the button "${name}"`);
   const node = tree.find((n) => n.role === "button" && n.name === name);
   const session = await page.target().createCDPSession();
   try {
@@ -144,6 +147,34 @@ const cases = onOpenPage({
     const playing = await sentIn30Frames();
     assert.ok(playing.presents > 0, "the time bar did not move");
     assert.equal(playing.sent, 0, "the riddle's texts were sent again as the time bar moved");
+  },
+
+  // The give-up question, opened with the on-screen Escape, is a dialog
+  // with the question as its description and its two buttons, OK focused as
+  // the desktop's default button is; Enter answers OK, "Abbrechen" pressed
+  // from the tree goes back to the riddle.
+  async "the give-up question is a dialog"(page) {
+    const dialog = (t) => t.find((n) => n.role === "alertdialog");
+    for (const answer of ["Abbrechen", "Enter"]) {
+      if (answer === "Abbrechen") await activate(page, "Spielen");
+      await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle");
+      await activate(page, "Escape", false);
+      const tree = await untilTree(page, (t) => dialog(t) && t, `the dialog (${answer})`);
+      assert.equal(dialog(tree).description, "Wirklich aufgeben?");
+      const at = tree.indexOf(dialog(tree));
+      const buttons = tree.slice(at).filter((n) => n.role === "button").slice(0, 2);
+      assert.deepEqual(buttons.map((n) => n.name), ["OK", "Abbrechen"]);
+      assert.ok(buttons[0].focused, "OK does not have the focus");
+      if (answer === "Abbrechen") {
+        await activate(page, "Abbrechen", false);
+        const back = await untilTree(page, (t) => !dialog(t) && t, "the dialog gone");
+        assert.ok(back.find((n) => n.role === "textbox")?.focused, "the key field did not get the focus back");
+      } else {
+        await page.keyboard.press("Enter");
+        await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name: <"]), "the name entry");
+        assert.ok(!dialog(await readTree(page)), "the dialog stayed");
+      }
+    }
   },
 
   // The score list's "Zurück", pressed from the tree, and by Enter on it as

@@ -716,8 +716,8 @@ mergeInto(LibraryManager.library, {
   SevenDownPutArea__deps: ["$sevenDownPresent"],
   SevenDownPutArea: function(pixels, width, height, x, y, w, h) { Module["sevenDownPut"](pixels, width, height, x, y, w, h); },
   // To the page's Module.sevenDownTexts, where it has one.
-  SevenDownShowTexts: function(texts) {
-    if (typeof Module["sevenDownTexts"] === "function") Module["sevenDownTexts"](JSON.parse(UTF8ToString(texts)));
+  SevenDownShowTexts: function(texts, box, focus) {
+    if (typeof Module["sevenDownTexts"] === "function") Module["sevenDownTexts"](JSON.parse(UTF8ToString(texts)), box !== 0, focus);
   },
   // What the page answers (its window.sevenDownShownScale(), where it
   // defines one), else the device pixel ratio.

@@ -21,7 +21,7 @@ class CanvasPixels final : public WindowPixels {
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
       SevenDownPutArea(surface->pixels, surface->w, surface->h, area.x, area.y, area.w, area.h);
   }
-  void ShowTexts(const std::string& texts) override { SevenDownShowTexts(texts.c_str()); }
+  void ShowTexts(const std::string& texts) override { SevenDownShowTexts(texts.c_str(), 0, -1); }
 
  private:
   SDL_Window* window_;
