@@ -296,14 +296,29 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
     var buttons = false;
     texts.forEach(function(shown, index) {
-      var key = (shown.b ? "b:" : "t:") + shown.t;
+      var key = shown.rows ? "rows" : (shown.b ? "b:" : "t:") + shown.t;
       var element = old[key] && old[key].shift();
-      if (!element) {
+      if (shown.rows) {
+        element = element || rowList();
+        // One list item a row, its strings in it at their places.
+        shown.rows.forEach(function(row, at) {
+          var item = element.children[at];
+          if (!item) {
+            item = document.createElement("div");
+            item.setAttribute("role", "listitem");
+            element.appendChild(item);
+          }
+          layOut(item, row);
+        });
+        while (element.children.length > shown.rows.length) element.lastChild.remove();
+      } else if (!element) {
         element = shown.b ? makeButton(shown.t) : document.createElement("span");
         element.textContent = shown.t;
         element.sevenDownKey = key;
       }
-      if (shown.b) {
+      if (shown.rows) {
+        // The list covers the game area; its rows place nothing themselves.
+      } else if (shown.b) {
         buttons = true;
         element.sevenDownArea = shown.b;
         place(element, shown.b[0], shown.b[1], shown.b[2], shown.b[3]);
@@ -314,6 +329,33 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
     while (container.children.length > texts.length) container.lastChild.remove();
     return buttons;
+  }
+  function rowList() {
+    var list = document.createElement("div");
+    list.setAttribute("role", "list");
+    list.className = "rows";
+    list.sevenDownKey = "rows";
+    return list;
+  }
+  // Strings side by side on one line, three lines or more of them: a list
+  // of rows (the score list's rank, name and level), where it first begins.
+  function withRows(texts) {
+    var lines = [];
+    texts.forEach(function(shown) {
+      var last = lines[lines.length - 1];
+      if (last && last[0].y === shown.y) last.push(shown);
+      else lines.push([shown]);
+    });
+    var rows = lines.filter(function(line) {
+      return line.length > 1 && !line.some(function(shown) { return shown.b; });
+    });
+    if (rows.length < 3) return texts;
+    var items = [];
+    lines.forEach(function(line) {
+      if (rows.indexOf(line) < 0) return items.push.apply(items, line);
+      if (line === rows[0]) items.push({rows: rows});
+    });
+    return items;
   }
   // A box is a dialog over the game, its message its description; its
   // focused button has the focus, as the desktop's default button does.
@@ -338,7 +380,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   }
   Module.sevenDownTexts = function(texts, box, focus) {
     if (box) return showBox(texts, focus);
-    if (layOut(layer, texts)) {
+    if (layOut(layer, withRows(texts))) {
       saidLast = "";
       return;
     }

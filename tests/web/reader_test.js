@@ -19,7 +19,7 @@ async function readTree(page) {
     const byId = new Map(nodes.map((node) => [node.nodeId, node]));
     const property = (node, name) => (node.properties || []).find((p) => p.name === name)?.value?.value;
     const ordered = [];
-    const walk = (node, live) => {
+    const walk = (node, live, depth = 0) => {
       const own = property(node, "live");
       const entry = {
         role: node.role?.value,
@@ -30,9 +30,10 @@ async function readTree(page) {
         focused: property(node, "focused") === true,
         domId: node.backendDOMNodeId,
         ignored: node.ignored,
+        depth,
       };
       ordered.push(entry);
-      for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child), entry.live);
+      for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child), entry.live, depth + 1);
     };
     walk(nodes[0]);
     return ordered.filter((node) => !node.ignored);
@@ -84,6 +85,18 @@ async function activate(page, name, inGame = true) {
   } finally {
     await session.detach();
   }
+}
+
+// Each list item's strings, of the first list.
+function listRows(tree) {
+  const list = tree.findIndex((n) => n.role === "list");
+  if (list < 0) return [];
+  const rows = [];
+  for (let i = list + 1; i < tree.length && tree[i].depth > tree[list].depth; ++i) {
+    if (tree[i].role === "listitem") rows.push([]);
+    else if (tree[i].role === "StaticText" && rows.length) rows[rows.length - 1].push(tree[i].name);
+  }
+  return rows;
 }
 
 const menu = ["Spielen", "Highscore", "Ende"];
@@ -177,12 +190,17 @@ const cases = onOpenPage({
     }
   },
 
-  // The score list's "Zurück", pressed from the tree, and by Enter on it as
-  // the keyboard reaches it, leads back to the menu.
+  // The score list is a list of ten rows; its "Zurück", pressed from the
+  // tree, and by Enter on it as the keyboard reaches it, leads back to the
+  // menu.
   async "Zurück leads back to the menu"(page) {
     for (const how of ["its default action", "Enter on it"]) {
       await activate(page, "Highscore");
-      await untilTree(page, sameList(["Zurück"]), `the score list's button (${how})`);
+      const list = await untilTree(page, sameList(["Zurück"]), `the score list's button (${how})`);
+      // Ten rows, each its rank, then its name where it has one, then its level.
+      const rows = listRows(list);
+      assert.deepEqual(rows.map((row) => row[0]), ["1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."]);
+      for (const row of rows) assert.ok(row.length >= 2 && row.length <= 3 && /^\d+$/.test(row[row.length - 1]), row.join(" "));
       if (how === "its default action") {
         await activate(page, "Zurück");
       } else {
