@@ -12,6 +12,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var keys = document.getElementById("keys");
   var lines = document.getElementById("lines");
   var controls = document.getElementById("controls");
+  var layer = document.getElementById("texts"), spoken = document.getElementById("spoken");
+  var boxLayer = document.getElementById("box");
   var running = false, stopped = false;
 
   // --- What went wrong -------------------------------------------------------
@@ -221,8 +223,10 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (!stopped && document.activeElement !== field) field.focus({preventScroll: true});
   }
   // A key typed elsewhere on the page is the game's; none scrolls the page.
+  // The text layer's buttons keep it while the player moves among them.
   addEventListener("keydown", function(event) {
-    if (event.isTrusted && event.target !== field) keyboardToGame();
+    if (event.isTrusted && event.target !== field && !layer.contains(event.target) && !boxLayer.contains(event.target))
+      keyboardToGame();
   }, true);
   // A touch on the game brings up the phone's keyboard (only a touch may);
   // a click keeps the focus where it is. Taps and clicks stay the game's.
@@ -239,6 +243,157 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var button = event.target.closest("button[data-key]");
     if (button && !stopped) sendKey(button.dataset.key);
   });
+
+  // --- The frame's texts, for a screen reader ------------------------------------------
+  // The program sends each string the frame draws, in reading order, with
+  // its place in the game's pixels (bridge.js); each becomes an element at
+  // that place, unseen. A string in a drawn rectangle is a button, and
+  // pressing it is a click at the rectangle's middle in the game. A frame
+  // without buttons (a riddle, the name typed) is said as it appears, the
+  // biggest line first.
+  var saidLast = "";
+  function percent(value, whole) { return (100 * value / whole) + "%"; }
+  function clickInGame(area) {
+    var box = canvas.getBoundingClientRect();
+    var init = {bubbles: true, cancelable: true, view: window, button: 0,
+                clientX: box.left + (area[0] + area[2] / 2) * box.width / 720,
+                clientY: box.top + (area[1] + area[3] / 2) * box.height / 340};
+    canvas.dispatchEvent(new MouseEvent("mousemove", init));
+    canvas.dispatchEvent(new MouseEvent("mousedown", Object.assign({buttons: 1}, init)));
+    canvas.dispatchEvent(new MouseEvent("mouseup", init));
+  }
+  function place(element, x, y, w, h) {
+    element.style.left = percent(x, 720);
+    element.style.top = percent(y, 340);
+    element.style.width = percent(w, 720);
+    element.style.height = percent(h, 340);
+  }
+  function makeButton(text) {
+    var button = document.createElement("div");
+    button.setAttribute("role", "button");
+    button.tabIndex = 0;
+    button.textContent = text;
+    button.addEventListener("click", function() {
+      if (!stopped && button.sevenDownArea) clickInGame(button.sevenDownArea);
+    });
+    // Enter and Space press it, and reach the game no further. Tab moves a
+    // box's focus as the box has it.
+    button.addEventListener("keydown", function(event) {
+      if (event.key === "Tab" && boxLayer.contains(button)) event.preventDefault();
+      if (event.key !== "Enter" && event.key !== " ") return;
+      event.preventDefault();
+      event.stopPropagation();
+      button.click();
+    });
+    return button;
+  }
+  // Lays the texts into container, keeping the elements whose strings are
+  // there again (and with them the focus); whether any is a button.
+  function layOut(container, texts) {
+    var old = {};
+    Array.prototype.forEach.call(container.children, function(element) {
+      (old[element.sevenDownKey] = old[element.sevenDownKey] || []).push(element);
+    });
+    var buttons = false;
+    texts.forEach(function(shown, index) {
+      var key = shown.rows ? "rows" : (shown.b ? "b:" : "t:") + shown.t;
+      var element = old[key] && old[key].shift();
+      if (shown.rows) {
+        element = element || rowList();
+        // One list item a row, its strings in it at their places.
+        shown.rows.forEach(function(row, at) {
+          var item = element.children[at];
+          if (!item) {
+            item = document.createElement("div");
+            item.setAttribute("role", "listitem");
+            element.appendChild(item);
+          }
+          layOut(item, row);
+        });
+        while (element.children.length > shown.rows.length) element.lastChild.remove();
+      } else if (!element) {
+        element = shown.b ? makeButton(shown.t) : document.createElement("span");
+        element.textContent = shown.t;
+        element.sevenDownKey = key;
+      }
+      if (shown.rows) {
+        // The list covers the game area; its rows place nothing themselves.
+      } else if (shown.b) {
+        buttons = true;
+        element.sevenDownArea = shown.b;
+        place(element, shown.b[0], shown.b[1], shown.b[2], shown.b[3]);
+      } else {
+        place(element, shown.x, shown.y, shown.w, shown.h);
+      }
+      if (container.children[index] !== element) container.insertBefore(element, container.children[index] || null);
+    });
+    while (container.children.length > texts.length) container.lastChild.remove();
+    return buttons;
+  }
+  function rowList() {
+    var list = document.createElement("div");
+    list.setAttribute("role", "list");
+    list.className = "rows";
+    list.sevenDownKey = "rows";
+    return list;
+  }
+  // Strings side by side on one line, three lines or more of them: a list
+  // of rows (the score list's rank, name and level), where it first begins.
+  function withRows(texts) {
+    var lines = [];
+    texts.forEach(function(shown) {
+      var last = lines[lines.length - 1];
+      if (last && last[0].y === shown.y) last.push(shown);
+      else lines.push([shown]);
+    });
+    var rows = lines.filter(function(line) {
+      return line.length > 1 && !line.some(function(shown) { return shown.b; });
+    });
+    if (rows.length < 3) return texts;
+    var items = [];
+    lines.forEach(function(line) {
+      if (rows.indexOf(line) < 0) return items.push.apply(items, line);
+      if (line === rows[0]) items.push({rows: rows});
+    });
+    return items;
+  }
+  // A box is a dialog over the game, its message its description; its
+  // focused button has the focus, as the desktop's default button does.
+  var boxLines = 0;
+  function showBox(texts, focus) {
+    layOut(boxLayer, texts);
+    if (!texts.length) {
+      boxLayer.hidden = true;
+      boxLayer.removeAttribute("aria-describedby");
+      return keyboardToGame();
+    }
+    boxLayer.hidden = false;
+    var described = [];
+    Array.prototype.forEach.call(boxLayer.children, function(element) {
+      if (element.getAttribute("role") === "button") return;
+      if (!element.id) element.id = "box-line-" + ++boxLines;
+      described.push(element.id);
+    });
+    boxLayer.setAttribute("aria-describedby", described.join(" "));
+    var buttons = boxLayer.querySelectorAll("[role=button]");
+    if (buttons[focus] && document.activeElement !== buttons[focus]) buttons[focus].focus({preventScroll: true});
+  }
+  Module.sevenDownTexts = function(texts, box, focus) {
+    if (box) return showBox(texts, focus);
+    if (layOut(layer, withRows(texts))) {
+      saidLast = "";
+      return;
+    }
+    var lines = texts.slice().sort(function(a, b) { return b.s - a.s; }).map(function(shown) { return shown.t; });
+    var said = lines.join("\n");
+    if (said === saidLast) return;
+    saidLast = said;
+    spoken.replaceChildren.apply(spoken, lines.map(function(line) {
+      var paragraph = document.createElement("p");
+      paragraph.textContent = line;
+      return paragraph;
+    }));
+  };
 
   // --- The score table as a file ----------------------------------------------------
   // The game writes its table as it ends: while it runs, the stored table is

@@ -2,8 +2,8 @@
 # The page in headless Chromium: builds build/web (scripts/build-web.sh,
 # quick once its libraries are cached), installs the pinned driver from the
 # lock file, and runs page_test.js, storage_test.js, phone_test.js,
-# visits_test.js and app_test.js side by side against the page served on
-# 127.0.0.1.
+# visits_test.js, app_test.js and reader_test.js side by side against the
+# page served on 127.0.0.1.
 # First the page's lower case and glyphs against the desktop's, each side
 # dumped by a program of the build trees (the page's in build/emscripten,
 # the desktop's in the tree ctest runs from, built here).
@@ -53,7 +53,7 @@ echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$font"))"
 cd "$here"
 # Side by side, each with its own server, browser and profile; their
 # reports one after another, in this order.
-tests=(page_test.js storage_test.js phone_test.js visits_test.js app_test.js)
+tests=(page_test.js storage_test.js phone_test.js visits_test.js app_test.js reader_test.js)
 pids=()
 for test in "${tests[@]}"; do
   node "$test" "$root/build/web" "$root/docs/pictures" "$root/tests/data" >"$lower/$test.log" 2>&1 &

@@ -175,7 +175,25 @@ std::optional<BoxAnswer> BoxWindow::Handle(const SDL_Event& event) {
 }
 
 void BoxWindow::Present() {
-  if (presenter_) presenter_->Present(Frame());
+  if (!presenter_) return;
+  const Record frame = Frame();
+  presenter_->Present(frame);
+  // Over the game's frame, in its pixels.
+  std::vector<ShownText> texts = TextsOf(
+      frame, [this](Font, TextView text) { return font_->MeasureWidth(text); },
+      [this](Font) { return font_->LineHeight(); });
+  const SDL_Point origin = host_->Origin();
+  for (ShownText& shown : texts) {
+    for (TextBox* box : {&shown.box, &shown.area}) {
+      box->left += origin.x / scale_;
+      box->top += origin.y / scale_;
+    }
+  }
+  if (textsShown_ && texts == shownTexts_ && focus_ == shownFocus_) return;
+  host_->ShowTexts(TextsAsJson(texts), focus_);
+  shownTexts_ = std::move(texts);
+  shownFocus_ = focus_;
+  textsShown_ = true;
 }
 
 Record BoxWindow::Frame() {

@@ -112,6 +112,10 @@ class BoxWindow {
   int hovered_ = -1;
   SDL_Keycode heldKey_ = SDLK_UNKNOWN;  // pressed in the box, answers on release
   int pressedButton_ = -1;
+  // What the host was given to show a screen reader.
+  std::vector<ShownText> shownTexts_;
+  int shownFocus_ = -1;
+  bool textsShown_ = false;
 };
 
 }  // namespace kit::sdl

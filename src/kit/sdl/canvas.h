@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kit/line_shape.h"
@@ -74,6 +75,11 @@ class Canvas {
   void Finish();
   // Shows the part of the target on screen.
   void Present(const PixelRect& area);
+  // The frame's texts to the window (WindowPixels::ShowTexts); a plain
+  // surface has no use for them.
+  void ShowTexts(const std::string& texts) {
+    if (window_ && windowPixels_) windowPixels_->ShowTexts(texts);
+  }
   // The pixels on screen, in the target's layout; nullptr where none.
   SDL_Surface* Shown() const { return Destination(); }
 

@@ -102,6 +102,16 @@ void Presenter::Draw(const Record& frame) {
   }
 }
 
+void Presenter::ShowTexts(const Record& frame) {
+  std::vector<ShownText> texts = TextsOf(
+      frame, [this](Font font, TextView text) { return fontOf_(font).MeasureWidth(text); },
+      [this](Font font) { return fontOf_(font).LineHeight(); });
+  if (textsShown_ && texts == shownTexts_) return;
+  canvas_.ShowTexts(TextsAsJson(texts));
+  shownTexts_ = std::move(texts);
+  textsShown_ = true;
+}
+
 Presenter::Outcome Presenter::Present(const Record& frame) {
   // Nothing drawn over the screen changes nothing.
   if (frame.empty()) return Outcome::unchanged;
@@ -124,6 +134,8 @@ Presenter::Outcome Presenter::Present(const Record& frame) {
     Draw(frame);
     canvas_.Present(canvas_.Bounds());
   }
+  // Only a frame that changed pixels can have changed its texts.
+  ShowTexts(frame);
   shown_ = frame;
   std::swap(shownExtents_, newExtents_);
   shownKnown_ = shown_.StartsWithClear();

@@ -14,6 +14,7 @@
 #include "kit/record.h"
 #include "kit/sdl/canvas.h"
 #include "kit/sdl/glyph_font.h"
+#include "kit/text_layer.h"
 
 namespace kit::sdl {
 
@@ -76,6 +77,8 @@ class Presenter {
   // Where the pixels of the frame can differ from those on screen.
   PixelRect Changes(const Record& frame);
   void Draw(const Record& frame);
+  // The frame's texts to the window, where they differ from those it has.
+  void ShowTexts(const Record& frame);
   PixelScale AtScale(Font font);
 
   Canvas canvas_;
@@ -89,6 +92,8 @@ class Presenter {
   Extents newExtents_;
   bool shownKnown_ = false;  // the pixels on screen are shown_ drawn on a clear
   bool repaint_ = true;
+  std::vector<ShownText> shownTexts_;
+  bool textsShown_ = false;
 };
 
 }  // namespace kit::sdl

@@ -126,6 +126,10 @@ class BoxHost {
   // Shown, raised and with the input focus, once the box can be drawn.
   virtual void Show() = 0;
   virtual void Present() = 0;
+  // When the box's texts or its focused button have changed: where the
+  // screen can show them to a screen reader, they are there
+  // (kit/text_layer.h's TextsAsJson, in the game's pixels).
+  virtual void ShowTexts(const std::string& /*texts*/, int /*focus*/) {}
   // The box at another scale, centred over the owner again unless the
   // window system has given it that size already (where it moved it onto a
   // screen of another density). Its pixels may be others then: whatever
@@ -165,6 +169,10 @@ class WindowPixels {
   virtual SDL_Renderer* MakeRenderer() = 0;
   // Puts the area of Surface() on screen; whole: the area is all of it.
   virtual void Show(const SDL_Rect& area, bool whole) = 0;
+  // When the frame's texts have changed: where the screen can show them to
+  // a screen reader, they are there (kit/text_layer.h's TextsAsJson).
+  // Nowhere but in the browser, so far.
+  virtual void ShowTexts(const std::string& /*texts*/) {}
 };
 
 // nullptr when the window has none, SDL_GetError (or the platform) saying

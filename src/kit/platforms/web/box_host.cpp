@@ -17,6 +17,7 @@ class CanvasBoxHost final : public BoxHost {
   CanvasBoxHost(SDL_Window* owner, std::string caption, int width, int height)
       : owner_(owner), caption_(std::move(caption)), width_(width), height_(height) {}
   ~CanvasBoxHost() override {
+    SevenDownShowTexts("[]", 1, -1);
     SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
     if (!canvas || !frame_) return;
     SDL_BlitSurface(frame_.get(), nullptr, canvas, nullptr);
@@ -26,6 +27,7 @@ class CanvasBoxHost final : public BoxHost {
   SDL_Surface* Surface() const override { return box_.get(); }
   SDL_Point Origin() const override { return origin_; }
   void Show() override {}
+  void ShowTexts(const std::string& texts, int focus) override { SevenDownShowTexts(texts.c_str(), 1, focus); }
   void Present() override {
     SDL_Surface* canvas = SDL_GetWindowSurface(owner_);
     if (!canvas) return;

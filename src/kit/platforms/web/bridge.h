@@ -25,6 +25,11 @@ void SevenDownEndSave();
 int SevenDownKeepSaved(const char* path, const char* bytes, int size);  // waits
 // At each present: the changed area of the window's pixels onto the canvas.
 void SevenDownPutArea(const void* pixels, int width, int height, int x, int y, int w, int h);
+// When the frame's texts have changed: each string drawn, its place and
+// whether it is a button, as JSON (kit/text_layer.h), for the page's text
+// layer over the canvas. box 1: those of a box open over the game, focus
+// the index of its button that has the focus; none when the box is gone.
+void SevenDownShowTexts(const char* texts, int box, int focus);
 // When the kit asks the desktop's scale: the game area's device pixels per
 // game pixel as the page has it.
 double SevenDownShownScale();

@@ -715,6 +715,10 @@ mergeInto(LibraryManager.library, {
   // Through Module, where the page's tests time it.
   SevenDownPutArea__deps: ["$sevenDownPresent"],
   SevenDownPutArea: function(pixels, width, height, x, y, w, h) { Module["sevenDownPut"](pixels, width, height, x, y, w, h); },
+  // To the page's Module.sevenDownTexts, where it has one.
+  SevenDownShowTexts: function(texts, box, focus) {
+    if (typeof Module["sevenDownTexts"] === "function") Module["sevenDownTexts"](JSON.parse(UTF8ToString(texts)), box !== 0, focus);
+  },
   // What the page answers (its window.sevenDownShownScale(), where it
   // defines one), else the device pixel ratio.
   SevenDownShownScale__deps: ["$sevenDownPresent"],

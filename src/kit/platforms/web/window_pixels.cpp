@@ -1,6 +1,7 @@
-// The page's canvas: the game's frames put on it (bridge.js), its size, and its
-// scale's changes (a zoom, another screen, the page's layout) told to the
-// kit, which asks the scale again when its window moves to another display.
+// The page's canvas: the game's frames and their texts put on it (bridge.js),
+// its size, and its scale's changes (a zoom, another screen, the page's
+// layout) told to the kit, which asks the scale again when its window moves
+// to another display.
 #include "kit/platforms/web/bridge.h"
 #include "kit/sdl/window_system.h"
 
@@ -20,6 +21,7 @@ class CanvasPixels final : public WindowPixels {
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
       SevenDownPutArea(surface->pixels, surface->w, surface->h, area.x, area.y, area.w, area.h);
   }
+  void ShowTexts(const std::string& texts) override { SevenDownShowTexts(texts.c_str(), 0, -1); }
 
  private:
   SDL_Window* window_;

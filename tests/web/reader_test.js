@@ -1,0 +1,215 @@
+// The page as a screen reader meets it: only what the browser's
+// accessibility tree (the DevTools protocol's Accessibility.getFullAXTree)
+// holds, and the elements it names, never the canvas's pixels.
+//   node reader_test.js <build/web>
+"use strict";
+const assert = require("node:assert/strict");
+const path = require("node:path");
+const { countFrames } = require("./frame_probe");
+const { onOpenPage, press, runCases, stepMs, typeText } = require("./driver");
+
+const [webDir] = process.argv.slice(2).map((p) => path.resolve(p));
+
+// The tree's nodes in document order, each with its role, name, live
+// setting and whether it has the focus.
+async function readTree(page) {
+  const session = await page.target().createCDPSession();
+  try {
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const property = (node, name) => (node.properties || []).find((p) => p.name === name)?.value?.value;
+    const ordered = [];
+    const walk = (node, live, depth = 0) => {
+      const own = property(node, "live");
+      const entry = {
+        role: node.role?.value,
+        name: node.name?.value ?? "",
+        description: node.description?.value ?? "",
+        live: own || live,
+        liveRoot: Boolean(own && own !== "off"),
+        focused: property(node, "focused") === true,
+        domId: node.backendDOMNodeId,
+        ignored: node.ignored,
+        depth,
+      };
+      ordered.push(entry);
+      for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child), entry.live, depth + 1);
+    };
+    walk(nodes[0]);
+    return ordered.filter((node) => !node.ignored);
+  } finally {
+    await session.detach();
+  }
+}
+
+// Reads the tree again until seen(tree) gives something; that is returned.
+async function untilTree(page, seen, what) {
+  const deadline = Date.now() + stepMs;
+  let last = [];
+  for (;;) {
+    last = await readTree(page);
+    const found = seen(last);
+    if (found) return found;
+    if (Date.now() > deadline) {
+      const named = last.filter((n) => n.name && n.role !== "InlineTextBox");
+      const shown = named.slice(0, 24).map((n) => `${n.role} "${n.name}"`).join(", ");
+      assert.fail(`${what}: not in the accessibility tree within ${stepMs / 1000} s; it has ${shown}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The game's buttons as a screen reader lists them: those before the
+// page's own on-screen keys.
+function gameButtons(tree) {
+  const keys = tree.findIndex((n) => n.role === "group" && n.name === "Tasten");
+  return tree.slice(0, keys < 0 ? tree.length : keys).filter((n) => n.role === "button").map((n) => n.name);
+}
+
+// The polite live region's lines, in order.
+function spokenLines(tree) {
+  return tree.filter((n) => n.live === "polite" && n.role === "StaticText").map((n) => n.name);
+}
+
+// Presses the button named so the way a screen reader does: its default
+// action, a click on the element, wherever the mouse is. inGame: one of the
+// game's, else any of the page's.
+async function activate(page, name, inGame = true) {
+  const has = (t) => (inGame ? gameButtons(t) : t.filter((n) => n.role === "button").map((n) => n.name)).includes(name);
+  const tree = await untilTree(page, (t) => has(t) && t, `the button "${name}"`);
+  const node = tree.find((n) => n.role === "button" && n.name === name);
+  const session = await page.target().createCDPSession();
+  try {
+    const { object } = await session.send("DOM.resolveNode", { backendNodeId: node.domId });
+    await session.send("Runtime.callFunctionOn", { objectId: object.objectId, functionDeclaration: "function() { this.click(); }" });
+  } finally {
+    await session.detach();
+  }
+}
+
+// Each list item's strings, of the first list.
+function listRows(tree) {
+  const list = tree.findIndex((n) => n.role === "list");
+  if (list < 0) return [];
+  const rows = [];
+  for (let i = list + 1; i < tree.length && tree[i].depth > tree[list].depth; ++i) {
+    if (tree[i].role === "listitem") rows.push([]);
+    else if (tree[i].role === "StaticText" && rows.length) rows[rows.length - 1].push(tree[i].name);
+  }
+  return rows;
+}
+
+const menu = ["Spielen", "Highscore", "Ende"];
+const sameList = (expected) => (tree) => JSON.stringify(gameButtons(tree)) === JSON.stringify(expected) && tree;
+const spoken = (expected) => (tree) => JSON.stringify(spokenLines(tree)) === JSON.stringify(expected) && tree;
+
+const cases = onOpenPage({
+  // The menu's three buttons by their words, top to bottom; the key field
+  // has its name and the focus.
+  async "the menu's buttons in order"(page) {
+    await untilTree(page, sameList(menu), "the menu's three buttons");
+    const tree = await readTree(page);
+    const field = tree.find((n) => n.role === "textbox");
+    assert.equal(field?.name, "Antwort tippen");
+    assert.ok(field.focused, "the key field does not have the focus");
+    // The screen's own words are not buttons of the page's.
+    assert.ok(!tree.some((n) => n.role === "button" && n.name === "Du bekommst es schon raus"));
+  },
+
+  // "Spielen" pressed from the tree starts a game: the first riddle is said,
+  // typed into the field it is solved, and the second is said, the level's
+  // line first, as the game shows them.
+  async "a riddle is said as it appears"(page) {
+    await activate(page, "Spielen");
+    await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle in the live region");
+    const tree = await readTree(page);
+    assert.deepEqual(gameButtons(tree), [], "a riddle has no buttons");
+    assert.ok(tree.find((n) => n.role === "textbox")?.focused, "the key field lost the focus to the button");
+    await typeText(page, "7");
+    await press(page, "ArrowDown");
+    await untilTree(
+      page,
+      spoken(["Level: 2", "Aller Anfang ist schwer, gut gemacht!", "Das hier ist leicht: es ist die Antwort auf alle Fragen"]),
+      "level 2's riddle in the live region");
+  },
+
+  // The texts are sent when they change, not with every frame: neither on
+  // the idle menu nor while the time bar moves under a riddle.
+  async "the texts sent only when they change"(page) {
+    await page.evaluate(countFrames);
+    const sentIn30Frames = () =>
+      page.evaluate(async () => {
+        const own = Module.sevenDownTexts;
+        let sent = 0;
+        Module.sevenDownTexts = (texts) => {
+          ++sent;
+          own(texts);
+        };
+        const [frames, presents] = [window.sevenDownFrames, window.sevenDownPresents];
+        const deadline = Date.now() + 30000;
+        while (window.sevenDownFrames < frames + 30 && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 16));
+        Module.sevenDownTexts = own;
+        return { sent, frames: window.sevenDownFrames - frames, presents: window.sevenDownPresents - presents };
+      });
+    await untilTree(page, sameList(menu), "the menu");
+    const idle = await sentIn30Frames();
+    assert.ok(idle.frames >= 30, `only ${idle.frames} frames in 30 s`);
+    assert.equal(idle.sent, 0, "the idle menu's texts were sent again");
+    await activate(page, "Spielen");
+    await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle");
+    const playing = await sentIn30Frames();
+    assert.ok(playing.presents > 0, "the time bar did not move");
+    assert.equal(playing.sent, 0, "the riddle's texts were sent again as the time bar moved");
+  },
+
+  // The give-up question, opened with the on-screen Escape, is a dialog
+  // with the question as its description and its two buttons, OK focused as
+  // the desktop's default button is; Enter answers OK, "Abbrechen" pressed
+  // from the tree goes back to the riddle.
+  async "the give-up question is a dialog"(page) {
+    const dialog = (t) => t.find((n) => n.role === "alertdialog");
+    for (const answer of ["Abbrechen", "Enter"]) {
+      if (answer === "Abbrechen") await activate(page, "Spielen");
+      await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle");
+      await activate(page, "Escape", false);
+      const tree = await untilTree(page, (t) => dialog(t) && t, `the dialog (${answer})`);
+      assert.equal(dialog(tree).description, "Wirklich aufgeben?");
+      const at = tree.indexOf(dialog(tree));
+      const buttons = tree.slice(at).filter((n) => n.role === "button").slice(0, 2);
+      assert.deepEqual(buttons.map((n) => n.name), ["OK", "Abbrechen"]);
+      assert.ok(buttons[0].focused, "OK does not have the focus");
+      if (answer === "Abbrechen") {
+        await activate(page, "Abbrechen", false);
+        const back = await untilTree(page, (t) => !dialog(t) && t, "the dialog gone");
+        assert.ok(back.find((n) => n.role === "textbox")?.focused, "the key field did not get the focus back");
+      } else {
+        await page.keyboard.press("Enter");
+        await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name: <"]), "the name entry");
+        assert.ok(!dialog(await readTree(page)), "the dialog stayed");
+      }
+    }
+  },
+
+  // The score list is a list of ten rows; its "Zurück", pressed from the
+  // tree, and by Enter on it as the keyboard reaches it, leads back to the
+  // menu.
+  async "Zurück leads back to the menu"(page) {
+    for (const how of ["its default action", "Enter on it"]) {
+      await activate(page, "Highscore");
+      const list = await untilTree(page, sameList(["Zurück"]), `the score list's button (${how})`);
+      // Ten rows, each its rank, then its name where it has one, then its level.
+      const rows = listRows(list);
+      assert.deepEqual(rows.map((row) => row[0]), ["1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."]);
+      for (const row of rows) assert.ok(row.length >= 2 && row.length <= 3 && /^\d+$/.test(row[row.length - 1]), row.join(" "));
+      if (how === "its default action") {
+        await activate(page, "Zurück");
+      } else {
+        await page.evaluate(() => [...document.querySelectorAll("#texts [role=button]")].find((b) => b.textContent === "Zurück").focus());
+        await page.keyboard.press("Enter");
+      }
+      await untilTree(page, sameList(menu), `the menu again (${how})`);
+    }
+  },
+});
+
+runCases(webDir, cases);
