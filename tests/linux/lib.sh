@@ -246,6 +246,47 @@ levels_1_to_3() {
   solved
 }
 
+# keypad_levels_1_to_4: levels 1 to 4 answered on the keypad, NumLock
+# switched on and off between them by the caller's set_numlock <on|off>.
+keypad_levels_1_to_4() {
+  set_numlock on
+  type_text 7
+  keys KP_Down # the digit 2: level 1 stays unsolved
+  set_numlock off
+  type_text 7
+  keys KP_Down # 1
+  solved
+  set_numlock on
+  keys KP_Left KP_Down # 2: the digits 4 and 2
+  solved
+  keys space space space space space space space space space space # 3
+  solved
+  set_numlock off
+  keys KP_Up KP_Up KP_Down KP_Down KP_Left KP_Right KP_Left KP_Right
+  type_text ba # 4
+  solved
+}
+
+# level_12: the fifteen arrows the level shows, read off its picture and
+# pressed. The level's name can reach the screen a moment before its arrows.
+level_12() {
+  local arrows='' file presses=() i
+  for _ in $(seq 100); do
+    file=$(shot level12)
+    arrows=$("$(dirname "$0")/read_arrows.py" "$file" 2>/dev/null) || arrows=
+    [ ${#arrows} -eq 15 ] && break
+    sleep 0.2
+  done
+  [ ${#arrows} -eq 15 ] || fail "read '$arrows' off level 12, not 15 arrows (see $file)"
+  log "level 12 shows $arrows"
+  for ((i = 0; i < 15; i++)); do
+    case ${arrows:i:1} in
+      "<") presses+=(Left) ;; "^") presses+=(Up) ;; ">") presses+=(Right) ;; v) presses+=(Down) ;;
+    esac
+  done
+  keys "${presses[@]}"
+}
+
 game_to_level_4() {
   play_from_menu
   levels_1_to_3

@@ -34,22 +34,7 @@ for case in "${cases[@]}"; do
   start_game
   log "NumLock $at_start at the start"
   play_from_menu
-  set_numlock on
-  type_text 7
-  keys KP_Down # the digit 2: level 1 stays unsolved
-  set_numlock off
-  type_text 7
-  keys KP_Down # 1
-  solved
-  set_numlock on
-  keys KP_Left KP_Down # 2: the digits 4 and 2
-  solved
-  keys space space space space space space space space space space # 3
-  solved
-  set_numlock off
-  keys KP_Up KP_Up KP_Down KP_Down KP_Left KP_Right KP_Left KP_Right
-  type_text ba # 4
-  solved
+  keypad_levels_1_to_4
   keys Escape       # 5: given up ...
   answer_box Return # ... and accepted: on to level 6
   solved

@@ -47,23 +47,7 @@ solved
 type_text fibonacci             # 11
 solved
 no_box "after level 11"
-# The level's name can reach the screen a moment before its arrows.
-arrows=
-for _ in $(seq 100); do
-  file=$(shot level12)
-  arrows=$("$(dirname "$0")/read_arrows.py" "$file" 2>/dev/null) || arrows=
-  [ ${#arrows} -eq 15 ] && break
-  sleep 0.2
-done
-[ ${#arrows} -eq 15 ] || fail "read '$arrows' off level 12, not 15 arrows (see $file)"
-log "level 12 shows $arrows"
-presses=()
-for ((i = 0; i < 15; i++)); do
-  case ${arrows:i:1} in
-    "<") presses+=(Left) ;; "^") presses+=(Up) ;; ">") presses+=(Right) ;; v) presses+=(Down) ;;
-  esac
-done
-keys "${presses[@]}"            # 12
+level_12                        # 12
 solved
 type_text nichts                # 13
 solved
