@@ -12,6 +12,8 @@ out=$(readlink -f "${1:-$root/docs/pictures}")
 cd "$root"
 configure_and_build release
 mkdir -p "$out"
+# The time bar where it is 10 s into a real game.
+export SEVENDOWN_CLOCK_SLOWDOWN=1
 source "$root/tests/linux/lib.sh"
 window_test "$root/build/release/src/7down" "$root/build/screenshots"
 

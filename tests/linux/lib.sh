@@ -8,6 +8,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xsession.sh"
 # The sanitizer build's leak check would only report the system libraries'
 # caches at exit; other sanitizer reports still end the program with 1.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# The game's minute on a clock four times slower than the real one
+# (src/kit/sdl/game_clock.h), so that a busy machine, and wine on it, still
+# types a whole game within it; the frames keep their pace. A test of the
+# clock itself sets 1 before it sources this.
+export SEVENDOWN_CLOCK_SLOWDOWN=${SEVENDOWN_CLOCK_SLOWDOWN:-4}
 
 # window_test <game> <output-dir>: the game under test, its output in
 # <output-dir>/<script name>, a scratch directory in $WORK, removed at exit.
@@ -27,7 +32,8 @@ window_test() {
 # windows are wine's X windows.
 on_wine() { [ -n "${SEVENDOWN_EXE:-}" ]; }
 
-log() { printf '[%s] %s\n' "$TEST_NAME" "$*"; }
+# Each line with the test's seconds so far: where a slow run's time went.
+log() { printf '[%s %3d s] %s\n' "$TEST_NAME" "$SECONDS" "$*"; }
 fail() {
   log "FAIL: $*"
   [ -n "$GAME_PID" ] && [ -n "${WINDOW:-}" ] && shot failure || true
@@ -196,16 +202,19 @@ area_mark() {
   file=$(shot area)
   convert "$file" -crop "$1" +repage -depth 8 rgb:- | md5sum
 }
-# area_changes <area> <mark> <what>: within 30 s the area differs from the
-# mark; what it shows then in AREA_MARK.
-area_changes() {
-  for _ in $(seq 150); do
+# area_changed <area> <mark> <seconds>: within that many seconds the area
+# differs from the mark; what it shows then in AREA_MARK.
+area_changed() {
+  local deadline=$((SECONDS + $3))
+  while :; do
     AREA_MARK=$(area_mark "$1")
     [ "$AREA_MARK" != "$2" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2
   done
-  fail "$3"
 }
+# area_changes <area> <mark> <what>: that within 30 s, or the test fails.
+area_changes() { area_changed "$1" "$2" 30 || fail "$3"; }
 top_mark() { area_mark "$TOP_AREA"; }
 # top_changes <when>: within 30 s the top differs from TOP_MARK, which is
 # then what it shows now.
@@ -218,7 +227,34 @@ top_changes() {
 # entry) is on. The game throws away whatever is typed before it takes an
 # answer, so the next level's keys wait for this; a busy machine takes the
 # answer seconds later.
-solved() { top_changes "after an answer"; }
+solved() {
+  top_changes "after an answer"
+  log "answer taken"
+}
+
+# answered <command...>: the command types an answer of arrow keys, again if
+# the game has not taken it within 10 s, three times in all. The game reads
+# an arrow as one hit a frame: on a busy machine two arrows can come in one
+# frame, and reach the game in its order, not the order typed. Keys before
+# an answer do not keep it from counting, and the levels after the arrows'
+# (5 and 13) take stray arrows as nothing.
+answered() {
+  local try note=
+  for try in 1 2 3; do
+    "$@"
+    if area_changed "$TOP_AREA" "$TOP_MARK" 10; then
+      TOP_MARK=$AREA_MARK
+      [ "$try" = 1 ] || note=" on try $try"
+      log "answer taken$note"
+      return 0
+    fi
+  done
+  fail "the top of the window did not change (after an answer of arrows typed three times)"
+}
+level_4() {
+  keys Up Up Down Down Left Right Left Right
+  type_text ba
+}
 
 # play_from_menu: the game's window in front and "Spielen" clicked: level 1
 # is on. start_playing [command...]: start_game with the command, then that.
@@ -262,9 +298,11 @@ keypad_levels_1_to_4() {
   keys space space space space space space space space space space # 3
   solved
   set_numlock off
+  answered keypad_level_4
+}
+keypad_level_4() {
   keys KP_Up KP_Up KP_Down KP_Down KP_Left KP_Right KP_Left KP_Right
-  type_text ba # 4
-  solved
+  type_text ba
 }
 
 # level_12: the fifteen arrows the level shows, read off its picture and

@@ -44,9 +44,7 @@ pixel_becomes level1 0 677 0,0,0 || fail "the click at (720, 170) started no gam
 top_changes "after the click at (720, 170)"
 log "a click at device pixel (720, 170) starts the game"
 levels_1_to_3
-keys Up Up Down Down Left Right Left Right
-type_text ba
-solved
+answered level_4
 # The time bar (game rows 338-339) moves with the clock.
 same_picture shot level5 level5@2x.png 1440x676+0+0
 xdotool mousemove 0 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sixty seconds after "Spielen" the game times out and leads to the name
 # entry with the level reached.
+export SEVENDOWN_CLOCK_SLOWDOWN=1  # the real minute
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display

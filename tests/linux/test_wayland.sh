@@ -28,9 +28,7 @@ pictures() {
   solved
   keys space space space space space space space space space space
   solved
-  keys Up Up Down Down Left Right Left Right
-  type_text ba
-  solved
+  answered level_4
   hover_at $((700 * s)) $((20 * s))
   same_picture shot "level5$suffix" "level5$suffix.png" "$((720 * s))x$((338 * s))+0+0"
 }

@@ -11,11 +11,11 @@ cp "$TEST_DATA/before_game.H.score" "$WORK/run/H.score"
 start_game
 play_from_menu
 levels_1_to_3
+answered level_4
 
-# Levels 4 to 11 and 13: what is typed ("keys:" for key names), each answer
+# Levels 5 to 11: what is typed ("keys:" for key names), each answer
 # taken before the next; level 5 is given up and the give-up accepted.
 answers=(
-  "keys:Up Up Down Down Left Right Left Right|ba"
   "keys:Escape|box:Return"
   "goto 7"
   "dreiköpfiger affe"
@@ -37,8 +37,7 @@ for answer in "${answers[@]}"; do
 done
 no_box "after level 11"
 
-level_12 # 12
-solved
+answered level_12 # 12
 type_text nichts # 13
 solved
 keys End          # 14

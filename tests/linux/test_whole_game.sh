@@ -28,9 +28,7 @@ xdotool click 1
 top_changes "after a click on Spielen"
 shot level1 >/dev/null
 levels_1_to_3
-keys Up Up Down Down Left Right Left Right
-type_text ba                    # 4
-solved
+answered level_4                # 4
 keys Escape                     # 5: give up ...
 answer_box Return               # ... and accept
 solved
@@ -47,8 +45,7 @@ solved
 type_text fibonacci             # 11
 solved
 no_box "after level 11"
-level_12                        # 12
-solved
+answered level_12               # 12
 type_text nichts                # 13
 solved
 keys End                        # 14

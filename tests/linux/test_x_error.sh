@@ -7,6 +7,7 @@
 # That storm does not flood the log: during play, over more than ten
 # seconds of errors, five are told in full, then one line counts those of
 # the ten seconds after, and one more at the end counts the rest.
+export SEVENDOWN_CLOCK_SLOWDOWN=1  # the time bar moves at its real pace
 source "$(dirname "$0")/lib.sh"
 window_test "$@"
 start_display

@@ -8,6 +8,9 @@
 #   source wayland_lib.sh; window_test <path/to/7down> <output-dir>
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wayland_session.sh"
+# Mesa's CPU rasteriser draws the game's GL frames with a thread for every
+# core; beside a full test run those threads only fight each other.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 
 cleanup() {
   local status=$?

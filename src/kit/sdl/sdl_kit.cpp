@@ -11,6 +11,7 @@
 #include "kit/platform.h"
 #include "kit/sdl/canvas.h"
 #include "kit/sdl/font_shelf.h"
+#include "kit/sdl/game_clock.h"
 #include "kit/sdl/input_state.h"
 #include "kit/sdl/message_box.h"
 #include "kit/sdl/presenter.h"
@@ -102,7 +103,10 @@ bool FellBackToNoDisplay() {
 
 }  // namespace
 
-SdlKit::SdlKit() : fonts_(std::make_unique<FontShelf>()), input_(std::make_unique<InputState>()) {
+SdlKit::SdlKit()
+    : fonts_(std::make_unique<FontShelf>()),
+      input_(std::make_unique<InputState>()),
+      clockSlowdown_(ClockSlowdown(SDL_getenv("SEVENDOWN_CLOCK_SLOWDOWN"))) {
   // The close button and Alt+F4 are requests the game answers; the window
   // never closes by itself.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -356,7 +360,7 @@ bool SdlKit::TakeCloseRequest() {
 // The system's millisecond tick since boot, 32 bits wide and wrapping, as
 // the game's clock arithmetic expects; SDL_GetTicks would start near 0 in
 // every run, and the random seed taken from it with it.
-int32_t SdlKit::ClockMs() { return static_cast<int32_t>(static_cast<std::uint32_t>(MonotonicNs() / 1000000u)); }
+int32_t SdlKit::ClockMs() { return GameClockMs(MonotonicNs(), clockSlowdown_); }
 
 // --- Dialogs ------------------------------------------------------------------
 

@@ -119,6 +119,7 @@ class SdlKit final : public KitBase {
   std::unique_ptr<InputState> input_;
   bool closeRequested_ = false;
   bool displayLost_ = false;
+  int clockSlowdown_ = 1;  // game_clock.h
 };
 
 }  // namespace kit::sdl
