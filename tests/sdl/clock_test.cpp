@@ -39,11 +39,11 @@ TEST(Clock, RunsSlowerOnlyByAWholeSlowdownAsked) {
     const char* asked;
     int slowdown;
   } cases[] = {
-      {nullptr, 1}, {"", 1},   {"1", 1},   {"4", 4},     {"100", 100}, {"101", 1},
-      {"0", 1},     {"-4", 1}, {"0.5", 1}, {"4 ", 1},    {" 4", 1},    {"4x", 1},
-      {"+4", 1},    {"x", 1},  {"04", 4},  {"99999999999", 1},
+      {nullptr, 1}, {"", 1},   {"1", 1},  {"4", 4},  {"100", 100}, {"101", 1}, {"0", 1},  {"-4", 1},
+      {"0.5", 1},   {"4 ", 1}, {" 4", 1}, {"4x", 1}, {"+4", 1},    {"x", 1},   {"04", 4}, {"99999999999", 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(kit::sdl::ClockSlowdown(c.asked), c.slowdown) << (c.asked ? c.asked : "(unset)");
+  for (const auto& c : cases)
+    EXPECT_EQ(kit::sdl::ClockSlowdown(c.asked), c.slowdown) << (c.asked ? c.asked : "(unset)");
   // Wrapping in 32 bits as the real clock does, a quarter as fast.
   EXPECT_EQ(kit::sdl::GameClockMs(std::uint64_t{0x1'0000'0001} * 1000000u * 4u, 4), 1);
   EXPECT_EQ(kit::sdl::GameClockMs(3999999, 4), 0);
@@ -57,8 +57,8 @@ TEST(Clock, TheKitTakesTheSlowdownFromItsEnvironment) {
   const auto before = static_cast<std::uint32_t>(SystemMs64() / 4u);
   const auto clock = static_cast<std::uint32_t>(kit.ClockMs());
   const auto after = static_cast<std::uint32_t>((SystemMs64() + 3u) / 4u);
-  EXPECT_LE(clock - before, after - before) << "clock " << clock << ", a quarter of the system's " << before << "-"
-                                            << after;
+  EXPECT_LE(clock - before, after - before)
+      << "clock " << clock << ", a quarter of the system's " << before << "-" << after;
 }
 
 // Each start-up seeds from the clock, so every run gets its own arrow string
