@@ -35,7 +35,9 @@ on_wine() { [ -n "${SEVENDOWN_EXE:-}" ]; }
 # Each line with the test's seconds so far: where a slow run's time went.
 log() { printf '[%s %3d s] %s\n' "$TEST_NAME" "$SECONDS" "$*"; }
 fail() {
-  log "FAIL: $*"
+  # On standard error: a fail inside $(...) ends only its subshell, whose
+  # output the caller keeps, and then the test with it.
+  log "FAIL: $*" >&2
   [ -n "$GAME_PID" ] && [ -n "${WINDOW:-}" ] && shot failure || true
   exit 1
 }
@@ -260,9 +262,16 @@ level_4() {
 # is on. start_playing [command...]: start_game with the command, then that.
 play_from_menu() {
   focus_game
-  TOP_MARK=$(top_mark)
   click_at 360 85                # "Spielen"
-  top_changes "after a click on Spielen"
+  playing "after a click on Spielen"
+}
+# playing <when>: the play screen is on, which alone has the time bar at the
+# bottom left, and TOP_MARK is what its top shows. A change of the top alone
+# could be the menu's hover, drawn before the click was taken.
+playing() {
+  local scale=${SCALE:-1}
+  pixel_becomes playing 0 $((339 * scale)) 0,0,0 || fail "no game on ($1)"
+  TOP_MARK=$(top_mark)
 }
 start_playing() {
   start_game "$@"
@@ -344,11 +353,11 @@ client_size() {
 
 # size_becomes <window> <WxH>: within 30 s its client area is that size.
 size_becomes() {
-  for _ in $(seq 150); do
-    [ "$(client_size "$1")" = "$2" ] && return 0
+  local deadline=$((SECONDS + 30))
+  until [ "$(client_size "$1")" = "$2" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.2
   done
-  return 1
 }
 
 # The golden pictures, the ones the docs show among them.
@@ -371,7 +380,8 @@ same_picture() {
     expected=$OUT/picture-crop.png
     convert "$picture" -crop "$crop" +repage "$expected"
   fi
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + 30))
+  while :; do
     file=$("$take" "$name")
     local taken=$file
     if [ -n "$crop" ]; then
@@ -380,6 +390,7 @@ same_picture() {
     fi
     differ=$(compare -metric AE "$expected" "$taken" null: 2>&1) || true
     [ "$differ" = 0 ] && { log "$(basename "$picture"), pixel for pixel${crop:+ (within $crop)}"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.2
   done
   fail "$differ pixels differ from $(basename "$picture") (see $file)"
@@ -388,11 +399,12 @@ same_picture() {
 # pixel_becomes <name> <x> <y> <r,g,b>: within 30 s the window's pixel is
 # that colour, in a picture named <name>.
 pixel_becomes() {
-  local file seen=
-  for _ in $(seq 100); do
+  local file seen= deadline=$((SECONDS + 30))
+  while :; do
     file=$(shot "$1")
     seen=$(pixel "$file" "$2" "$3")
     [ "$seen" = "$4" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.2
   done
   echo "pixel ($2, $3) is $seen, not $4 (see $file)" >&2
@@ -451,9 +463,10 @@ answer_error_box() {
   local id='' file='' bw bh top row line width y matched=''
   for _ in $(seq 300); do
     id=$(box_id)
-    # Another box may still be on its way out: the error box has a red disc.
-    if [ -n "$id" ]; then
-      file=$(box_shot error_box)
+    # Another box may still be on its way out, and gone before its picture:
+    # the error box has a red disc.
+    file=$OUT/error_box.png
+    if [ -n "$id" ] && timeout 10 import -window "$id" "$file" 2>/dev/null; then
       [ "$(pixel "$file" 36 24)" = "210,45,45" ] && break
     fi
     kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended without the error box: $(cat "$OUT/game.stderr")"

@@ -18,9 +18,8 @@ pictures() {
   hover_at 2 2
   same_picture shot "scores$suffix" "scores$suffix.png"
   click_at $((360 * s)) $((272 * s)) # "Zurück"
-  TOP_MARK=$(top_mark)
   click_at $((360 * s)) $((85 * s)) # "Spielen"
-  top_changes "after a click on Spielen"
+  playing "after a click on Spielen"
   type_text 7
   keys Down
   solved

@@ -23,9 +23,8 @@ file=$(shot menu_hover)
   fail "Highscore looks hovered or has no outline"
 log "the menu shows the hover outlines on the button under the pointer"
 
-TOP_MARK=$(top_mark)
 xdotool click 1
-top_changes "after a click on Spielen"
+playing "after a click on Spielen"
 shot level1 >/dev/null
 levels_1_to_3
 answered level_4                # 4

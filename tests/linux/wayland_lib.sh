@@ -182,7 +182,6 @@ enter_name_and_end() {
 # play_from_menu: lib.sh's, at the scale.
 play_from_menu() {
   focus_game
-  TOP_MARK=$(top_mark)
   click_at $((360 * SCALE)) $((85 * SCALE)) # "Spielen"
-  top_changes "after a click on Spielen"
+  playing "after a click on Spielen"
 }
