@@ -399,7 +399,7 @@ same_picture() {
 # pixel_becomes <name> <x> <y> <r,g,b>: within 30 s the window's pixel is
 # that colour, in a picture named <name>.
 pixel_becomes() {
-  local file seen= deadline=$((SECONDS + 30))
+  local file seen='' deadline=$((SECONDS + 30))
   while :; do
     file=$(shot "$1")
     seen=$(pixel "$file" "$2" "$3")
