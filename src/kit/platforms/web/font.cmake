@@ -2,7 +2,8 @@
 # draw (scripts/make_web_font.py), cut again when a source it reads the
 # game's texts from changes, comes or goes.
 set(SEVENDOWN_FONTTOOLS_PYTHON "/usr/bin/python3" CACHE FILEPATH "The Python Debian's python3-fonttools is for")
-set(SEVENDOWN_WEB_FONT_CUT "${CMAKE_BINARY_DIR}/web-font/LiberationSans-Regular.ttf")
+# Cached, so that the benchmarks' folder links its programs with it too.
+set(SEVENDOWN_WEB_FONT_CUT "${CMAKE_BINARY_DIR}/web-font/LiberationSans-Regular.ttf" CACHE INTERNAL "The page's font")
 set(script ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py)
 execute_process(COMMAND ${SEVENDOWN_FONTTOOLS_PYTHON} ${script} --folders OUTPUT_VARIABLE folders
                 COMMAND_ERROR_IS_FATAL ANY)
