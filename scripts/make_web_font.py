@@ -19,6 +19,7 @@ import sys
 # Under the source root; each folder's own files, not its subfolders, so
 # that the other platforms' seams and the generated data stay out.
 TEXT_FOLDERS = (
+    ".",  # the program's main
     "game",
     "shell",
     "riddles",

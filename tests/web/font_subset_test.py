@@ -75,9 +75,10 @@ class Characters(unittest.TestCase):
         shutil.rmtree(scratch, ignore_errors=True)
         shutil.copytree(SOURCES, scratch)
         before = make_web_font.characters(scratch)
-        # A text in the game, in the kit the page runs (its boxes, its save's
+        # A text in the program, in the game, in the kit the page runs (its boxes, its save's
         # failures, its seams), or elsewhere.
         cases = [
+            ("extra.cpp", "Ē", True),
             ("game/extra.h", "Ā", True),
             ("shell/extra.cpp", "ă", True),
             ("riddles/extra.cpp", "€", True),
