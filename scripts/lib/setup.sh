@@ -11,10 +11,10 @@
   # manager to drive the real window, a Wayland compositor (weston) and the
   # libdecor plugin that frames SDL's windows on it, screenshots, keyboard
   # layouts, and the tools that build and check the Debian package and its
-  # AppStream entry; Python
-  # for the scripts that read score files; clang for libFuzzer; for the format
-  # check clang-format, shellcheck and Node.js.
-  TEST_PACKAGES=(libgtest-dev python3 xvfb openbox weston libdecor-0-plugin-1-cairo xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format shellcheck nodejs)
+  # AppStream entry; Python for the scripts that read score files, and
+  # fontTools for the check of the page's font; clang for libFuzzer; for the
+  # format check clang-format, shellcheck and Node.js.
+  TEST_PACKAGES=(libgtest-dev python3 python3-fonttools xvfb openbox weston libdecor-0-plugin-1-cairo xdotool wmctrl imagemagick x11-utils x11-xkb-utils x11-xserver-utils xauth dpkg-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev clang-format shellcheck nodejs)
   # The Windows build (scripts/build-windows.sh): the cross compiler, dpkg-dev
   # to unpack Debian's source packages, and wine with a font for its tests.
   WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 mingw-w64-tools icoutils dpkg-dev cmake make wine64 wine fonts-liberation2)
@@ -23,9 +23,10 @@
   ICON_PACKAGES=(librsvg2-bin icoutils)  # packaging/windows/make_icon.sh
   FONT_PACKAGES=(console-setup-linux)  # scripts/make_builtin_font.py
   # scripts/build-web.sh: Emscripten, the tools that unpack Debian's source
-  # packages, the font the page bundles and what draws the app's icons from
-  # the game's drawing; the web tests drive Chromium.
-  WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3 librsvg2-bin)
+  # packages, the font the page bundles and fontTools, which cuts it to the
+  # game's characters, and what draws the app's icons from the game's
+  # drawing; the web tests drive Chromium.
+  WEB_PACKAGES=(emscripten dpkg-dev fonts-liberation2 python3 python3-fonttools librsvg2-bin)
   WEB_TEST_PACKAGES=(chromium)
 }
 

@@ -35,21 +35,32 @@ if ! diff -q "$lower/icu.txt" "$lower/web.txt" >/dev/null; then
   exit 1
 fi
 echo "ok   lower case as ICU's ($(wc -l <"$lower/icu.txt") code points changed)"
-# The page's FreeType renders every glyph of the bundled font as the
-# desktop's does, coverage byte for byte.
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-# One line a glyph, so that a difference names its code point.
-one_line() { awk '/^U\+/ { if (glyph) print glyph; glyph = $0; next } { glyph = glyph " " $0 } END { print glyph }'; }
-"$desktop_glyphs" "$font" | one_line >"$lower/desktop-glyphs.txt"
-node --no-experimental-fetch "$root/build/emscripten/tests/web/glyph_dump.js" "$font" | one_line >"$lower/web-glyphs.txt"
-glyphs=$(wc -l <"$lower/desktop-glyphs.txt")
-if ! cmp -s "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt"; then
-  echo "FAIL the page's FreeType renders $(diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep -c '^<') of $glyphs glyphs otherwise:"
-  diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep '^<' | cut -d' ' -f2 | head -10 | tr '\n' ' '
-  echo
-  exit 1
-fi
-echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$font"))"
+# The page's FreeType renders every glyph as the desktop's does, coverage
+# byte for byte: of the whole font at 18 px, and of the font the page
+# bundles, cut from it, at the sizes the page draws (the game's 18 px at
+# scales 1 to 3).
+# One line a glyph, with its size, so that a difference names both.
+one_line() {
+  awk '/^size / { if (glyph) print glyph; glyph = ""; size = $2; next }
+    /^U\+/ { if (glyph) print glyph; glyph = size " px " $0; next }
+    { glyph = glyph " " $0 } END { print glyph }'
+}
+# same_glyphs <font file> <pixel size...>
+same_glyphs() {
+  local font=$1
+  "$desktop_glyphs" "$@" | one_line >"$lower/desktop-glyphs.txt"
+  node --no-experimental-fetch "$root/build/emscripten/tests/web/glyph_dump.js" "$@" | one_line >"$lower/web-glyphs.txt"
+  glyphs=$(wc -l <"$lower/desktop-glyphs.txt")
+  if ! cmp -s "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt"; then
+    echo "FAIL the page's FreeType renders $(diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep -c '^<') of $glyphs glyphs of $font otherwise:"
+    diff "$lower/desktop-glyphs.txt" "$lower/web-glyphs.txt" | grep '^<' | cut -d' ' -f2-4 | head -10 | tr '\n' ' '
+    echo
+    exit 1
+  fi
+  echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$(dirname "$font")")/$(basename "$font") at ${*:2} px)"
+}
+same_glyphs /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf 18
+same_glyphs "$root/build/emscripten/web-font/LiberationSans-Regular.ttf" 18 36 54
 cd "$here"
 # Side by side, each with its own server, browser and profile; their
 # reports one after another, in this order.

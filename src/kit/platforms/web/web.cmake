@@ -2,8 +2,9 @@
 # is, and the page around the game.
 set(SEVENDOWN_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "SDL2 and FreeType built for the web")
 set(SEVENDOWN_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page goes")
-set(SEVENDOWN_WEB_FONT "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf" CACHE FILEPATH "The bundled font")
+set(SEVENDOWN_WEB_FONT "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf" CACHE FILEPATH "The font the bundled one is cut from")
 set(SEVENDOWN_WEB_FONT_LICENCE "/usr/share/doc/fonts-liberation2/copyright" CACHE FILEPATH "Its licence")
+include(${CMAKE_CURRENT_LIST_DIR}/font.cmake)
 
 # The imports of bridge.h that give the tab back, as ASYNCIFY must know
 # them: those tagged "// waits".
@@ -34,8 +35,9 @@ function(sevendown_web_program target)
     # sixth more of the idle menu's time between its timer and its wait).
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
     "SHELL:--js-library ${here}/bridge.js"
-    "SHELL:--preload-file ${SEVENDOWN_WEB_FONT}@/fonts/LiberationSans-Regular.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/bridge.js ${SEVENDOWN_WEB_FONT})
+    "SHELL:--preload-file ${SEVENDOWN_WEB_FONT_CUT}@/fonts/LiberationSans-Regular.ttf")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/bridge.js ${SEVENDOWN_WEB_FONT_CUT})
+  add_dependencies(${target} sevendown_web_font)
 endfunction()
 
 function(sevendown_web_page target)
