@@ -153,7 +153,8 @@ answer_box() {
 no_box() { [ "$(boxes_open)" -le 0 ] || fail "an unexpected message box is open ($1)"; }
 
 # A player's pace: a few frames between keys.
-keys() { xdotool key --delay 60 "$@"; sleep 0.1; }
+# A player's pace, 60 ms a key; answered slows it down to try again.
+keys() { xdotool key --delay "${KEY_DELAY:-60}" "$@"; sleep 0.1; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.1; }
 
 click_at() {
@@ -235,19 +236,19 @@ solved() {
 }
 
 # answered <command...>: the command types an answer of arrow keys, again if
-# the game has not taken it within 10 s, three times in all. The game reads
-# an arrow as one hit a frame: on a busy machine two arrows can come in one
-# frame, and reach the game in its order, not the order typed. Keys before
-# an answer do not keep it from counting, and the levels after the arrows'
-# (5 and 13) take stray arrows as nothing.
+# the game has not taken it within 10 s, three times in all, each slower. The
+# game reads an arrow as one hit a frame: on a busy machine frames can come
+# further apart than the keys, and two arrows in one frame reach the game in
+# its order, not the order typed. Keys before an answer do not keep it from
+# counting, and the levels after the arrows' (2, 5 and 13) take stray arrows
+# as nothing.
 answered() {
-  local try note=
-  for try in 1 2 3; do
-    "$@"
+  local try delays=(60 300 1000)
+  for try in 0 1 2; do
+    KEY_DELAY=${delays[try]} "$@"
     if area_changed "$TOP_AREA" "$TOP_MARK" 10; then
       TOP_MARK=$AREA_MARK
-      [ "$try" = 1 ] || note=" on try $try"
-      log "answer taken$note"
+      [ "$try" = 0 ] && log "answer taken" || log "answer taken on try $((try + 1)), ${delays[try]} ms a key"
       return 0
     fi
   done
@@ -298,9 +299,7 @@ keypad_levels_1_to_4() {
   type_text 7
   keys KP_Down # the digit 2: level 1 stays unsolved
   set_numlock off
-  type_text 7
-  keys KP_Down # 1
-  solved
+  answered keypad_level_1
   set_numlock on
   keys KP_Left KP_Down # 2: the digits 4 and 2
   solved
@@ -308,6 +307,10 @@ keypad_levels_1_to_4() {
   solved
   set_numlock off
   answered keypad_level_4
+}
+keypad_level_1() {
+  type_text 7
+  keys KP_Down
 }
 keypad_level_4() {
   keys KP_Up KP_Up KP_Down KP_Down KP_Left KP_Right KP_Left KP_Right
