@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web/: index.html, 7down.js,
-# 7down.wasm and 7down.data (Liberation Sans, cut to the game's
-# characters). SDL2 and FreeType come from Debian's source packages, patched
+# 7down.wasm and 7down.data (7Down Sans: Liberation Sans cut to the
+# game's characters, and renamed). SDL2 and FreeType come from Debian's source packages, patched
 # as Debian ships them, compiled with Debian's Emscripten into static
 # libraries cached under build/web-deps/ (and, for another clone, in the
 # user's cache: scripts/lib/deps_cache.sh); a second run rebuilds only the

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Writes the page's font: the TrueType font cut to the characters the game
 can draw there, with everything FreeType renders them from as it was (the
-outlines, their hinting, the metrics) and the name table whole (its
-copyright and licence entries). Those characters are Latin-1, which a
-player's name may hold, and every character of the string and character
-literals in the sources of the game and of the kit's parts the page runs
-(TEXT_FOLDERS), so that a new text brings its characters in by itself.
-Layout tables go: the kit moves the pen by advances alone. Needs
-fontTools (python3-fonttools, Debian's Python). The build runs it
-(src/kit/platforms/web/font.cmake) into the build tree.
+outlines, their hinting, the metrics), renamed, and its copyright and
+licence entries kept; and the licence that goes with it. Those characters
+are Latin-1, which a player's name may hold, and every character of the
+string and character literals in the sources of the game and of the kit's
+parts the page runs (TEXT_FOLDERS), so that a new text brings its
+characters in by itself. Layout tables go: the kit moves the pen by
+advances alone. Needs fontTools (python3-fonttools, Debian's Python). The
+build runs it (src/kit/platforms/web/font.cmake, web.cmake) into the build
+tree.
   make_web_font.py FONT SOURCE_ROOT OUTPUT.ttf
+  make_web_font.py --licence FONT COPYRIGHT OUTPUT.txt   (the font's licence, and what was changed)
   make_web_font.py --characters SOURCE_ROOT   (prints them, one U+ a line)
   make_web_font.py --folders   (the folders read, under the source root)"""
 import os
@@ -34,6 +36,30 @@ SOURCE_SUFFIXES = (".cpp", ".h")
 # A name's characters (src/scores/score_screens.cpp, NameCanHold), and what
 # a score file read back may hold besides: every byte is a Latin-1 character.
 LATIN_1 = range(0x00, 0x100)
+
+# A cut font is a Modified Version under the SIL Open Font License, which
+# may not carry the original's Reserved Font Names ("Liberation", "Arimo").
+# By name ID; only the records the font has are renamed.
+FAMILY = "7Down Sans"
+NAMES = {
+    1: FAMILY,  # family
+    3: "7Down: 7Down Sans Regular",  # unique ID
+    4: FAMILY,  # full name
+    6: "7DownSans",  # PostScript name
+    16: FAMILY,  # typographic family
+    18: FAMILY,  # full name on the Macintosh
+    20: "7DownSans",  # PostScript CID name
+    21: FAMILY,  # WWS family
+    25: "7DownSans",  # variations' PostScript prefix
+}
+# Put before the original's description (name ID 10), which credits its
+# design.
+DESCRIPTION = 10
+CUT_FROM = (
+    "7Down Sans is cut from Liberation Sans for the 7Down page: the characters the game can draw, "
+    "without the layout tables. Renamed, as Liberation and Arimo are Reserved Font Names."
+)
+VERSION = 5
 
 ESCAPES = {"n": 0x0A, "t": 0x09, "r": 0x0D, "a": 0x07, "b": 0x08, "f": 0x0C, "v": 0x0B}
 PREFIX = re.compile(r"(?:u8|u|U|L)?R?$")
@@ -170,8 +196,40 @@ def cut(font_path, source_root, output):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(characters(source_root)))
     subsetter.subset(font)
+    for record in font["name"].names:
+        if record.nameID in NAMES:
+            record.string = NAMES[record.nameID]
+        elif record.nameID == DESCRIPTION:
+            record.string = f"{CUT_FROM} {record.toUnicode()}"
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     subset.save_font(font, output, options)
+
+
+def licence(font_path, copyright_path, output):
+    """The font's licence as it came (Debian's copyright file), after what a
+    Modified Version's notices must say: what was changed."""
+    from fontTools.ttLib import TTFont
+
+    version = TTFont(font_path)["name"].getDebugName(VERSION)
+    with open(copyright_path, encoding="utf-8") as file:
+        original = file.read()
+    note = f"""7Down Sans, the font of the 7Down page (7DownSans-Regular.ttf in
+7down.data), is a Modified Version of Liberation Sans Regular ({version}),
+under the SIL Open Font License, Version 1.1, below. It was cut to the
+characters the game can draw: the other glyphs, the layout tables (GSUB,
+GPOS, GDEF, kern), FontForge's FFTM table and the glyph names were
+removed; the outlines, their hinting and the metrics of the glyphs kept
+are unchanged. It was renamed, as the licence asks of a Modified Version,
+since "Liberation" and "Arimo" are Reserved Font Names; its copyright,
+licence and trademark entries are kept.
+
+The font was cut from Debian's fonts-liberation2; its copyright file
+follows as it came.
+
+"""
+    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
+    with open(output, "w", encoding="utf-8") as file:
+        file.write(note + original)
 
 
 def main(argv):
@@ -181,6 +239,9 @@ def main(argv):
     if len(argv) == 3 and argv[1] == "--characters":
         for code in sorted(characters(argv[2])):
             print(f"U+{code:04X}")
+        return 0
+    if len(argv) == 5 and argv[1] == "--licence":
+        licence(*argv[2:])
         return 0
     if len(argv) != 4:
         sys.exit(__doc__)

@@ -161,6 +161,10 @@ char32_t LowerCaseOf(char32_t code);
 struct FontMatch {
   std::string file;
   std::string family;
+  // A family the platform knows this font is drawn to the advances of, which
+  // no name says: the page's own font, cut and renamed. Empty for a font
+  // known only by its name.
+  std::string standsInFor{};
 };
 // The system's best font for a family name; fontconfig's answer comes back
 // whatever the family, so the caller checks the family it got.

@@ -59,6 +59,8 @@ TEST_P(FontFiles, AreChosenInOrder) {
 }
 
 const FontMatch sans{liberation, "Liberation Sans"};
+constexpr char pageFont[] = "/fonts/7DownSans-Regular.ttf";
+const FontMatch page{pageFont, "7Down Sans", "Arial"};
 
 INSTANTIATE_TEST_SUITE_P(
     , FontFiles,
@@ -111,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "Arial"},
         LookupCase{"AStandInForAnotherFamilyIsNone", "\\fonts\\Verdana.ttf", {}, sans, "", {}, "Verdana"},
+        // The page's font: what it stands in for is the platform's word, not
+        // its name's.
+        LookupCase{"AFontThePlatformKnowsStandsIn", "\\fonts\\Arial.ttf", {}, page, pageFont, {pageFont}, "Arial"},
+        LookupCase{
+            "ItsNameAloneIsNoStandIn", "\\fonts\\Arial.ttf", {}, FontMatch{pageFont, "7Down Sans"}, "", {}, "Arial"},
+        LookupCase{"NorIsItForAnotherFamily", "\\fonts\\Verdana.ttf", {}, page, "", {}, "Verdana"},
         LookupCase{"NoMatchAtAll", "\\fonts\\Arial.ttf", {}, std::nullopt, "", {}, "Arial"},
         LookupCase{"NoFileNameToGoBy", "\\fonts\\", {}, sans, "", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });

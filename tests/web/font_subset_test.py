@@ -1,16 +1,16 @@
 """The page's font, cut by scripts/make_web_font.py: the characters it keeps
 (Latin-1 and those of the game's texts, found in the sources' literals),
-and FreeType's glyphs of it, through the desktop's glyph_dump, as of the
-whole font at every size the page draws. Run with Debian's Python, which
+FreeType's glyphs of it, through the desktop's glyph_dump, as of the
+whole font at every size the page draws, its names, and its licence. Run with Debian's Python, which
 has fontTools.
-  font_subset_test.py <glyph_dump> <font file> <repository> <work folder>"""
+  font_subset_test.py <glyph_dump> <font file> <its licence> <repository> <work folder>"""
 import os
 import shutil
 import subprocess
 import sys
 import unittest
 
-GLYPH_DUMP, FONT, REPOSITORY, WORK = sys.argv[1:5]
+GLYPH_DUMP, FONT, LICENCE_FILE, REPOSITORY, WORK = sys.argv[1:6]
 sys.path.insert(0, os.path.join(REPOSITORY, "scripts"))
 import make_web_font  # noqa: E402
 from fontTools.ttLib import TTFont  # noqa: E402
@@ -19,10 +19,20 @@ SOURCES = os.path.join(REPOSITORY, "src")
 # The game's one font at 18 px, on the page's canvas at scales 1 to 3 (the
 # kit's TrueTypeFont::AtScale).
 SIZES = (18, 36, 54)
+# Name IDs of the name table.
+COPYRIGHT, FAMILY, UNIQUE_ID, FULL_NAME, POSTSCRIPT_NAME, TRADEMARK, DESCRIPTION, LICENCE, LICENCE_URL = (
+    0, 1, 3, 4, 6, 7, 10, 13, 14
+)
 
 
 def cmap(path):
     return set(TTFont(path).getBestCmap())
+
+
+def names(path, record):
+    """A name record's text by (platform, encoding, language)."""
+    found = TTFont(path)["name"].names
+    return {(n.platformID, n.platEncID, n.langID): n.toUnicode() for n in found if n.nameID == record}
 
 
 def glyphs(path):
@@ -106,7 +116,7 @@ class Characters(unittest.TestCase):
 class CutFont(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.cut = os.path.join(WORK, "LiberationSans-Regular.ttf")
+        cls.cut = os.path.join(WORK, "7DownSans-Regular.ttf")
         make_web_font.cut(FONT, SOURCES, cls.cut)
         cls.wanted = make_web_font.characters(SOURCES)
 
@@ -125,14 +135,55 @@ class CutFont(unittest.TestCase):
         differ = [key for key in cut if whole.get(key) != cut[key]]
         self.assertEqual(differ, [], "(size, code point) drawn otherwise than by the whole font")
 
-    def test_keeps_every_name_the_copyright_and_the_licence_among_them(self):
-        def names(path):
-            return sorted(
-                (n.platformID, n.platEncID, n.langID, n.nameID, n.toUnicode()) for n in TTFont(path)["name"].names
-            )
+    def test_no_name_of_the_font_is_a_reserved_one(self):
+        # A cut font is a Modified Version under the font's licence, which
+        # may not be named with these: its Reserved Font Names
+        # (/usr/share/doc/fonts-liberation2/copyright).
+        reserved = ("liberation", "arimo")
+        # The notices may say where the font comes from.
+        notices = {COPYRIGHT, TRADEMARK, DESCRIPTION, LICENCE, LICENCE_URL}
+        found = [
+            (n.platformID, n.nameID, n.toUnicode())
+            for n in TTFont(self.cut)["name"].names
+            if n.nameID not in notices and any(word in n.toUnicode().lower() for word in reserved)
+        ]
+        self.assertEqual(found, [])
+        # On every platform the whole font names itself for.
+        for record in (FAMILY, FULL_NAME, POSTSCRIPT_NAME):
+            with self.subTest(record=record):
+                renamed = {key: make_web_font.NAMES[record] for key in names(FONT, record)}
+                self.assertEqual(names(self.cut, record), renamed)
 
-        self.assertEqual(names(self.cut), names(FONT))
-        self.assertIn("SIL Open Font License", TTFont(self.cut)["name"].getDebugName(13))
+    def test_keeps_the_copyright_the_licence_and_every_other_notice(self):
+        self.assertLessEqual({FAMILY, UNIQUE_ID, FULL_NAME, POSTSCRIPT_NAME}, set(make_web_font.NAMES))
+        changed = set(make_web_font.NAMES) | {DESCRIPTION}
+        kept = [record for record in range(256) if record not in changed]
+        differ = [record for record in kept if names(self.cut, record) != names(FONT, record)]
+        self.assertEqual(differ, [], "name IDs not as in the whole font")
+        self.assertIn("SIL Open Font License", TTFont(self.cut)["name"].getDebugName(LICENCE))
+        self.assertTrue(names(self.cut, COPYRIGHT))
+        whole = names(FONT, DESCRIPTION)
+        self.assertEqual(set(names(self.cut, DESCRIPTION)), set(whole))
+        for key, description in names(self.cut, DESCRIPTION).items():
+            with self.subTest(platform=key):
+                self.assertIn("cut from Liberation Sans for the 7Down page", description)
+                # The original's credit to the design, after it.
+                self.assertTrue(description.endswith(" " + whole[key]))
+
+
+class Licence(unittest.TestCase):
+    def test_is_the_fonts_own_after_what_was_changed(self):
+        written = os.path.join(WORK, "7DownSans-LICENSE.txt")
+        make_web_font.licence(FONT, LICENCE_FILE, written)
+        with open(written, encoding="utf-8") as file:
+            text = file.read()
+        with open(LICENCE_FILE, encoding="utf-8") as file:
+            original = file.read()
+        self.assertTrue(text.endswith(original))
+        note = text[: -len(original)]
+        for said in ("Modified Version of Liberation Sans Regular (Version ", "cut", "renamed", "Reserved Font Names"):
+            with self.subTest(said=said):
+                self.assertIn(said, note)
 
 
 if __name__ == "__main__":

@@ -60,7 +60,7 @@ same_glyphs() {
   echo "ok   the page's glyphs as the desktop's ($glyphs of $(basename "$(dirname "$font")")/$(basename "$font") at ${*:2} px)"
 }
 same_glyphs /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf 18
-same_glyphs "$root/build/emscripten/web-font/LiberationSans-Regular.ttf" 18 36 54
+same_glyphs "$root/build/emscripten/web-font/7DownSans-Regular.ttf" 18 36 54
 cd "$here"
 # Side by side, each with its own server, browser and profile; their
 # reports one after another, in this order.

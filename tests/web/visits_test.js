@@ -1,7 +1,7 @@
 // The page around a visit: a tab switched away and back, a browser that
 // cannot run the program or a program that stops, and what the page is
 // besides the game (its title, icons and requests, installable as an app,
-// full screen).
+// full screen, the font's licence).
 //   node visits_test.js <build/web> <docs/pictures> <test data>
 "use strict";
 const assert = require("node:assert/strict");
@@ -56,7 +56,7 @@ const cases = {
     const level3 = await aboveBar(page);
 
     const other = await start.context.newPage();
-    await other.goto(start.url + "LiberationSans-LICENSE.txt");
+    await other.goto(start.url + "7DownSans-LICENSE.txt");
     await other.bringToFront();
     assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
     await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -242,6 +242,29 @@ const cases = {
     assert.match(seen.howto, /Antwort.*ohne Eingabetaste.*Escape gibt auf/);
     assert.match(seen.viewport, /width=device-width/);
     assert.deepEqual(failed, []);
+    await page.close();
+  },
+
+  // The font is cut from one whose licence keeps its names for the
+  // original: no file of the page nor of its file system bears them, and
+  // the licence goes with it, after what was changed.
+  async "the font by a name of its own, its licence beside it"(start) {
+    const reserved = /liberation|arimo/i;
+    assert.deepEqual(fs.readdirSync(webDir).filter((name) => reserved.test(name)), []);
+    const page = await start.context.newPage();
+    await page.goto(start.url);
+    await page.waitForFunction(() => Module.calledRun);
+    const seen = await page.evaluate(async () => {
+      const response = await fetch("7DownSans-LICENSE.txt");
+      return {
+        fonts: Module.FS.readdir("/fonts").filter((name) => !name.startsWith(".")),
+        licence: `${response.status} ${await response.text()}`,
+      };
+    });
+    assert.deepEqual(seen.fonts, ["7DownSans-Regular.ttf"]);
+    assert.match(seen.licence, /^200 7Down Sans, the font of the 7Down page/);
+    assert.match(seen.licence, /Modified Version of Liberation Sans Regular/);
+    assert.match(seen.licence, /SIL OPEN FONT LICENSE Version 1\.1/);
     await page.close();
   },
 };

@@ -22,11 +22,13 @@ constexpr std::array<std::array<std::string_view, 3>, 3> metricTwins = {{
     {"Courier New", "Liberation Mono", "Cousine"},
 }};
 
-bool StandsInFor(const std::string& matched, const std::string& wanted) {
-  if (SameName(matched, wanted)) return true;
+bool StandsInFor(const FontMatch& matched, const std::string& wanted) {
+  if (SameName(matched.family, wanted)) return true;
+  if (!matched.standsInFor.empty() && SameName(matched.standsInFor, wanted)) return true;
   for (const auto& twins : metricTwins) {
     if (!SameName(twins[0], wanted)) continue;
-    return std::any_of(twins.begin(), twins.end(), [&](std::string_view twin) { return SameName(twin, matched); });
+    return std::any_of(twins.begin(), twins.end(),
+                       [&](std::string_view twin) { return SameName(twin, matched.family); });
   }
   return false;
 }
@@ -57,7 +59,7 @@ std::string FindFontFile(const std::string& requested, const FontLookup& lookup)
   const std::string family = FamilyOfFile(slashed);
   if (family.empty()) return {};
   const auto match = lookup.bestMatch(family);
-  if (!match || !StandsInFor(match->family, family) || !lookup.serves(match->file)) return {};
+  if (!match || !StandsInFor(*match, family) || !lookup.serves(match->file)) return {};
   return match->file;
 }
 

@@ -25,7 +25,8 @@ struct FontLookup {
 // (and with windir unset the game asks for "\fonts\Arial.ttf"). Then the best
 // match for the family named by the file's stem ("Arial" for
 // ...\Arial.ttf), taken only if it is that family or one with the same
-// metrics, so that the layout stays as designed. Each candidate in turn until
+// metrics (by its name, or by the platform's word), so that the layout
+// stays as designed. Each candidate in turn until
 // one serves; empty when none does.
 std::string FindFontFile(const std::string& requested, const FontLookup& lookup);
 

@@ -2,7 +2,8 @@
 // its built-in font.
 //
 // A real one asks the system for its best font for a family name and says
-// which family it gave.
+// which family it gave (and, for a font of its own that no name tells, which
+// family it stands in for).
 #include "kit/platform.h"
 
 namespace kit {

@@ -1,9 +1,13 @@
 # The page's font: SEVENDOWN_WEB_FONT cut to the characters the game can
-# draw (scripts/make_web_font.py), cut again when a source it reads the
-# game's texts from changes, comes or goes.
+# draw and renamed (scripts/make_web_font.py), cut again when a source it
+# reads the game's texts from changes, comes or goes.
 set(SEVENDOWN_FONTTOOLS_PYTHON "/usr/bin/python3" CACHE FILEPATH "The Python Debian's python3-fonttools is for")
 # Cached, so that the benchmarks' folder links its programs with it too.
-set(SEVENDOWN_WEB_FONT_CUT "${CMAKE_BINARY_DIR}/web-font/LiberationSans-Regular.ttf" CACHE INTERNAL "The page's font")
+# Named for the family it is renamed to: its licence reserves the original's
+# name for the original.
+set(SEVENDOWN_WEB_FONT_CUT "${CMAKE_BINARY_DIR}/web-font/7DownSans-Regular.ttf" CACHE INTERNAL "The page's font")
+# Left by a tree built before the rename.
+file(REMOVE ${CMAKE_BINARY_DIR}/web-font/LiberationSans-Regular.ttf)
 set(script ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py)
 execute_process(COMMAND ${SEVENDOWN_FONTTOOLS_PYTHON} ${script} --folders OUTPUT_VARIABLE folders
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -35,7 +35,7 @@ function(sevendown_web_program target)
     # sixth more of the idle menu's time between its timer and its wait).
     -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
     "SHELL:--js-library ${here}/bridge.js"
-    "SHELL:--preload-file ${SEVENDOWN_WEB_FONT_CUT}@/fonts/LiberationSans-Regular.ttf")
+    "SHELL:--preload-file ${SEVENDOWN_WEB_FONT_CUT}@/fonts/7DownSans-Regular.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${here}/bridge.js ${SEVENDOWN_WEB_FONT_CUT})
   add_dependencies(${target} sevendown_web_font)
 endfunction()
@@ -68,7 +68,17 @@ function(sevendown_web_page target)
     DEPENDS ${here}/make_icons.py ${CMAKE_SOURCE_DIR}/packaging/7down.svg ${here}/manifest.webmanifest VERBATIM)
   add_custom_target(${target}_icons DEPENDS ${icons})
   add_dependencies(${target} ${target}_icons)
-  configure_file(${SEVENDOWN_WEB_FONT_LICENCE} ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt COPYONLY)
+  # The font's licence, after what was changed in it, as the licence asks of
+  # a modified font.
+  set(licence ${SEVENDOWN_WEB_OUT}/7DownSans-LICENSE.txt)
+  # Its old name, in a page built before the rename: the worker would list it.
+  file(REMOVE ${SEVENDOWN_WEB_OUT}/LiberationSans-LICENSE.txt)
+  add_custom_command(OUTPUT ${licence}
+    COMMAND ${SEVENDOWN_FONTTOOLS_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py --licence ${SEVENDOWN_WEB_FONT}
+            ${SEVENDOWN_WEB_FONT_LICENCE} ${licence}
+    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_web_font.py ${SEVENDOWN_WEB_FONT} ${SEVENDOWN_WEB_FONT_LICENCE} VERBATIM)
+  add_custom_target(${target}_font_licence DEPENDS ${licence})
+  add_dependencies(${target} ${target}_font_licence)
   configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${SEVENDOWN_WEB_OUT}/LICENSE.txt COPYONLY)
   # Offline: the service worker names the build by its files' digests, so it
   # is written after everything else, at every build (a changed page.js
