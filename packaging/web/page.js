@@ -233,7 +233,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   game.addEventListener("touchend", keyboardToGame);
   game.addEventListener("mousedown", function(event) {
     event.preventDefault();
-    keyboardToGame();
+    // A press of the text layer's is the player's there: the focus stays.
+    if (event.isTrusted) keyboardToGame();
   });
   // The on-screen keys never take the focus (which would close the
   // phone's keyboard); each press is one key.
@@ -249,9 +250,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // its place in the game's pixels (bridge.js); each becomes an element at
   // that place, unseen. A string in a drawn rectangle is a button, and
   // pressing it is a click at the rectangle's middle in the game. A frame
-  // without buttons (a riddle, the name typed) is said as it appears, the
-  // biggest line first.
-  var saidLast = "";
+  // without buttons (a riddle, the name typed) is said as it appears, in
+  // the live region alone, its main line first.
   function percent(value, whole) { return (100 * value / whole) + "%"; }
   function clickInGame(area) {
     var box = canvas.getBoundingClientRect();
@@ -268,13 +268,26 @@ var Module = typeof Module !== "undefined" ? Module : {};
     element.style.width = percent(w, 720);
     element.style.height = percent(h, 340);
   }
+  // The name entry's "<" is where the next letter goes, not a letter.
+  function readable(text) {
+    var typed = /^(Dein name: .*)<$/.exec(text);
+    return typed ? typed[1] : text;
+  }
+  // Whether the last button pressed was one of the layer's: the screen it
+  // leads to then gets the focus, as the player is moving among its buttons.
+  var pressedHere = false;
   function makeButton(text) {
     var button = document.createElement("div");
     button.setAttribute("role", "button");
     button.tabIndex = 0;
     button.textContent = text;
     button.addEventListener("click", function() {
-      if (!stopped && button.sevenDownArea) clickInGame(button.sevenDownArea);
+      if (stopped || !button.sevenDownArea) return;
+      // Pressed by a screen reader's action, which need not focus it: the
+      // player is there now, and a box it opens gives the focus back there.
+      if (document.activeElement !== button) button.focus({preventScroll: true});
+      pressedHere = true;
+      clickInGame(button.sevenDownArea);
     });
     // Enter and Space press it, and reach the game no further. Tab moves a
     // box's focus as the box has it.
@@ -288,15 +301,17 @@ var Module = typeof Module !== "undefined" ? Module : {};
     return button;
   }
   // Lays the texts into container, keeping the elements whose strings are
-  // there again (and with them the focus); whether any is a button.
-  function layOut(container, texts) {
+  // there again (and with them the focus, and what a live region has said);
+  // whether any is a button. make: a new element for a string that is not.
+  function layOut(container, texts, make) {
     var old = {};
     Array.prototype.forEach.call(container.children, function(element) {
       (old[element.sevenDownKey] = old[element.sevenDownKey] || []).push(element);
     });
     var buttons = false;
     texts.forEach(function(shown, index) {
-      var key = shown.rows ? "rows" : (shown.b ? "b:" : "t:") + shown.t;
+      var text = shown.rows ? "" : readable(shown.t);
+      var key = shown.rows ? "rows" : (shown.b ? "b:" : "t:") + text;
       var element = old[key] && old[key].shift();
       if (shown.rows) {
         element = element || rowList();
@@ -312,8 +327,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
         });
         while (element.children.length > shown.rows.length) element.lastChild.remove();
       } else if (!element) {
-        element = shown.b ? makeButton(shown.t) : document.createElement("span");
-        element.textContent = shown.t;
+        element = shown.b ? makeButton(text) : document.createElement(make || "span");
+        element.textContent = text;
         element.sevenDownKey = key;
       }
       if (shown.rows) {
@@ -335,6 +350,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
     list.setAttribute("role", "list");
     list.className = "rows";
     list.sevenDownKey = "rows";
+    // Focused when the score list comes, so that it is read first.
+    list.tabIndex = -1;
     return list;
   }
   // Strings side by side on one line, three lines or more of them: a list
@@ -357,17 +374,38 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
     return items;
   }
+  // The order a frame without buttons is said in: its main line (the
+  // biggest, of those the nearest the middle: a riddle's big line, not the
+  // level's above it) first, then on down from it, then what is above it.
+  function sayingOrder(texts) {
+    var main = texts[0];
+    texts.forEach(function(shown) {
+      var nearer = Math.abs(shown.y + shown.h / 2 - 170) < Math.abs(main.y + main.h / 2 - 170);
+      if (shown.s > main.s || (shown.s === main.s && nearer)) main = shown;
+    });
+    var from = texts.indexOf(main);
+    return texts.slice(from).concat(texts.slice(0, from));
+  }
   // A box is a dialog over the game, its message its description; its
   // focused button has the focus, as the desktop's default button does.
-  var boxLines = 0;
+  // When it goes, the focus goes back where it was.
+  var boxLines = 0, beforeBox = null;
   function showBox(texts, focus) {
+    var opening = boxLayer.hidden;
+    if (opening && texts.length) beforeBox = document.activeElement;
     layOut(boxLayer, texts);
     if (!texts.length) {
       boxLayer.hidden = true;
       boxLayer.removeAttribute("aria-describedby");
+      layer.inert = false;
+      var back = beforeBox;
+      beforeBox = null;
+      if (back && back !== document.body && back.isConnected) return back.focus({preventScroll: true});
       return keyboardToGame();
     }
     boxLayer.hidden = false;
+    // What is behind a box cannot be reached while it is open.
+    layer.inert = true;
     var described = [];
     Array.prototype.forEach.call(boxLayer.children, function(element) {
       if (element.getAttribute("role") === "button") return;
@@ -378,21 +416,47 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var buttons = boxLayer.querySelectorAll("[role=button]");
     if (buttons[focus] && document.activeElement !== buttons[focus]) buttons[focus].focus({preventScroll: true});
   }
+  // Where the focus goes when a screen comes: the key field where there is
+  // nothing to press (a riddle, the name entry); where there is, the first
+  // thing to read (the score list's list, or the first button), when the
+  // player came by the layer's buttons or from a screen the field had
+  // (a name entered). Otherwise it stays, so that the keys go on doing for
+  // a sighted player what they did.
+  var screenHadButtons = null;
+  function focusFor(buttons, wasHere) {
+    var came = pressedHere || wasHere || screenHadButtons === false;
+    pressedHere = false;
+    screenHadButtons = buttons;
+    if (!boxLayer.hidden) return;
+    if (!buttons) return keyboardToGame();
+    if (layer.contains(document.activeElement) || !came) return;
+    var first = layer.querySelector("[role=list], [role=button]");
+    if (first) first.focus({preventScroll: true});
+  }
   Module.sevenDownTexts = function(texts, box, focus) {
     if (box) return showBox(texts, focus);
-    if (layOut(layer, withRows(texts))) {
-      saidLast = "";
-      return;
-    }
-    var lines = texts.slice().sort(function(a, b) { return b.s - a.s; }).map(function(shown) { return shown.t; });
-    var said = lines.join("\n");
-    if (said === saidLast) return;
-    saidLast = said;
-    spoken.replaceChildren.apply(spoken, lines.map(function(line) {
-      var paragraph = document.createElement("p");
-      paragraph.textContent = line;
-      return paragraph;
-    }));
+    var wasHere = layer.contains(document.activeElement);
+    var buttons = texts.some(function(shown) { return shown.b; });
+    layOut(layer, buttons ? withRows(texts) : []);
+    // Said in the live region, and there alone: only lines that are new
+    // are said again (the name as it is typed).
+    layOut(spoken, buttons ? [] : sayingOrder(texts), "p");
+    focusFor(buttons, wasHere);
+  };
+
+  // --- The time left, for a screen reader ---------------------------------------
+  // The seconds the time bar has left, as the program reads them off the
+  // frame (bridge.js): always there to ask for (a status a screen reader
+  // reads on demand, not aloud), and said once as 30 and once as 10 seconds
+  // are left.
+  var timeLeft = document.getElementById("time-left"), timeSaid = document.getElementById("time-said");
+  var secondsBefore = -1;
+  function seconds(count) { return "Noch " + count + (count === 1 ? " Sekunde" : " Sekunden"); }
+  Module.sevenDownTimeLeft = function(count) {
+    timeLeft.textContent = count < 0 ? "" : seconds(count);
+    if (count < 0) timeSaid.textContent = "";
+    else if ([30, 10].some(function(mark) { return secondsBefore > mark && count <= mark; })) timeSaid.textContent = seconds(count);
+    secondsBefore = count;
   };
 
   // --- The score table as a file ----------------------------------------------------

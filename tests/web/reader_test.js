@@ -6,7 +6,7 @@
 const assert = require("node:assert/strict");
 const path = require("node:path");
 const { countFrames } = require("./frame_probe");
-const { onOpenPage, press, runCases, stepMs, typeText } = require("./driver");
+const { clickAt, onOpenPage, press, runCases, stepMs, typeText, waitForEnded } = require("./driver");
 
 const [webDir] = process.argv.slice(2).map((p) => path.resolve(p));
 
@@ -87,6 +87,27 @@ async function activate(page, name, inGame = true) {
   }
 }
 
+// The strings under the tree's node at index, in order.
+function textUnder(tree, index) {
+  const texts = [];
+  for (let i = index + 1; i < tree.length && tree[i].depth > tree[index].depth; ++i)
+    if (tree[i].role === "StaticText") texts.push(tree[i].name);
+  return texts.join(" ");
+}
+
+// The time-left status (the page's first): its text and live setting
+// (none where it is off); undefined if there is none.
+function timeStatus(tree) {
+  const at = tree.findIndex((n) => n.role === "status");
+  return at < 0 ? undefined : { text: textUnder(tree, at), live: tree[at].live };
+}
+
+// The node with the focus (the page itself has it too, and is left out).
+const focusedNode = (tree) => tree.find((n) => n.focused && n.role !== "RootWebArea");
+
+// The tree's StaticText nodes named so.
+const textsNamed = (tree, name) => tree.filter((n) => n.role === "StaticText" && n.name === name);
+
 // Each list item's strings, of the first list.
 function listRows(tree) {
   const list = tree.findIndex((n) => n.role === "list");
@@ -100,6 +121,8 @@ function listRows(tree) {
 }
 
 const menu = ["Spielen", "Highscore", "Ende"];
+// Its big line first, the level's line last.
+const level2 = ["Aller Anfang ist schwer, gut gemacht!", "Das hier ist leicht: es ist die Antwort auf alle Fragen", "Level: 2"];
 const sameList = (expected) => (tree) => JSON.stringify(gameButtons(tree)) === JSON.stringify(expected) && tree;
 const spoken = (expected) => (tree) => JSON.stringify(spokenLines(tree)) === JSON.stringify(expected) && tree;
 
@@ -127,10 +150,7 @@ const cases = onOpenPage({
     assert.ok(tree.find((n) => n.role === "textbox")?.focused, "the key field lost the focus to the button");
     await typeText(page, "7");
     await press(page, "ArrowDown");
-    await untilTree(
-      page,
-      spoken(["Level: 2", "Aller Anfang ist schwer, gut gemacht!", "Das hier ist leicht: es ist die Antwort auf alle Fragen"]),
-      "level 2's riddle in the live region");
+    await untilTree(page, spoken(level2), "level 2's riddle in the live region");
   },
 
   // The texts are sent when they change, not with every frame: neither on
@@ -184,10 +204,150 @@ const cases = onOpenPage({
         assert.ok(back.find((n) => n.role === "textbox")?.focused, "the key field did not get the focus back");
       } else {
         await page.keyboard.press("Enter");
-        await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name: <"]), "the name entry");
+        await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name:"]), "the name entry");
         assert.ok(!dialog(await readTree(page)), "the dialog stayed");
       }
     }
+  },
+
+  // A blind player's whole game, from the menu to the score list, by the
+  // tree alone: each step as a screen reader meets it.
+  async "a whole game by the accessibility tree"(page) {
+    await activate(page, "Spielen");
+    let tree = await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle in the live region");
+    assert.equal(textsNamed(tree, "Du bekommst es schon raus").length, 1, "the riddle is in the tree more than once");
+    const field = tree.find((n) => n.role === "textbox" && n.name === "Antwort tippen");
+    assert.ok(field?.focused, "the field named \"Antwort tippen\" does not have the focus");
+    // Its answer, "7" and the down arrow, typed into that field.
+    await typeText(page, "7");
+    await press(page, "ArrowDown");
+    tree = await untilTree(page, spoken(level2), "level 2's riddle, its big line first");
+    assert.equal(textsNamed(tree, level2[0]).length, 1, "the riddle is in the tree more than once");
+    // The time left, there to be asked for, not said as it changes.
+    const left = await untilTree(page, (t) => timeStatus(t)?.text && timeStatus(t), "the time left as a status");
+    assert.match(left.text, /^Noch (\d+) Sekunden$/);
+    assert.ok(Number(left.text.match(/\d+/)[0]) <= 60, left.text);
+    assert.equal(left.live, undefined, "the time left is in a live region: it would be said every second");
+    // The give-up question by the on-screen Escape: a dialog, its question
+    // its description, OK focused and Abbrechen beside it.
+    await activate(page, "Escape", false);
+    tree = await untilTree(page, (t) => t.some((n) => n.role === "alertdialog") && t, "the give-up dialog");
+    const at = tree.findIndex((n) => n.role === "alertdialog");
+    assert.equal(tree[at].description, "Wirklich aufgeben?");
+    const buttons = tree.slice(at).filter((n) => n.role === "button").slice(0, 2);
+    assert.deepEqual(buttons.map((n) => n.name), ["OK", "Abbrechen"]);
+    assert.ok(buttons[0].focused, "OK does not have the focus");
+    await activate(page, "OK", false);
+    // The name entry: what is typed read back, without the caret.
+    await untilTree(page, spoken(["Du hast Level 2 erreicht!", "Dein name:"]), "the name entry");
+    await typeText(page, "Blinda");
+    tree = await untilTree(page, spoken(["Du hast Level 2 erreicht!", "Dein name: Blinda"]), "the name read back");
+    assert.ok(tree.find((n) => n.role === "textbox")?.focused, "the key field lost the focus in the name entry");
+    await press(page, "Enter");
+    // Ten rows, the new one among them; the list has the focus, read first.
+    tree = await untilTree(page, sameList(["Zurück"]), "the score list");
+    const rows = listRows(tree);
+    assert.equal(rows.length, 10, JSON.stringify(rows));
+    assert.ok(rows.some((row) => JSON.stringify(row.slice(1)) === JSON.stringify(["Blinda", "2"])), JSON.stringify(rows));
+    assert.ok(tree.find((n) => n.role === "list")?.focused, "the score list does not have the focus");
+    await activate(page, "Zurück");
+    tree = await untilTree(page, sameList(menu), "the menu again");
+    assert.equal(timeStatus(tree)?.text, "", "the time left stayed after the game");
+  },
+
+  // The time left said once as 30 and once as 10 seconds are left, in a
+  // live region of its own, and the time-out's message a dialog. The page's
+  // clock is put ahead (clockAhead), as after a hidden tab, so that the
+  // minute does not have to pass.
+  async "the time left said at 30 and at 10 seconds"(page) {
+    await page.evaluate(() => {
+      window.timeSaid = [];
+      const region = document.getElementById("time-said");
+      new MutationObserver(() => window.timeSaid.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+    const secondsIn = (t) => Number(/^Noch (\d+) Sekunden?$/.exec(timeStatus(t)?.text ?? "")?.[1] ?? NaN);
+    const said = (text) => (t) => t.some((n) => n.role === "StaticText" && n.live === "polite" && n.name === text) && t;
+    await activate(page, "Spielen");
+    let tree = await untilTree(page, (t) => secondsIn(t) <= 60 && t, "the time left known");
+    await page.evaluate((ms) => window.sevenDownAhead(ms), (secondsIn(tree) - 32) * 1000);
+    tree = await untilTree(page, said("Noch 30 Sekunden"), "30 seconds left said");
+    assert.ok(secondsIn(tree) <= 30, timeStatus(tree).text);
+    await page.evaluate(() => window.sevenDownAhead(19000));
+    await untilTree(page, said("Noch 10 Sekunden"), "10 seconds left said");
+    await page.evaluate(() => window.sevenDownAhead(10500));
+    tree = await untilTree(page, (t) => t.some((n) => n.role === "alertdialog") && t, "the time-out's message");
+    assert.equal(tree.find((n) => n.role === "alertdialog").description, "Sorry, die Zeit ist abgelaufen!");
+    await page.keyboard.press("Enter");
+    tree = await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name:"]), "the name entry");
+    assert.deepEqual(await page.evaluate(() => window.timeSaid), ["Noch 30 Sekunden", "Noch 10 Sekunden", ""]);
+  },
+
+  // Each message and question of the game is a dialog described by its
+  // lines, its first button focused as the desktop's default button is, and
+  // answered by Escape or Enter as on the desktop; the focus then goes back
+  // to where it was.
+  async "messages and questions as dialogs"(page) {
+    const dialog = (t) => t.find((n) => n.role === "alertdialog");
+    const cases = [
+      { what: "a hint", start: "Spielen", type: "nein", lines: "(^.^) Doch! Alles was du brauchst, hast du vor dir.", buttons: ["OK"], key: "Escape" },
+      { what: "the end's question", press: "Ende", lines: "Wirklich beenden?", buttons: ["OK", "Abbrechen"], key: "Escape" },
+      { what: "a swear word", start: "Spielen", type: "doof", lines: "(ò.ó) Solange du fluchst, möchte ich nicht mit dir spielen. Guten Tag!", buttons: ["OK"], key: "Enter" },
+    ];
+    for (const c of cases) {
+      if (c.start) {
+        await activate(page, c.start);
+        await untilTree(page, spoken(["Du bekommst es schon raus"]), `level 1's riddle (${c.what})`);
+        await typeText(page, c.type);
+      } else {
+        await activate(page, c.press);
+      }
+      const tree = await untilTree(page, (t) => dialog(t) && t, `the dialog of ${c.what}`);
+      assert.equal(dialog(tree).description, c.lines, c.what);
+      assert.equal(dialog(tree).name, "7Down", c.what);
+      const at = tree.indexOf(dialog(tree));
+      const buttons = tree.slice(at).filter((n) => n.role === "button").slice(0, c.buttons.length + 1);
+      assert.deepEqual(buttons.map((n) => n.name).slice(0, c.buttons.length), c.buttons, c.what);
+      assert.ok(buttons[0].focused, `${c.what}: its first button does not have the focus`);
+      // What is behind the dialog is out of reach while it is open.
+      assert.ok(!tree.some((n) => n.role === "button" && menu.includes(n.name)), `${c.what}: the game's buttons beside the dialog`);
+      await page.keyboard.press(c.key);
+      if (c.what === "a swear word") {
+        await waitForEnded(page);
+        continue;
+      }
+      const back = await untilTree(page, (t) => !dialog(t) && t, `${c.what}: the dialog gone`);
+      const focused = focusedNode(back);
+      if (c.start) {
+        assert.equal(focused?.role, "textbox", `${c.what}: the key field did not get the focus back`);
+        assert.deepEqual(spokenLines(back), ["Du bekommst es schon raus"], c.what);
+        await activate(page, "Escape", false);
+        await untilTree(page, (t) => dialog(t) && t, `${c.what}: the give-up question`);
+        await page.keyboard.press("Enter");
+        await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name:"]), `${c.what}: the name entry`);
+        await press(page, "Enter");
+        await activate(page, "Zurück");
+        await untilTree(page, sameList(menu), `${c.what}: the menu again`);
+      } else {
+        assert.equal(focused?.name, c.press, `${c.what}: the focus did not go back to its button`);
+        assert.deepEqual(gameButtons(back), menu, c.what);
+      }
+    }
+  },
+
+  // The focus on each screen: where the player came by the tree's buttons,
+  // on what there is to read first; where a sighted player clicked the
+  // game, in the key field as ever.
+  async "the focus where the player is"(page) {
+    const focusedName = (t) => focusedNode(t)?.name;
+    await activate(page, "Highscore");
+    let tree = await untilTree(page, sameList(["Zurück"]), "the score list");
+    assert.ok(tree.find((n) => n.role === "list")?.focused, "the score list's list does not have the focus");
+    await activate(page, "Zurück");
+    tree = await untilTree(page, (t) => sameList(menu)(t) && focusedName(t) === "Spielen" && t, "the menu, Spielen focused");
+    // A click on the canvas, as a sighted player's.
+    await clickAt(page, 360, 170);
+    tree = await untilTree(page, sameList(["Zurück"]), "the score list, clicked");
+    assert.equal(focusedNode(tree)?.role, "textbox", "a click on the game took the focus from the key field");
   },
 
   // The score list is a list of ten rows; its "Zurück", pressed from the
@@ -212,4 +372,15 @@ const cases = onOpenPage({
   },
 });
 
-runCases(webDir, cases);
+// The page's clock, and with it the game's, put ahead by
+// window.sevenDownAhead(ms).
+function clockAhead() {
+  const real = performance.now.bind(performance);
+  let ahead = 0;
+  performance.now = () => real() + ahead;
+  window.sevenDownAhead = (ms) => {
+    ahead += ms;
+  };
+}
+
+runCases(webDir, cases, { before: { "the time left said at 30 and at 10 seconds": clockAhead } });
