@@ -108,6 +108,14 @@ const focusedNode = (tree) => tree.find((n) => n.focused && n.role !== "RootWebA
 // The tree's StaticText nodes named so.
 const textsNamed = (tree, name) => tree.filter((n) => n.role === "StaticText" && n.name === name);
 
+// What axe-core finds wrong with the page as it is now, one line a rule and
+// element; it is put into the page the first time.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+  const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ["violations"] })).violations.map((v) => ({ id: v.id, nodes: v.nodes.map((n) => n.target.join(" ")) })));
+  return violations.flatMap((v) => v.nodes.map((node) => `${v.id}: ${node}`));
+}
+
 // Each list item's strings, of the first list.
 function listRows(tree) {
   const list = tree.findIndex((n) => n.role === "list");
@@ -191,7 +199,7 @@ const cases = onOpenPage({
     for (const answer of ["Abbrechen", "Enter"]) {
       if (answer === "Abbrechen") await activate(page, "Spielen");
       await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle");
-      await activate(page, "Escape", false);
+      await activate(page, "Esc", false);
       const tree = await untilTree(page, (t) => dialog(t) && t, `the dialog (${answer})`);
       assert.equal(dialog(tree).description, "Wirklich aufgeben?");
       const at = tree.indexOf(dialog(tree));
@@ -230,7 +238,7 @@ const cases = onOpenPage({
     assert.equal(left.live, undefined, "the time left is in a live region: it would be said every second");
     // The give-up question by the on-screen Escape: a dialog, its question
     // its description, OK focused and Abbrechen beside it.
-    await activate(page, "Escape", false);
+    await activate(page, "Esc", false);
     tree = await untilTree(page, (t) => t.some((n) => n.role === "alertdialog") && t, "the give-up dialog");
     const at = tree.findIndex((n) => n.role === "alertdialog");
     assert.equal(tree[at].description, "Wirklich aufgeben?");
@@ -282,6 +290,26 @@ const cases = onOpenPage({
     assert.deepEqual(await page.evaluate(() => window.timeSaid), ["Noch 30 Sekunden", "Noch 10 Sekunden", ""]);
   },
 
+  // axe-core finds nothing wrong on the menu, a riddle, a box, the name
+  // entry and the score list.
+  async "no violation by axe-core"(page) {
+    const check = async (what) => assert.deepEqual(await axeViolations(page), [], what);
+    await untilTree(page, sameList(menu), "the menu");
+    await check("the menu");
+    await activate(page, "Spielen");
+    await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle");
+    await check("a riddle");
+    await activate(page, "Esc", false);
+    await untilTree(page, (t) => t.some((n) => n.role === "alertdialog") && t, "the give-up dialog");
+    await check("a box");
+    await page.keyboard.press("Enter");
+    await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name:"]), "the name entry");
+    await check("the name entry");
+    await press(page, "Enter");
+    await untilTree(page, sameList(["Zurück"]), "the score list");
+    await check("the score list");
+  },
+
   // Each message and question of the game is a dialog described by its
   // lines, its first button focused as the desktop's default button is, and
   // answered by Escape or Enter as on the desktop; the focus then goes back
@@ -320,7 +348,7 @@ const cases = onOpenPage({
       if (c.start) {
         assert.equal(focused?.role, "textbox", `${c.what}: the key field did not get the focus back`);
         assert.deepEqual(spokenLines(back), ["Du bekommst es schon raus"], c.what);
-        await activate(page, "Escape", false);
+        await activate(page, "Esc", false);
         await untilTree(page, (t) => dialog(t) && t, `${c.what}: the give-up question`);
         await page.keyboard.press("Enter");
         await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name:"]), `${c.what}: the name entry`);
