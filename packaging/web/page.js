@@ -212,6 +212,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // Backspace or Enter on an empty field may come with no key code SDL
   // knows (Android): sent as the keyboard's.
   field.addEventListener("keydown", function(event) {
+    // Tab leads to the text layer's buttons: SDL, which would keep it from
+    // the browser, never gets it (the game takes no Tab).
+    if (event.key === "Tab") return event.stopPropagation();
     var key = keyCodes[event.key] ? event.key : {8: "Backspace", 13: "Enter"}[event.keyCode];
     if (event.code || !key || !event.isTrusted) return;
     event.preventDefault();
@@ -290,9 +293,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
       clickInGame(button.sevenDownArea);
     });
     // Enter and Space press it, and reach the game no further. Tab moves a
-    // box's focus as the box has it.
+    // box's focus as the box has it, and elsewhere the browser's, from
+    // button to button (SDL would keep it from the browser).
     button.addEventListener("keydown", function(event) {
       if (event.key === "Tab" && boxLayer.contains(button)) event.preventDefault();
+      else if (event.key === "Tab") event.stopPropagation();
       if (event.key !== "Enter" && event.key !== " ") return;
       event.preventDefault();
       event.stopPropagation();

@@ -367,6 +367,21 @@ const cases = onOpenPage({
   // game, in the key field as ever.
   async "the focus where the player is"(page) {
     const focusedName = (t) => focusedNode(t)?.name;
+    // Tab from the key field, as the keyboard reaches the buttons.
+    await untilTree(page, sameList(menu), "the menu");
+    for (const name of ["Spielen", "Highscore"]) {
+      await page.keyboard.press("Tab");
+      await untilTree(page, (t) => focusedName(t) === name && t, `${name} focused by Tab`);
+    }
+    const backTab = async () => {
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+    };
+    await backTab();
+    await untilTree(page, (t) => focusedName(t) === "Spielen" && t, "Spielen focused by Shift+Tab");
+    await backTab();
+    await untilTree(page, (t) => focusedNode(t)?.role === "textbox" && t, "the key field focused by Shift+Tab");
     await activate(page, "Highscore");
     let tree = await untilTree(page, sameList(["Zurück"]), "the score list");
     assert.ok(tree.find((n) => n.role === "list")?.focused, "the score list's list does not have the focus");
