@@ -394,20 +394,27 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // A box is a dialog over the game, its message its description; its
   // focused button has the focus, as the desktop's default button does.
   // When it goes, the focus goes back where it was.
-  var boxLines = 0, beforeBox = null;
+  var boxLines = 0, beforeBox = null, boxGoing = 0;
   function showBox(texts, focus) {
-    var opening = boxLayer.hidden;
-    if (opening && texts.length) beforeBox = document.activeElement;
-    layOut(boxLayer, texts);
+    clearTimeout(boxGoing);
     if (!texts.length) {
-      boxLayer.hidden = true;
-      boxLayer.removeAttribute("aria-describedby");
+      // The focus goes back first, the box a moment later: a screen reader
+      // told of both at once (Orca) takes the dialog's going for the focus's
+      // and stays in its browse mode, where the keys typed next are its own.
       layer.inert = false;
       var back = beforeBox;
       beforeBox = null;
-      if (back && back !== document.body && back.isConnected) return back.focus({preventScroll: true});
-      return keyboardToGame();
+      if (back && back !== document.body && back.isConnected) back.focus({preventScroll: true});
+      else keyboardToGame();
+      boxGoing = setTimeout(function() {
+        layOut(boxLayer, []);
+        boxLayer.hidden = true;
+        boxLayer.removeAttribute("aria-describedby");
+      }, 100);
+      return;
     }
+    if (boxLayer.hidden || !beforeBox) beforeBox = document.activeElement;
+    layOut(boxLayer, texts);
     boxLayer.hidden = false;
     // What is behind a box cannot be reached while it is open.
     layer.inert = true;
@@ -443,11 +450,35 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var wasHere = layer.contains(document.activeElement);
     var buttons = texts.some(function(shown) { return shown.b; });
     layOut(layer, buttons ? withRows(texts) : []);
-    // Said in the live region, and there alone: only lines that are new
-    // are said again (the name as it is typed).
-    layOut(spoken, buttons ? [] : sayingOrder(texts), "p");
+    say(buttons ? [] : texts);
     focusFor(buttons, wasHere);
   };
+  // Said in the live region, and there alone: one paragraph over the main
+  // line, a line of it each line of the frame. Lines of their own were said
+  // by Orca in the order the browser told it of them, not theirs. A new
+  // screen's paragraph comes in whole; where some lines stay, only the
+  // others change, and only they are said (the name as it is typed).
+  function say(texts) {
+    if (!texts.length) return spoken.replaceChildren();
+    var order = sayingOrder(texts), said = spoken.firstElementChild;
+    var lines = order.map(function(shown) { return readable(shown.t); });
+    var old = said ? Array.prototype.filter.call(said.children, function(line) { return line.localName === "span"; }) : [];
+    var stays = old.some(function(line) { return lines.indexOf(line.textContent) >= 0; });
+    if (!stays) said = document.createElement("p");
+    lines.forEach(function(text, index) {
+      var kept = old.filter(function(line) { return line.textContent === text; })[0];
+      if (kept) old.splice(old.indexOf(kept), 1);
+      var line = kept || document.createElement("span");
+      line.textContent = text;
+      var at = said.children[2 * index];
+      if (at !== line) said.insertBefore(line, at || null);
+      if (index < lines.length - 1 && (!line.nextSibling || line.nextSibling.localName !== "br"))
+        said.insertBefore(document.createElement("br"), line.nextSibling);
+    });
+    while (said.children.length > 2 * lines.length - 1) said.lastChild.remove();
+    place(said, order[0].x, order[0].y, order[0].w, order[0].h);
+    if (!stays) spoken.replaceChildren(said);
+  }
 
   // --- The time left, for a screen reader ---------------------------------------
   // The seconds the time bar has left, as the program reads them off the
@@ -456,11 +487,19 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // are left.
   var timeLeft = document.getElementById("time-left"), timeSaid = document.getElementById("time-said");
   var secondsBefore = -1;
-  function seconds(count) { return "Noch " + count + (count === 1 ? " Sekunde" : " Sekunden"); }
+  function seconds(count) { return count + (count === 1 ? " Sekunde" : " Sekunden"); }
   Module.sevenDownTimeLeft = function(count) {
-    timeLeft.textContent = count < 0 ? "" : seconds(count);
-    if (count < 0) timeSaid.textContent = "";
-    else if ([30, 10].some(function(mark) { return secondsBefore > mark && count <= mark; })) timeSaid.textContent = seconds(count);
+    // Not the words said: Orca leaves a live region's line unsaid that is
+    // the same as one just changed elsewhere.
+    timeLeft.textContent = count < 0 ? "" : "Zeit: noch " + seconds(count);
+    if (count < 0) {
+      timeSaid.replaceChildren();
+    } else if ([30, 10].some(function(mark) { return secondsBefore > mark && count <= mark; })) {
+      // A paragraph, not bare text: Orca leaves a live region's bare text unsaid.
+      var said = document.createElement("p");
+      said.textContent = "Noch " + seconds(count);
+      timeSaid.replaceChildren(said);
+    }
     secondsBefore = count;
   };
 

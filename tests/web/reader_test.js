@@ -156,9 +156,19 @@ const cases = onOpenPage({
     const tree = await readTree(page);
     assert.deepEqual(gameButtons(tree), [], "a riddle has no buttons");
     assert.ok(tree.find((n) => n.role === "textbox")?.focused, "the key field lost the focus to the button");
+    // What goes into the live region, one entry an addition, its lines: a
+    // new screen's lines as one, in their order (Orca says lines that come
+    // one by one in the order it is told of them).
+    await page.evaluate(() => {
+      window.spokenAdded = [];
+      new MutationObserver((records) => {
+        for (const record of records) for (const node of record.addedNodes) window.spokenAdded.push(node.innerText.split("\n"));
+      }).observe(document.getElementById("spoken"), { childList: true, subtree: true });
+    });
     await typeText(page, "7");
     await press(page, "ArrowDown");
     await untilTree(page, spoken(level2), "level 2's riddle in the live region");
+    assert.deepEqual(await page.evaluate(() => window.spokenAdded), [level2]);
   },
 
   // The texts are sent when they change, not with every frame: neither on
@@ -213,7 +223,7 @@ const cases = onOpenPage({
       } else {
         await page.keyboard.press("Enter");
         await untilTree(page, spoken(["Du hast Level 1 erreicht!", "Dein name:"]), "the name entry");
-        assert.ok(!dialog(await readTree(page)), "the dialog stayed");
+        await untilTree(page, (t) => !dialog(t) && t, "the dialog gone");
       }
     }
   },
@@ -233,7 +243,7 @@ const cases = onOpenPage({
     assert.equal(textsNamed(tree, level2[0]).length, 1, "the riddle is in the tree more than once");
     // The time left, there to be asked for, not said as it changes.
     const left = await untilTree(page, (t) => timeStatus(t)?.text && timeStatus(t), "the time left as a status");
-    assert.match(left.text, /^Noch (\d+) Sekunden$/);
+    assert.match(left.text, /^Zeit: noch (\d+) Sekunden$/);
     assert.ok(Number(left.text.match(/\d+/)[0]) <= 60, left.text);
     assert.equal(left.live, undefined, "the time left is in a live region: it would be said every second");
     // The give-up question by the on-screen Escape: a dialog, its question
@@ -273,8 +283,10 @@ const cases = onOpenPage({
       const region = document.getElementById("time-said");
       new MutationObserver(() => window.timeSaid.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
     });
-    const secondsIn = (t) => Number(/^Noch (\d+) Sekunden?$/.exec(timeStatus(t)?.text ?? "")?.[1] ?? NaN);
-    const said = (text) => (t) => t.some((n) => n.role === "StaticText" && n.live === "polite" && n.name === text) && t;
+    const secondsIn = (t) => Number(/^Zeit: noch (\d+) Sekunden?$/.exec(timeStatus(t)?.text ?? "")?.[1] ?? NaN);
+    // In a paragraph: Orca says a live region's paragraphs, not its bare text.
+    const said = (text) => (t) =>
+      t.some((n, i) => n.role === "StaticText" && n.live === "polite" && n.name === text && t[i - 1].role === "paragraph") && t;
     await activate(page, "Spielen");
     let tree = await untilTree(page, (t) => secondsIn(t) <= 60 && t, "the time left known");
     await page.evaluate((ms) => window.sevenDownAhead(ms), (secondsIn(tree) - 32) * 1000);
