@@ -293,11 +293,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
       clickInGame(button.sevenDownArea);
     });
     // Enter and Space press it, and reach the game no further. Tab moves a
-    // box's focus as the box has it, and elsewhere the browser's, from
-    // button to button (SDL would keep it from the browser).
+    // box's focus as the box has it.
     button.addEventListener("keydown", function(event) {
       if (event.key === "Tab" && boxLayer.contains(button)) event.preventDefault();
-      else if (event.key === "Tab") event.stopPropagation();
       if (event.key !== "Enter" && event.key !== " ") return;
       event.preventDefault();
       event.stopPropagation();
@@ -350,6 +348,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
     while (container.children.length > texts.length) container.lastChild.remove();
     return buttons;
   }
+  // Tab moves the browser's focus through the layer (SDL would keep it
+  // from the browser).
+  layer.addEventListener("keydown", function(event) {
+    if (event.key === "Tab") event.stopPropagation();
+  });
   function rowList() {
     var list = document.createElement("div");
     list.setAttribute("role", "list");

@@ -397,6 +397,8 @@ const cases = onOpenPage({
     await activate(page, "Highscore");
     let tree = await untilTree(page, sameList(["Zurück"]), "the score list");
     assert.ok(tree.find((n) => n.role === "list")?.focused, "the score list's list does not have the focus");
+    await page.keyboard.press("Tab");
+    await untilTree(page, (t) => focusedName(t) === "Zurück" && t, "Zurück focused by Tab from the list");
     await activate(page, "Zurück");
     tree = await untilTree(page, (t) => sameList(menu)(t) && focusedName(t) === "Spielen" && t, "the menu, Spielen focused");
     // A click on the canvas, as a sighted player's.
