@@ -316,6 +316,10 @@ var Module = typeof Module !== "undefined" ? Module : {};
       var text = shown.rows ? "" : readable(shown.t);
       var key = shown.rows ? "rows" : (shown.b ? "b:" : "t:") + text;
       var element = old[key] && old[key].shift();
+      if (element && element.sevenDownGoing) {
+        element.sevenDownGoing = false;
+        element.classList.remove("going");
+      }
       if (shown.rows) {
         element = element || rowList();
         // One list item a row, its strings in it at their places.
@@ -345,8 +349,20 @@ var Module = typeof Module !== "undefined" ? Module : {};
       }
       if (container.children[index] !== element) container.insertBefore(element, container.children[index] || null);
     });
-    while (container.children.length > texts.length) container.lastChild.remove();
+    Array.prototype.slice.call(container.children, texts.length).forEach(goes);
     return buttons;
+  }
+  // The element with the focus goes a moment after the rest, once the focus
+  // has moved on: told of both at once, Orca takes the element's going for
+  // the focus's, says nothing and stays in its browse mode, where the keys
+  // typed next are its own.
+  function goes(element) {
+    if (!element.contains(document.activeElement)) return element.remove();
+    element.sevenDownGoing = true;
+    element.classList.add("going");
+    setTimeout(function() {
+      if (element.sevenDownGoing) element.remove();
+    }, 100);
   }
   // Tab moves the browser's focus through the layer (SDL would keep it
   // from the browser).
@@ -444,8 +460,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
     screenHadButtons = buttons;
     if (!boxLayer.hidden) return;
     if (!buttons) return keyboardToGame();
-    if (layer.contains(document.activeElement) || !came) return;
-    var first = layer.querySelector("[role=list], [role=button]");
+    var active = document.activeElement;
+    if ((layer.contains(active) && !active.closest(".going")) || !came) return;
+    var first = layer.querySelector("[role=list]:not(.going), [role=button]:not(.going)");
     if (first) first.focus({preventScroll: true});
   }
   Module.sevenDownTexts = function(texts, box, focus) {

@@ -153,8 +153,8 @@ const cases = onOpenPage({
   async "a riddle is said as it appears"(page) {
     await activate(page, "Spielen");
     await untilTree(page, spoken(["Du bekommst es schon raus"]), "level 1's riddle in the live region");
-    const tree = await readTree(page);
-    assert.deepEqual(gameButtons(tree), [], "a riddle has no buttons");
+    // "Spielen", which had the focus, goes a moment after the focus.
+    const tree = await untilTree(page, (t) => gameButtons(t).length === 0 && t, "a riddle without buttons");
     assert.ok(tree.find((n) => n.role === "textbox")?.focused, "the key field lost the focus to the button");
     // What goes into the live region, one entry an addition, its lines: a
     // new screen's lines as one, in their order (Orca says lines that come
