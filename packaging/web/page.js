@@ -509,19 +509,27 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var secondsBefore = -1;
   function seconds(count) { return count + (count === 1 ? " Sekunde" : " Sekunden"); }
   Module.sevenDownTimeLeft = function(count) {
-    // Not the words said: Orca leaves a live region's line unsaid that is
-    // the same as one just changed elsewhere.
-    timeLeft.textContent = count < 0 ? "" : "Zeit: noch " + seconds(count);
-    if (count < 0) {
-      timeSaid.replaceChildren();
-    } else if ([30, 10].some(function(mark) { return secondsBefore > mark && count <= mark; })) {
-      // A paragraph, not bare text: Orca leaves a live region's bare text unsaid.
-      var said = document.createElement("p");
-      said.textContent = "Noch " + seconds(count);
-      timeSaid.replaceChildren(said);
-    }
+    var before = secondsBefore;
     secondsBefore = count;
+    if (count < 0) {
+      timeLeft.replaceChildren();
+      timeSaid.replaceChildren();
+      return;
+    }
+    // A paragraph in it (Orca reads a status bar's items, not its bare
+    // text), its text changed in place: made anew, it was said anew each
+    // second while Orca's browse mode was on it.
+    if (!timeLeft.firstChild) timeLeft.appendChild(document.createElement("p")).appendChild(document.createTextNode(""));
+    timeLeft.firstChild.firstChild.data = "Zeit: noch " + seconds(count);
+    if (![30, 10].some(function(mark) { return before > mark && count <= mark; })) return;
+    // A paragraph, not bare text: Orca leaves a live region's bare text
+    // unsaid; and other words than the status's, or Orca takes them for
+    // the same line said again.
+    var said = document.createElement("p");
+    said.textContent = "Noch " + seconds(count);
+    timeSaid.replaceChildren(said);
   };
+
 
   // --- The score table as a file ----------------------------------------------------
   // The game writes its table as it ends: while it runs, the stored table is

@@ -289,9 +289,14 @@ const cases = onOpenPage({
       t.some((n, i) => n.role === "StaticText" && n.live === "polite" && n.name === text && t[i - 1].role === "paragraph") && t;
     await activate(page, "Spielen");
     let tree = await untilTree(page, (t) => secondsIn(t) <= 60 && t, "the time left known");
-    await page.evaluate((ms) => window.sevenDownAhead(ms), (secondsIn(tree) - 32) * 1000);
+    // A paragraph's text, changed in place: made anew each second, Orca said
+    // it each second while its browse mode was on it.
+    const statusText = await page.evaluateHandle(() => document.querySelector("#time-left > p").firstChild);
+    const first = secondsIn(tree);
+    await page.evaluate((ms) => window.sevenDownAhead(ms), (first - 32) * 1000);
     tree = await untilTree(page, said("Noch 30 Sekunden"), "30 seconds left said");
     assert.ok(secondsIn(tree) <= 30, timeStatus(tree).text);
+    assert.ok(await page.evaluate((text) => text.isConnected && /^Zeit: noch [0-3]?\d Sekunden$/.test(text.data), statusText), "the status's text was made anew");
     await page.evaluate(() => window.sevenDownAhead(19000));
     await untilTree(page, said("Noch 10 Sekunden"), "10 seconds left said");
     await page.evaluate(() => window.sevenDownAhead(10500));
