@@ -198,6 +198,21 @@ const cases = onOpenPage({
     const playing = await sentIn30Frames();
     assert.ok(playing.presents > 0, "the time bar did not move");
     assert.equal(playing.sent, 0, "the riddle's texts were sent again as the time bar moved");
+    // The time left is sent as its whole seconds change, never the same
+    // twice: over 3 s of frames, 2 or more sent, each less than the last.
+    const told = await page.evaluate(async () => {
+      const own = Module.sevenDownTimeLeft, seconds = [];
+      Module.sevenDownTimeLeft = (count) => {
+        seconds.push(count);
+        own(count);
+      };
+      const frames = window.sevenDownFrames;
+      const deadline = Date.now() + 30000;
+      while (window.sevenDownFrames < frames + 190 && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 16));
+      Module.sevenDownTimeLeft = own;
+      return seconds;
+    });
+    assert.ok(told.length >= 2 && told.every((count, i) => count >= 0 && (i === 0 || count < told[i - 1])), JSON.stringify(told));
   },
 
   // The give-up question, opened with the on-screen Escape, is a dialog
