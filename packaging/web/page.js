@@ -212,6 +212,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // Backspace or Enter on an empty field may come with no key code SDL
   // knows (Android): sent as the keyboard's.
   field.addEventListener("keydown", function(event) {
+    // Tab leads to the text layer's buttons: SDL, which would keep it from
+    // the browser, never gets it (the game takes no Tab).
+    if (event.key === "Tab") return event.stopPropagation();
     var key = keyCodes[event.key] ? event.key : {8: "Backspace", 13: "Enter"}[event.keyCode];
     if (event.code || !key || !event.isTrusted) return;
     event.preventDefault();
@@ -233,7 +236,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   game.addEventListener("touchend", keyboardToGame);
   game.addEventListener("mousedown", function(event) {
     event.preventDefault();
-    keyboardToGame();
+    // A press of the text layer's is the player's there: the focus stays.
+    if (event.isTrusted) keyboardToGame();
   });
   // The on-screen keys never take the focus (which would close the
   // phone's keyboard); each press is one key.
@@ -249,9 +253,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // its place in the game's pixels (bridge.js); each becomes an element at
   // that place, unseen. A string in a drawn rectangle is a button, and
   // pressing it is a click at the rectangle's middle in the game. A frame
-  // without buttons (a riddle, the name typed) is said as it appears, the
-  // biggest line first.
-  var saidLast = "";
+  // without buttons (a riddle, the name typed) is said as it appears, in
+  // the live region alone, its main line first.
   function percent(value, whole) { return (100 * value / whole) + "%"; }
   function clickInGame(area) {
     var box = canvas.getBoundingClientRect();
@@ -268,13 +271,26 @@ var Module = typeof Module !== "undefined" ? Module : {};
     element.style.width = percent(w, 720);
     element.style.height = percent(h, 340);
   }
+  // The name entry's "<" is where the next letter goes, not a letter.
+  function readable(text) {
+    var typed = /^(Dein name: .*)<$/.exec(text);
+    return typed ? typed[1] : text;
+  }
+  // Whether the last button pressed was one of the layer's: the screen it
+  // leads to then gets the focus, as the player is moving among its buttons.
+  var pressedHere = false;
   function makeButton(text) {
     var button = document.createElement("div");
     button.setAttribute("role", "button");
     button.tabIndex = 0;
     button.textContent = text;
     button.addEventListener("click", function() {
-      if (!stopped && button.sevenDownArea) clickInGame(button.sevenDownArea);
+      if (stopped || !button.sevenDownArea) return;
+      // Pressed by a screen reader's action, which need not focus it: the
+      // player is there now, and a box it opens gives the focus back there.
+      if (document.activeElement !== button) button.focus({preventScroll: true});
+      pressedHere = true;
+      clickInGame(button.sevenDownArea);
     });
     // Enter and Space press it, and reach the game no further. Tab moves a
     // box's focus as the box has it.
@@ -288,16 +304,22 @@ var Module = typeof Module !== "undefined" ? Module : {};
     return button;
   }
   // Lays the texts into container, keeping the elements whose strings are
-  // there again (and with them the focus); whether any is a button.
-  function layOut(container, texts) {
+  // there again (and with them the focus, and what a live region has said);
+  // whether any is a button. make: a new element for a string that is not.
+  function layOut(container, texts, make) {
     var old = {};
     Array.prototype.forEach.call(container.children, function(element) {
       (old[element.sevenDownKey] = old[element.sevenDownKey] || []).push(element);
     });
     var buttons = false;
     texts.forEach(function(shown, index) {
-      var key = shown.rows ? "rows" : (shown.b ? "b:" : "t:") + shown.t;
+      var text = shown.rows ? "" : readable(shown.t);
+      var key = shown.rows ? "rows" : (shown.b ? "b:" : "t:") + text;
       var element = old[key] && old[key].shift();
+      if (element && element.sevenDownGoing) {
+        element.sevenDownGoing = false;
+        element.classList.remove("going");
+      }
       if (shown.rows) {
         element = element || rowList();
         // One list item a row, its strings in it at their places.
@@ -312,8 +334,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
         });
         while (element.children.length > shown.rows.length) element.lastChild.remove();
       } else if (!element) {
-        element = shown.b ? makeButton(shown.t) : document.createElement("span");
-        element.textContent = shown.t;
+        element = shown.b ? makeButton(text) : document.createElement(make || "span");
+        element.textContent = text;
         element.sevenDownKey = key;
       }
       if (shown.rows) {
@@ -327,14 +349,33 @@ var Module = typeof Module !== "undefined" ? Module : {};
       }
       if (container.children[index] !== element) container.insertBefore(element, container.children[index] || null);
     });
-    while (container.children.length > texts.length) container.lastChild.remove();
+    Array.prototype.slice.call(container.children, texts.length).forEach(goes);
     return buttons;
   }
+  // The element with the focus goes a moment after the rest, once the focus
+  // has moved on: told of both at once, Orca takes the element's going for
+  // the focus's, says nothing and stays in its browse mode, where the keys
+  // typed next are its own.
+  function goes(element) {
+    if (!element.contains(document.activeElement)) return element.remove();
+    element.sevenDownGoing = true;
+    element.classList.add("going");
+    setTimeout(function() {
+      if (element.sevenDownGoing) element.remove();
+    }, 100);
+  }
+  // Tab moves the browser's focus through the layer (SDL would keep it
+  // from the browser).
+  layer.addEventListener("keydown", function(event) {
+    if (event.key === "Tab") event.stopPropagation();
+  });
   function rowList() {
     var list = document.createElement("div");
     list.setAttribute("role", "list");
     list.className = "rows";
     list.sevenDownKey = "rows";
+    // Focused when the score list comes, so that it is read first.
+    list.tabIndex = -1;
     return list;
   }
   // Strings side by side on one line, three lines or more of them: a list
@@ -357,17 +398,45 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
     return items;
   }
+  // The order a frame without buttons is said in: its main line (the
+  // biggest, of those the nearest the middle: a riddle's big line, not the
+  // level's above it) first, then on down from it, then what is above it.
+  function sayingOrder(texts) {
+    var main = texts[0];
+    texts.forEach(function(shown) {
+      var nearer = Math.abs(shown.y + shown.h / 2 - 170) < Math.abs(main.y + main.h / 2 - 170);
+      if (shown.s > main.s || (shown.s === main.s && nearer)) main = shown;
+    });
+    var from = texts.indexOf(main);
+    return texts.slice(from).concat(texts.slice(0, from));
+  }
   // A box is a dialog over the game, its message its description; its
   // focused button has the focus, as the desktop's default button does.
-  var boxLines = 0;
+  // When it goes, the focus goes back where it was.
+  var boxLines = 0, beforeBox = null, boxGoing = 0;
   function showBox(texts, focus) {
-    layOut(boxLayer, texts);
+    clearTimeout(boxGoing);
     if (!texts.length) {
-      boxLayer.hidden = true;
-      boxLayer.removeAttribute("aria-describedby");
-      return keyboardToGame();
+      // The focus goes back first, the box a moment later: a screen reader
+      // told of both at once (Orca) takes the dialog's going for the focus's
+      // and stays in its browse mode, where the keys typed next are its own.
+      layer.inert = false;
+      var back = beforeBox;
+      beforeBox = null;
+      if (back && back !== document.body && back.isConnected) back.focus({preventScroll: true});
+      else keyboardToGame();
+      boxGoing = setTimeout(function() {
+        layOut(boxLayer, []);
+        boxLayer.hidden = true;
+        boxLayer.removeAttribute("aria-describedby");
+      }, 100);
+      return;
     }
+    if (boxLayer.hidden || !beforeBox) beforeBox = document.activeElement;
+    layOut(boxLayer, texts);
     boxLayer.hidden = false;
+    // What is behind a box cannot be reached while it is open.
+    layer.inert = true;
     var described = [];
     Array.prototype.forEach.call(boxLayer.children, function(element) {
       if (element.getAttribute("role") === "button") return;
@@ -378,22 +447,89 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var buttons = boxLayer.querySelectorAll("[role=button]");
     if (buttons[focus] && document.activeElement !== buttons[focus]) buttons[focus].focus({preventScroll: true});
   }
+  // Where the focus goes when a screen comes: the key field where there is
+  // nothing to press (a riddle, the name entry); where there is, the first
+  // thing to read (the score list's list, or the first button), when the
+  // player came by the layer's buttons or from a screen the field had
+  // (a name entered). Otherwise it stays, so that the keys go on doing for
+  // a sighted player what they did.
+  var screenHadButtons = null;
+  function focusFor(buttons, wasHere) {
+    var came = pressedHere || wasHere || screenHadButtons === false;
+    pressedHere = false;
+    screenHadButtons = buttons;
+    if (!boxLayer.hidden) return;
+    if (!buttons) return keyboardToGame();
+    var active = document.activeElement;
+    if ((layer.contains(active) && !active.closest(".going")) || !came) return;
+    var first = layer.querySelector("[role=list]:not(.going), [role=button]:not(.going)");
+    if (first) first.focus({preventScroll: true});
+  }
   Module.sevenDownTexts = function(texts, box, focus) {
     if (box) return showBox(texts, focus);
-    if (layOut(layer, withRows(texts))) {
-      saidLast = "";
+    var wasHere = layer.contains(document.activeElement);
+    var buttons = texts.some(function(shown) { return shown.b; });
+    layOut(layer, buttons ? withRows(texts) : []);
+    say(buttons ? [] : texts);
+    focusFor(buttons, wasHere);
+  };
+  // Said in the live region, and there alone: one paragraph over the main
+  // line, a line of it each line of the frame. Lines of their own were said
+  // by Orca in the order the browser told it of them, not theirs. A new
+  // screen's paragraph comes in whole; where some lines stay, only the
+  // others change, and only they are said (the name as it is typed).
+  function say(texts) {
+    if (!texts.length) return spoken.replaceChildren();
+    var order = sayingOrder(texts), said = spoken.firstElementChild;
+    var lines = order.map(function(shown) { return readable(shown.t); });
+    var old = said ? Array.prototype.filter.call(said.children, function(line) { return line.localName === "span"; }) : [];
+    var stays = old.some(function(line) { return lines.indexOf(line.textContent) >= 0; });
+    if (!stays) said = document.createElement("p");
+    lines.forEach(function(text, index) {
+      var kept = old.filter(function(line) { return line.textContent === text; })[0];
+      if (kept) old.splice(old.indexOf(kept), 1);
+      var line = kept || document.createElement("span");
+      line.textContent = text;
+      var at = said.children[2 * index];
+      if (at !== line) said.insertBefore(line, at || null);
+      if (index < lines.length - 1 && (!line.nextSibling || line.nextSibling.localName !== "br"))
+        said.insertBefore(document.createElement("br"), line.nextSibling);
+    });
+    while (said.children.length > 2 * lines.length - 1) said.lastChild.remove();
+    place(said, order[0].x, order[0].y, order[0].w, order[0].h);
+    if (!stays) spoken.replaceChildren(said);
+  }
+
+  // --- The time left, for a screen reader ---------------------------------------
+  // The seconds the time bar has left, as the program reads them off the
+  // frame (bridge.js): always there to ask for (a status a screen reader
+  // reads on demand, not aloud), and said once as 30 and once as 10 seconds
+  // are left.
+  var timeLeft = document.getElementById("time-left"), timeSaid = document.getElementById("time-said");
+  var secondsBefore = -1;
+  function seconds(count) { return count + (count === 1 ? " Sekunde" : " Sekunden"); }
+  Module.sevenDownTimeLeft = function(count) {
+    var before = secondsBefore;
+    secondsBefore = count;
+    if (count < 0) {
+      timeLeft.replaceChildren();
+      timeSaid.replaceChildren();
       return;
     }
-    var lines = texts.slice().sort(function(a, b) { return b.s - a.s; }).map(function(shown) { return shown.t; });
-    var said = lines.join("\n");
-    if (said === saidLast) return;
-    saidLast = said;
-    spoken.replaceChildren.apply(spoken, lines.map(function(line) {
-      var paragraph = document.createElement("p");
-      paragraph.textContent = line;
-      return paragraph;
-    }));
+    // A paragraph in it (Orca reads a status bar's items, not its bare
+    // text), its text changed in place: made anew, it was said anew each
+    // second while Orca's browse mode was on it.
+    if (!timeLeft.firstChild) timeLeft.appendChild(document.createElement("p")).appendChild(document.createTextNode(""));
+    timeLeft.firstChild.firstChild.data = "Zeit: noch " + seconds(count);
+    if (![30, 10].some(function(mark) { return before > mark && count <= mark; })) return;
+    // A paragraph, not bare text: Orca leaves a live region's bare text
+    // unsaid; and other words than the status's, or Orca takes them for
+    // the same line said again.
+    var said = document.createElement("p");
+    said.textContent = "Noch " + seconds(count);
+    timeSaid.replaceChildren(said);
   };
+
 
   // --- The score table as a file ----------------------------------------------------
   // The game writes its table as it ends: while it runs, the stored table is

@@ -164,4 +164,38 @@ std::string TextsAsJson(const std::vector<ShownText>& texts) {
   return out + ']';
 }
 
+std::optional<float> BottomBarOf(const Record& frame, int height) {
+  for (const draw::Command& command : frame.Commands()) {
+    const auto* line = std::get_if<draw::Line>(&command);
+    if (!line || line->width < 2 || line->rotation != 0 || line->x1 != 0) continue;
+    const Point end = EndOf(*line);
+    if (line->y1 != static_cast<float>(height) || end.y != line->y1) continue;
+    return std::max(end.x, 0.0f);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> BarClock::SecondsLeft(std::optional<float> length, std::int32_t nowMs) {
+  // A new bar, or one grown again, is a new count.
+  if (!length || !firstLength_ || *length > lastLength_ + 0.5f) {
+    firstLength_ = length;
+    firstMs_ = nowMs;
+    lastLength_ = length.value_or(0);
+    said_.reset();
+    return said_;
+  }
+  lastLength_ = *length;
+  // In the clock's own 32-bit arithmetic, which may pass 2^31.
+  const auto elapsedMs =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(nowMs) - static_cast<std::uint32_t>(firstMs_));
+  const float shrunk = *firstLength_ - *length;
+  if (elapsedMs < 1000 || shrunk <= 0) return said_;
+  const double msLeft = static_cast<double>(*length) * elapsedMs / shrunk;
+  // Half a millisecond under a whole second is that second: the bar's
+  // single precision must not make 29 000 ms 30 s.
+  const int seconds = static_cast<int>(std::ceil((msLeft - 0.5) / 1000.0));
+  said_ = said_ ? std::min(*said_, seconds) : seconds;
+  return said_;
+}
+
 }  // namespace kit

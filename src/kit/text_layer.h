@@ -5,7 +5,9 @@
 // a page to lay a text layer over its pixels; the game knows nothing of it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,27 @@ std::vector<ShownText> TextsOf(const Record& frame, const TextWidth& width, cons
 // The texts as JSON, for the page: [{"t":…,"x":…,"y":…,"w":…,"h":…,"s":…,
 // "b":[x,y,w,h]}], "b" only on buttons.
 std::string TextsAsJson(const std::vector<ShownText>& texts);
+
+// The length of a bar along the frame's bottom edge from its left end (a
+// line at least 2 pixels thick lying on row height, as the game draws the
+// time left); none where the frame has none.
+std::optional<float> BottomBarOf(const Record& frame, int height);
+
+// The whole seconds a bar that shrinks at a steady pace has left, judged
+// from how fast it has shrunk since it was seen first: so the page can tell
+// the time left without knowing how long a game lasts.
+class BarClock {
+ public:
+  // The bar's length in this frame (none: no bar) at the kit's clock.
+  // None until it has shrunk for a second; after that never more than
+  // before, however the pace measured wavers.
+  std::optional<int> SecondsLeft(std::optional<float> length, std::int32_t nowMs);
+
+ private:
+  std::optional<float> firstLength_;
+  std::int32_t firstMs_ = 0;
+  float lastLength_ = 0;
+  std::optional<int> said_;
+};
 
 }  // namespace kit

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,89 @@ TEST(TextLayer, BlankTextsAreLeftOutAndScaledOnesMeasuredAtTheirScale) {
   EXPECT_EQ(texts[0].size, 48);
   // Mirrored, it reaches back from its place.
   EXPECT_EQ(texts[1].box, (TextBox{-6, 200, 16, 16}));
+}
+
+// The time left as the page is told it: from the bar the play screen draws
+// and the kit's clock alone, frame by frame through a whole game's minute.
+TEST(TextLayer, TheSecondsLeftReadFromTheTimeBarAreTheGamesToTheEnd) {
+  StartedGame g;
+  g.StartGame(1);
+  kit::BarClock clock;
+  int said = 0;
+  for (bool playing = true; playing;) {
+    const int32_t now = g.kit.now, played = now - g.game.gameStartTime;
+    g.Frame();
+    const std::optional<float> bar = kit::BottomBarOf(g.kit.Frame(), 340);
+    const std::optional<int> seconds = clock.SecondsLeft(bar, now);
+    // The time-out frame still draws the bar, run out.
+    playing = g.game.screenState == game::playScreen;
+    ASSERT_TRUE(bar.has_value()) << played;
+    if (played < 1000) {
+      EXPECT_EQ(seconds, std::nullopt) << played;
+      continue;
+    }
+    ASSERT_TRUE(seconds.has_value()) << played;
+    EXPECT_EQ(*seconds, std::max(0, static_cast<int>(std::ceil((60000 - played) / 1000.0)))) << played;
+    ++said;
+  }
+  EXPECT_EQ(said, (60000 - 1000) / 16 + 1);
+  // The name entry has no bar.
+  g.Frame();
+  EXPECT_EQ(kit::BottomBarOf(g.kit.Frame(), 340), std::nullopt);
+  EXPECT_EQ(clock.SecondsLeft(std::nullopt, g.kit.now), std::nullopt);
+}
+
+TEST(TextLayer, OnlyAThickLineAlongTheBottomFromTheLeftIsABar) {
+  struct Case {
+    const char* what;
+    draw::Line line;
+    std::optional<float> length;
+  };
+  const auto thick = [](draw::Line line, float width = 4) {
+    line.width = width;
+    return line;
+  };
+  draw::Line scaled = thick(LineOf(0, 340, 100, 340));
+  scaled.scale = {2, 2};
+  const Case cases[] = {
+      {"the time bar", thick(LineOf(0, 340, 300.5f, 340)), 300.5f},
+      {"drawn at scale 2", scaled, 200},
+      {"run out", thick(LineOf(0, 340, -3, 340)), 0},
+      {"one pixel thin", LineOf(0, 340, 300, 340), std::nullopt},
+      {"above the bottom", thick(LineOf(0, 300, 300, 300)), std::nullopt},
+      {"from the middle", thick(LineOf(100, 340, 300, 340)), std::nullopt},
+      {"slanted", thick(LineOf(0, 340, 300, 330)), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit::Record frame;
+    frame.Clear({});
+    frame.Add(c.line);
+    EXPECT_EQ(kit::BottomBarOf(frame, 340), c.length);
+  }
+}
+
+TEST(TextLayer, TheSecondsLeftNeverGoUpWithinACountAndANewBarCountsAgain) {
+  kit::BarClock clock;
+  // 12 pixels a second from 720, the frames stamped up to 40 ms late.
+  const auto at = [](int ms) { return 720.0f - 12.0f * static_cast<float>(ms) / 1000.0f; };
+  EXPECT_EQ(clock.SecondsLeft(at(0), 0), std::nullopt);
+  EXPECT_EQ(clock.SecondsLeft(at(500), 500), std::nullopt);
+  EXPECT_EQ(clock.SecondsLeft(at(30000), 30000), 30);
+  EXPECT_EQ(clock.SecondsLeft(at(31000), 31000), 29);
+  // Stamped 290 ms late, the pace measured says 29.26 s: still 29.
+  EXPECT_EQ(clock.SecondsLeft(at(31010), 31300), 29);
+  // A clock passing 2^31 in the middle of a count.
+  kit::BarClock wrapping;
+  const int32_t start = 0x7fffff00;
+  EXPECT_EQ(wrapping.SecondsLeft(at(0), start), std::nullopt);
+  const auto later = static_cast<int32_t>(static_cast<uint32_t>(start) + 20000u);
+  EXPECT_EQ(wrapping.SecondsLeft(at(20000), later), 40);
+  // The next game's bar is full again: a new count, unknown for a second.
+  EXPECT_EQ(clock.SecondsLeft(at(0), 70000), std::nullopt);
+  EXPECT_EQ(clock.SecondsLeft(at(2000), 72000), 58);
+  EXPECT_EQ(clock.SecondsLeft(std::nullopt, 72016), std::nullopt);
+  EXPECT_EQ(clock.SecondsLeft(at(2500), 72500), std::nullopt);
 }
 
 TEST(TextLayer, JsonCarriesEveryCharacterAndTheButtonsArea) {

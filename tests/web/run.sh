@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page in headless Chromium: builds build/web (scripts/build-web.sh,
-# quick once its libraries are cached), installs the pinned driver from the
-# lock file, and runs page_test.js, storage_test.js, phone_test.js,
+# quick once its libraries are cached), installs the pinned driver and
+# accessibility checker from the lock file, and runs page_test.js, storage_test.js, phone_test.js,
 # visits_test.js, app_test.js and reader_test.js side by side against the
 # page served on 127.0.0.1.
 # First the page's lower case and glyphs against the desktop's, each side

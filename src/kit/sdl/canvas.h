@@ -80,6 +80,10 @@ class Canvas {
   void ShowTexts(const std::string& texts) {
     if (window_ && windowPixels_) windowPixels_->ShowTexts(texts);
   }
+  // And the seconds left on its time bar (WindowPixels::ShowTimeLeft).
+  void ShowTimeLeft(int seconds) {
+    if (window_ && windowPixels_) windowPixels_->ShowTimeLeft(seconds);
+  }
   // The pixels on screen, in the target's layout; nullptr where none.
   SDL_Surface* Shown() const { return Destination(); }
 

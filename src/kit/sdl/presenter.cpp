@@ -112,6 +112,13 @@ void Presenter::ShowTexts(const Record& frame) {
   textsShown_ = true;
 }
 
+void Presenter::ShowTimeLeft(const Record& frame, int height, std::int32_t nowMs) {
+  const std::optional<int> seconds = barClock_.SecondsLeft(BottomBarOf(frame, height), nowMs);
+  if (seconds == shownSecondsLeft_) return;
+  shownSecondsLeft_ = seconds;
+  canvas_.ShowTimeLeft(seconds.value_or(-1));
+}
+
 Presenter::Outcome Presenter::Present(const Record& frame) {
   // Nothing drawn over the screen changes nothing.
   if (frame.empty()) return Outcome::unchanged;

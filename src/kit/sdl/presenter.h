@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -69,6 +70,11 @@ class Presenter {
   // A frame that does not start with a clear draws over what is on screen.
   Outcome Present(const Record& frame);
 
+  // The seconds left on the frame's time bar, along the bottom of a window
+  // height game pixels high, to the window when they change: for a screen
+  // reader, read from the drawing as a player reads the bar.
+  void ShowTimeLeft(const Record& frame, int height, std::int32_t nowMs);
+
  private:
   using Extents = std::vector<std::optional<PixelRect>>;
 
@@ -94,6 +100,8 @@ class Presenter {
   bool repaint_ = true;
   std::vector<ShownText> shownTexts_;
   bool textsShown_ = false;
+  BarClock barClock_;
+  std::optional<int> shownSecondsLeft_;
 };
 
 }  // namespace kit::sdl

@@ -247,7 +247,9 @@ std::unique_ptr<Timer> SdlKit::CreateTimer(int rate) {
 }
 
 void SdlKit::Present(const Record& frame, int /*sync*/) {
-  if (presenter_) presenter_->Present(frame);
+  if (!presenter_) return;
+  presenter_->Present(frame);
+  presenter_->ShowTimeLeft(frame, gameHeight_, ClockMs());
 }
 
 // --- Text -----------------------------------------------------------------------

@@ -173,6 +173,9 @@ class WindowPixels {
   // a screen reader, they are there (kit/text_layer.h's TextsAsJson).
   // Nowhere but in the browser, so far.
   virtual void ShowTexts(const std::string& /*texts*/) {}
+  // The same for the whole seconds left on the frame's time bar, when they
+  // change; -1: no bar, or its pace not known yet.
+  virtual void ShowTimeLeft(int /*seconds*/) {}
 };
 
 // nullptr when the window has none, SDL_GetError (or the platform) saying

@@ -30,6 +30,9 @@ void SevenDownPutArea(const void* pixels, int width, int height, int x, int y, i
 // layer over the canvas. box 1: those of a box open over the game, focus
 // the index of its button that has the focus; none when the box is gone.
 void SevenDownShowTexts(const char* texts, int box, int focus);
+// When the whole seconds left on the frame's time bar change (at most once
+// a second): -1 where there is no bar or its pace is not known yet.
+void SevenDownShowTimeLeft(int seconds);
 // When the kit asks the desktop's scale: the game area's device pixels per
 // game pixel as the page has it.
 double SevenDownShownScale();

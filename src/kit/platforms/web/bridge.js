@@ -719,6 +719,10 @@ mergeInto(LibraryManager.library, {
   SevenDownShowTexts: function(texts, box, focus) {
     if (typeof Module["sevenDownTexts"] === "function") Module["sevenDownTexts"](JSON.parse(UTF8ToString(texts)), box !== 0, focus);
   },
+  // To the page's Module.sevenDownTimeLeft, where it has one; -1: none.
+  SevenDownShowTimeLeft: function(seconds) {
+    if (typeof Module["sevenDownTimeLeft"] === "function") Module["sevenDownTimeLeft"](seconds);
+  },
   // What the page answers (its window.sevenDownShownScale(), where it
   // defines one), else the device pixel ratio.
   SevenDownShownScale__deps: ["$sevenDownPresent"],

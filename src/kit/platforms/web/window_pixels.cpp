@@ -22,6 +22,7 @@ class CanvasPixels final : public WindowPixels {
       SevenDownPutArea(surface->pixels, surface->w, surface->h, area.x, area.y, area.w, area.h);
   }
   void ShowTexts(const std::string& texts) override { SevenDownShowTexts(texts.c_str(), 0, -1); }
+  void ShowTimeLeft(int seconds) override { SevenDownShowTimeLeft(seconds); }
 
  private:
   SDL_Window* window_;
