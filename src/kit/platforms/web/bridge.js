@@ -671,14 +671,25 @@ mergeInto(LibraryManager.library, {
   },
 
   // A page going away fires no more timers: SevenDownWatchPage's listener
-  // wakes the wait at once, so the end handlers run while the page is still
-  // there. The program runs on from a timer or an event, never from a
-  // promise: its end (exit's ExitStatus thrown through it) is then an
+  // wakes the timer or the wait at once, so the end handlers run while the
+  // page is still there. The program runs from a timer or an event, never
+  // from a promise: its end (exit's ExitStatus thrown through it) is then an
   // event's error, which the page can take as the end it is (page.js); from
   // a promise it would be an unhandled rejection on the console. A probe the
   // page's tests may install (sevenDownWaitProbe) hears each wait's deadline,
-  // from which it tells the frames apart: inside the sleep's start, which
-  // runs once, where the import itself runs again as the stack is wound back.
+  // from which it tells the frames apart (a box's wait runs to its deadline
+  // in several sleeps): in the sleep's start, which runs once, where the
+  // import itself runs again as the stack is wound back.
+  SevenDownNextFrame: function(ms, deadlineMs) {
+    if (typeof sevenDownWaitProbe == "function") sevenDownWaitProbe(deadlineMs);
+    function woken() {
+      clearTimeout(timer);
+      Module["sevenDownWake"] = null;
+      Module["_SevenDownFrame"]();
+    }
+    var timer = setTimeout(woken, ms);
+    Module["sevenDownWake"] = woken;
+  },
   SevenDownSleepUnlessWoken: function(ms, deadlineMs) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (typeof sevenDownWaitProbe == "function") sevenDownWaitProbe(deadlineMs);
