@@ -4,7 +4,12 @@
 // drawn whole) beside the native frame_bench's whole repaint in the same
 // run, and the main thread's time of an idle menu beside a page that runs
 // only an empty 16 ms timer.
-//   [WEB_RATIO=2] node figures.js <build/web> [build/bench/bench/frame_bench]
+// Then rounds of pages taken in turn (WEB_ROUNDS, 5 by default), each
+// page's main thread over 5 s: the idle menu, the idle menu of another
+// build where WEB_BESIDE names its folder (served alike), the empty timer,
+// and the floor of a page that runs a program once a frame: an empty wasm
+// function called from the same 16 ms timer.
+//   [WEB_RATIO=2] [WEB_BESIDE=<other build/web>] node figures.js <build/web> [build/bench/bench/frame_bench]
 //   (tests/web/run.sh installs the driver; WEB_RATIO is the device pixel
 //   ratio, 1 by default)
 "use strict";
@@ -21,6 +26,8 @@ const runs = 10;
 const ratio = Number(process.env.WEB_RATIO || 1);
 const viewport = { width: 900, height: 500, deviceScaleFactor: ratio };
 const sampleMs = 5000;
+const rounds = Number(process.env.WEB_ROUNDS || 5);
+const beside = process.env.WEB_BESIDE ? path.resolve(process.env.WEB_BESIDE) : null;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Script time and main-thread time so far, from the page's own metrics (s);
@@ -175,6 +182,26 @@ async function mainThreadShare(browser, url) {
   const timerPage = "data:text/html,<title>timer</title><script>(function tick(){setTimeout(tick,16)})()</script>";
   const timer = await mainThreadShare(browser, timerPage);
   console.log(`main thread busy: idle menu ${(idle * 100).toFixed(2)} %, empty 16 ms timer ${(timer * 100).toFixed(2)} %; ratio ${(idle / timer).toFixed(1)}`);
+
+  // A module of one empty function f, exported: (module (func (export "f"))).
+  const empty = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0, 10, 4, 1, 2, 0, 11];
+  const floorPage =
+    "data:text/html,<title>floor</title><script>var f = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([" +
+    empty.join(",") + "]))).exports.f;(function tick(){f();setTimeout(tick,16)})()</script>";
+  const other = beside && spawn("python3", [path.join(__dirname, "serve.py"), beside, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const otherUrl = other && (await new Promise((resolve) => other.stdout.once("data", (line) => resolve(line.toString().trim()))));
+  const pages = [["idle menu", url], ...(other ? [[`idle menu of ${beside}`, otherUrl]] : []), ["empty timer", timerPage], ["floor", floorPage]];
+  const taken = pages.map(() => []);
+  for (let round = 0; round < rounds; ++round)
+    for (let i = 0; i < pages.length; ++i) taken[i].push(await mainThreadShare(browser, pages[i][1]));
+  const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
+  const timerMedian = median(taken[pages.length - 2]);
+  for (let i = 0; i < pages.length; ++i) {
+    const byRound = taken[i].map((share, round) => (share / taken[pages.length - 2][round]).toFixed(2)).join(" ");
+    console.log(`${pages[i][0]}: median ${(median(taken[i]) * 1000).toFixed(2)} ms a second of ${rounds} rounds, ` +
+      `${(median(taken[i]) / timerMedian).toFixed(2)} times the empty timer's (by round ${byRound})`);
+  }
   await browser.close();
   server.kill();
+  if (other) other.kill();
 })();
