@@ -9,6 +9,7 @@
 // build where WEB_BESIDE names its folder (served alike), the empty timer,
 // and the floor of a page that runs a program once a frame: an empty wasm
 // function called from the same 16 ms timer.
+// WEB_ROUNDS_ONLY=1 prints the rounds alone.
 //   [WEB_RATIO=2] [WEB_BESIDE=<other build/web>] node figures.js <build/web> [build/bench/bench/frame_bench]
 //   (tests/web/run.sh installs the driver; WEB_RATIO is the device pixel
 //   ratio, 1 by default)
@@ -127,14 +128,11 @@ async function mainThreadShare(browser, url) {
   return (after.task - before.task) / (sampleMs / 1000);
 }
 
-(async () => {
+async function sizesAndFrames(browser, url) {
   for (const name of ["7down.wasm", "7down.js", "7down.data", "index.html"]) {
     const bytes = fs.readFileSync(path.join(webDir, name));
     console.log(`${name}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzipped`);
   }
-  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  const url = await new Promise((resolve) => server.stdout.once("data", (line) => resolve(line.toString().trim())));
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`] });
   const times = [];
   for (let i = 0; i < runs; ++i) {
     const context = await browser.createIncognitoBrowserContext();
@@ -177,11 +175,19 @@ async function mainThreadShare(browser, url) {
     const ratio = (ms) => ((ms * 1000) / nativeUs).toFixed(1);
     console.log(`native repaint/level5: ${nativeUs.toFixed(0)} us; drawn whole, page to native: main thread ${ratio(whole.busyMs)}, script ${ratio(whole.ms)}`);
   }
+}
 
-  const idle = await mainThreadShare(browser, url);
+(async () => {
+  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolve) => server.stdout.once("data", (line) => resolve(line.toString().trim())));
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`] });
   const timerPage = "data:text/html,<title>timer</title><script>(function tick(){setTimeout(tick,16)})()</script>";
-  const timer = await mainThreadShare(browser, timerPage);
-  console.log(`main thread busy: idle menu ${(idle * 100).toFixed(2)} %, empty 16 ms timer ${(timer * 100).toFixed(2)} %; ratio ${(idle / timer).toFixed(1)}`);
+  if (!process.env.WEB_ROUNDS_ONLY) {
+    await sizesAndFrames(browser, url);
+    const idle = await mainThreadShare(browser, url);
+    const timer = await mainThreadShare(browser, timerPage);
+    console.log(`main thread busy: idle menu ${(idle * 100).toFixed(2)} %, empty 16 ms timer ${(timer * 100).toFixed(2)} %; ratio ${(idle / timer).toFixed(1)}`);
+  }
 
   // A module of one empty function f, exported: (module (func (export "f"))).
   const empty = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0, 10, 4, 1, 2, 0, 11];

@@ -60,15 +60,19 @@ class FrameTimer final : public Timer, public FrameTicks {
   bool Due() override { return Due(false); }
   void Woken() override { kit_.HandleEvents(); }
   std::uint64_t NextTick() const override { return nextTick_; }
+  std::uint64_t Looked() const override { return looked_; }
   [[noreturn]] void Loop(std::function<void()> frame) override { Timer::Run(std::move(frame)); }
 
  private:
   bool Due(bool quiet) {
-    const std::uint64_t now = MonotonicNs();
+    const std::uint64_t now = looked_ = MonotonicNs();
     if (now < nextTick_) {
       if (EndSignalReceived()) kit_.TerminateProgram();
       // Between frames, where the game is in the middle of nothing.
-      if (TakeSaveRequest()) kit_.SaveNow();
+      if (TakeSaveRequest()) {
+        kit_.SaveNow();
+        looked_ = MonotonicNs();
+      }
       return false;
     }
     // Nothing came up to the deadline: the next frame need not ask the X
@@ -85,6 +89,7 @@ class FrameTimer final : public Timer, public FrameTicks {
   FrameWait wait_;
   std::uint64_t period_;  // ns
   std::uint64_t nextTick_;
+  std::uint64_t looked_ = 0;
 };
 
 // Why SDL found no display to show a window on, for a user who did not

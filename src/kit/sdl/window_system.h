@@ -54,8 +54,10 @@ class FrameTicks {
   virtual bool Due() = 0;
   // The wait woken: what came meanwhile handled.
   virtual void Woken() = 0;
-  // On MonotonicNs's clock.
+  // On MonotonicNs's clock; Looked, when Due last looked at it (after a save
+  // it answered, again), saves the platform a look of its own.
   virtual std::uint64_t NextTick() const = 0;
+  virtual std::uint64_t Looked() const = 0;
   // The loop every kit shares (kit.h's Timer::Run): the frame, then Wait.
   [[noreturn]] virtual void Loop(std::function<void()> frame) = 0;
 

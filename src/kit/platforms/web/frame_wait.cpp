@@ -23,7 +23,7 @@ std::function<void()> frame;
 void Turn() {
   while (ticks->Due()) frame();
   const std::uint64_t deadlineNs = ticks->NextTick();
-  const std::uint64_t now = MonotonicNs();
+  const std::uint64_t now = ticks->Looked();
   const unsigned ms = deadlineNs > now ? static_cast<unsigned>((deadlineNs - now + 999999u) / 1000000u) : 0u;
   SevenDownNextFrame(ms, static_cast<double>(deadlineNs) / 1e6);
 }

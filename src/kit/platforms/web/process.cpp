@@ -1,6 +1,6 @@
 // The process in a browser tab: its clock, the page going away as the
 // signal that ends the program, and the page hidden as a request to save.
-#include <time.h>
+#include <emscripten.h>
 
 #include <utility>
 
@@ -18,11 +18,10 @@ bool stoodIn = false;
 
 }  // namespace
 
-std::uint64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
-}
+// performance.now itself: clock_gettime's is the same clock behind a second
+// call out of the program and a struct to fill, and the kit reads the clock
+// some ten times a frame.
+std::uint64_t MonotonicNs() { return static_cast<std::uint64_t>(emscripten_get_now() * 1e6); }
 
 // The page's going away and hiding, as bridge.js listens for them.
 void InstallEndSignals() { SevenDownWatchPage(); }
