@@ -37,6 +37,10 @@ extern "C" {
 // waits in: std::__2::__function::*
 // waits in: std::__2::function*
 
+// The clock (performance.now, ms), read once a task: the page delivers
+// nothing to the program within one, and the kit reads it some ten times a
+// frame.
+double SevenDownNow();
 // At the end of each frame: the page's timer armed to call SevenDownFrame
 // at deadlineMs, or at once when the page wakes it.
 void SevenDownNextFrame(unsigned ms, double deadlineMs);

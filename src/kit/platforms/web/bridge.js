@@ -670,6 +670,17 @@ mergeInto(LibraryManager.library, {
     };
   },
 
+  // Forgotten as the task ends, before the next one can run the program.
+  $sevenDownClock: {now: null},
+  SevenDownNow__deps: ["$sevenDownClock"],
+  SevenDownNow: function() {
+    if (sevenDownClock.now === null) {
+      sevenDownClock.now = performance.now();
+      queueMicrotask(function() { sevenDownClock.now = null; });
+    }
+    return sevenDownClock.now;
+  },
+
   // A page going away fires no more timers: SevenDownWatchPage's listener
   // wakes the timer or the wait at once, so the end handlers run while the
   // page is still there. The program runs from a timer or an event, never

@@ -1,7 +1,5 @@
 // The process in a browser tab: its clock, the page going away as the
 // signal that ends the program, and the page hidden as a request to save.
-#include <emscripten.h>
-
 #include <utility>
 
 #include "kit/platform.h"
@@ -18,10 +16,9 @@ bool stoodIn = false;
 
 }  // namespace
 
-// performance.now itself: clock_gettime's is the same clock behind a second
-// call out of the program and a struct to fill, and the kit reads the clock
-// some ten times a frame.
-std::uint64_t MonotonicNs() { return static_cast<std::uint64_t>(emscripten_get_now() * 1e6); }
+// The page's clock stands still within a task (bridge.h): nothing the kit
+// waits for can come meanwhile, and a wait is a task of its own.
+std::uint64_t MonotonicNs() { return static_cast<std::uint64_t>(SevenDownNow() * 1e6); }
 
 // The page's going away and hiding, as bridge.js listens for them.
 void InstallEndSignals() { SevenDownWatchPage(); }
