@@ -113,6 +113,16 @@ class Timer {
   // Blocks until a tick has come since the previous Wait, handling window
   // events meanwhile. Ticks missed by a long frame are not made up.
   virtual void Wait() = 0;
+  // The game's loop: frame at once and then once a tick, until the program
+  // ends through the kit. Where the system calls the program once a frame
+  // (a browser tab), the system's timer calls it, and Run leaves this
+  // thread to the system; objects on the caller's stack stay.
+  [[noreturn]] virtual void Run(std::function<void()> frame) {
+    for (;;) {
+      frame();
+      Wait();
+    }
+  }
 };
 
 // A byte stream on a file. A read past the end and a failed write are kit

@@ -48,7 +48,7 @@ TextView Record::TextOf(const draw::TextLine& text) const {
   return TextView(texts_).substr(text.start, text.length);
 }
 
-bool Record::Same(std::size_t index, const Record& other, std::size_t otherIndex) const {
+bool Record::Same(std::size_t index, const Record& other, std::size_t otherIndex, bool sameShortTexts) const {
   const draw::Command& mine = commands_[index];
   const draw::Command& theirs = other.commands_[otherIndex];
   if (mine.index() != theirs.index()) return false;
@@ -62,6 +62,7 @@ bool Record::Same(std::size_t index, const Record& other, std::size_t otherIndex
     return false;
   // A shared text never changes: the same one is the same text.
   if (a.isShared && b.isShared && a.shared.Identical(b.shared)) return true;
+  if (sameShortTexts && !a.isShared && !b.isShared && a.start == b.start) return true;
   return SameUnits(TextOf(a), other.TextOf(b));
 }
 

@@ -107,8 +107,13 @@ class Record {
   const draw::Command& operator[](std::size_t index) const { return commands_[index]; }
   TextView TextOf(const draw::TextLine& text) const;
   // Whether the drawing at index here sets the very pixels that the one at
-  // otherIndex of other sets, on the same pixels below it.
-  bool Same(std::size_t index, const Record& other, std::size_t otherIndex) const;
+  // otherIndex of other sets, on the same pixels below it. sameShortTexts:
+  // SameShortTexts(other) is known true, so that a short text at the same
+  // place of both buffers is the same without comparing it.
+  bool Same(std::size_t index, const Record& other, std::size_t otherIndex, bool sameShortTexts = false) const;
+  // Whether both records keep the same short texts in the same order: an
+  // unchanged screen's texts compared at once, not one by one.
+  bool SameShortTexts(const Record& other) const { return texts_ == other.texts_; }
   bool StartsWithClear() const { return !commands_.empty() && std::holds_alternative<draw::Clear>(commands_.front()); }
   // Empty again; the room stays for the next frame.
   void Reset();

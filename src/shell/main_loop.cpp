@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include <cstdlib>
+
 #include "game/draw.h"
 #include "kit/text.h"
 #include "riddles/play_screen.h"
@@ -54,10 +56,8 @@ void RunFrame(Game& game) {
 void RunGame(kit::Kit& kit) {
   Game game(kit);
   const auto timer = StartUp(game);
-  for (;;) {
-    RunFrame(game);
-    timer->Wait();
-  }
+  timer->Run([&game] { RunFrame(game); });
+  std::abort();  // a virtual call's [[noreturn]] is not seen by the compiler
 }
 
 }  // namespace game

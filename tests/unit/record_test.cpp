@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <variant>
 
 #include "fake/fake_kit.h"
@@ -189,16 +190,37 @@ TEST(Record, SameComparesEveryKindByWhatItDraws) {
       {"different shared texts", sharedText(at, shared), sharedText(at, kit::SharedText(u"abx")), false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Record a, b;
-    // Something before in one, so that a text's place in the buffer differs
-    // (a clear drops it).
-    a.Add(draw::TextLine{}, u"padding", nullptr);
-    c.a(a);
-    c.b(b);
-    EXPECT_EQ(a.Same(a.size() - 1, b, b.size() - 1), c.same);
-    EXPECT_EQ(b.Same(b.size() - 1, a, a.size() - 1), c.same);
+    for (const bool padded : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (padded ? ", padded" : ""));
+      Record a, b;
+      // Something before in one, so that a text's place in the buffer
+      // differs (a clear drops it).
+      if (padded) a.Add(draw::TextLine{}, u"padding", nullptr);
+      c.a(a);
+      c.b(b);
+      EXPECT_EQ(a.Same(a.size() - 1, b, b.size() - 1), c.same);
+      EXPECT_EQ(b.Same(b.size() - 1, a, a.size() - 1), c.same);
+      // The buffers compared at once, as an unchanged screen's are.
+      const bool sameTexts = a.SameShortTexts(b);
+      EXPECT_EQ(sameTexts, b.SameShortTexts(a));
+      EXPECT_EQ(a.Same(a.size() - 1, b, b.size() - 1, sameTexts), c.same);
+      EXPECT_EQ(b.Same(b.size() - 1, a, a.size() - 1, sameTexts), c.same);
+    }
   }
+}
+
+TEST(Record, SameShortTextsStillTellsWhereEachTextStarts) {
+  draw::TextLine at;
+  Record a, b;
+  a.Add(at, u"ab", nullptr);
+  a.Add(at, u"cd", nullptr);
+  b.Add(at, u"a", nullptr);
+  b.Add(at, u"bc", nullptr);
+  b.Add(at, u"d", nullptr);
+  // One buffer, "abcd", cut otherwise: the second texts are "cd" and "bc".
+  ASSERT_TRUE(a.SameShortTexts(b));
+  EXPECT_FALSE(a.Same(1, b, 1, true));
+  EXPECT_FALSE(b.Same(1, a, 1, true));
 }
 
 }  // namespace

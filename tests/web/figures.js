@@ -4,7 +4,14 @@
 // drawn whole) beside the native frame_bench's whole repaint in the same
 // run, and the main thread's time of an idle menu beside a page that runs
 // only an empty 16 ms timer.
-//   [WEB_RATIO=2] node figures.js <build/web> [build/bench/bench/frame_bench]
+// Where WEB_BESIDE names another build's folder, its figures follow, from
+// the same browser. Then rounds of pages taken in turn (WEB_ROUNDS, 5 by
+// default), each page's main thread over 5 s: the idle menu, the other
+// build's idle menu, the empty timer,
+// and the floor of a page that runs a program once a frame: an empty wasm
+// function called from the same 16 ms timer.
+// WEB_ROUNDS_ONLY=1 prints the rounds alone.
+//   [WEB_RATIO=2] [WEB_BESIDE=<other build/web>] node figures.js <build/web> [build/bench/bench/frame_bench]
 //   (tests/web/run.sh installs the driver; WEB_RATIO is the device pixel
 //   ratio, 1 by default)
 "use strict";
@@ -21,6 +28,8 @@ const runs = 10;
 const ratio = Number(process.env.WEB_RATIO || 1);
 const viewport = { width: 900, height: 500, deviceScaleFactor: ratio };
 const sampleMs = 5000;
+const rounds = Number(process.env.WEB_ROUNDS || 5);
+const beside = process.env.WEB_BESIDE ? path.resolve(process.env.WEB_BESIDE) : null;
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Script time and main-thread time so far, from the page's own metrics (s);
@@ -106,28 +115,48 @@ async function level5FrameMs(browser, url, whole) {
   };
 }
 
-async function mainThreadShare(browser, url) {
+// The renderers' main threads' time on a core (ns), by the kernel's
+// count: unlike the tasks' durations, not lengthened where another
+// program has the core meanwhile, as on a machine shared with builds.
+async function onCoreNs(browser) {
+  const session = await browser.target().createCDPSession();
+  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+  await session.detach();
+  let ns = 0;
+  for (const { type, id } of processInfo) {
+    if (type !== "renderer") continue;
+    try {
+      ns += Number(fs.readFileSync(`/proc/${id}/schedstat`, "utf8").split(" ")[0]);
+    } catch (e) {
+      // Gone meanwhile.
+    }
+  }
+  return ns;
+}
+
+// Shares of a second: the main thread's tasks, and the renderers' main
+// threads on a core.
+async function mainThreadShare(browser, url, both = false) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
   await page.goto(url);
   await pause(1000);
   const session = await metered(page);
-  const before = await busy(session);
+  const before = await busy(session), coreBefore = await onCoreNs(browser);
   await pause(sampleMs);
-  const after = await busy(session);
+  const after = await busy(session), coreAfter = await onCoreNs(browser);
   await context.close();
-  return (after.task - before.task) / (sampleMs / 1000);
+  const task = (after.task - before.task) / (sampleMs / 1000);
+  return both ? { task, core: (coreAfter - coreBefore) / 1e9 / (sampleMs / 1000) } : task;
 }
 
-(async () => {
+async function sizesAndFrames(browser, url, dir) {
+  console.log(`== ${dir}`);
   for (const name of ["7down.wasm", "7down.js", "7down.data", "index.html"]) {
-    const bytes = fs.readFileSync(path.join(webDir, name));
+    const bytes = fs.readFileSync(path.join(dir, name));
     console.log(`${name}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzipped`);
   }
-  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  const url = await new Promise((resolve) => server.stdout.once("data", (line) => resolve(line.toString().trim())));
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`] });
   const times = [];
   for (let i = 0; i < runs; ++i) {
     const context = await browser.createIncognitoBrowserContext();
@@ -170,11 +199,45 @@ async function mainThreadShare(browser, url) {
     const ratio = (ms) => ((ms * 1000) / nativeUs).toFixed(1);
     console.log(`native repaint/level5: ${nativeUs.toFixed(0)} us; drawn whole, page to native: main thread ${ratio(whole.busyMs)}, script ${ratio(whole.ms)}`);
   }
+}
 
-  const idle = await mainThreadShare(browser, url);
+(async () => {
+  const server = spawn("python3", [path.join(__dirname, "serve.py"), webDir, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolve) => server.stdout.once("data", (line) => resolve(line.toString().trim())));
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: "new", args: ["--no-sandbox", `--force-device-scale-factor=${ratio}`] });
   const timerPage = "data:text/html,<title>timer</title><script>(function tick(){setTimeout(tick,16)})()</script>";
-  const timer = await mainThreadShare(browser, timerPage);
-  console.log(`main thread busy: idle menu ${(idle * 100).toFixed(2)} %, empty 16 ms timer ${(timer * 100).toFixed(2)} %; ratio ${(idle / timer).toFixed(1)}`);
+  const other = beside && spawn("python3", [path.join(__dirname, "serve.py"), beside, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const otherUrl = other && (await new Promise((resolve) => other.stdout.once("data", (line) => resolve(line.toString().trim()))));
+  if (!process.env.WEB_ROUNDS_ONLY) {
+    for (const [dir, at] of [[webDir, url], ...(other ? [[beside, otherUrl]] : [])]) {
+      await sizesAndFrames(browser, at, dir);
+      const idle = await mainThreadShare(browser, at);
+      const timer = await mainThreadShare(browser, timerPage);
+      console.log(`main thread busy: idle menu ${(idle * 100).toFixed(2)} %, empty 16 ms timer ${(timer * 100).toFixed(2)} %; ratio ${(idle / timer).toFixed(1)}`);
+    }
+  }
+
+  // A module of one empty function f, exported: (module (func (export "f"))).
+  const empty = [0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0, 10, 4, 1, 2, 0, 11];
+  const floorPage =
+    "data:text/html,<title>floor</title><script>var f = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([" +
+    empty.join(",") + "]))).exports.f;(function tick(){f();setTimeout(tick,16)})()</script>";
+  const pages = [["idle menu", url], ...(other ? [[`idle menu of ${beside}`, otherUrl]] : []), ["empty timer", timerPage], ["floor", floorPage]];
+  const taken = pages.map(() => []);
+  for (let round = 0; round < rounds; ++round)
+    for (let i = 0; i < pages.length; ++i) taken[i].push(await mainThreadShare(browser, pages[i][1], true));
+  const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
+  for (const [kind, what] of [["task", "tasks (TaskDuration)"], ["core", "on a core (schedstat)"]]) {
+    const of = (i) => taken[i].map((shares) => shares[kind]);
+    const timer = of(pages.length - 2);
+    console.log(`main thread, ${what}:`);
+    for (let i = 0; i < pages.length; ++i) {
+      const byRound = of(i).map((share, round) => (share / timer[round]).toFixed(2)).join(" ");
+      console.log(`  ${pages[i][0]}: median ${(median(of(i)) * 1000).toFixed(2)} ms a second of ${rounds} rounds, ` +
+        `${(median(of(i)) / median(timer)).toFixed(2)} times the empty timer's (by round ${byRound})`);
+    }
+  }
   await browser.close();
   server.kill();
+  if (other) other.kill();
 })();

@@ -72,9 +72,11 @@ PixelRect Presenter::Changes(const Record& frame) {
   // that is not the same in both (at its place in either list) may set it.
   const std::size_t now = frame.size();
   const std::size_t before = shown_.size();
+  const bool sameTexts = frame.SameShortTexts(shown_);
   PixelRect changed;
   for (std::size_t i = 0; i < std::max(now, before); ++i) {
-    if (i < now && i < before && (frame.Same(i, shown_, i) || SameShape(frame[i], shown_[i], canvas_.Scale())))
+    if (i < now && i < before &&
+        (frame.Same(i, shown_, i, sameTexts) || SameShape(frame[i], shown_[i], canvas_.Scale())))
       continue;
     if (i < now) changed = changed.Union(ExtentOf(frame, i, newExtents_));
     if (i < before) changed = changed.Union(ExtentOf(shown_, i, shownExtents_));

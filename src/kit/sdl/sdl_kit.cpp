@@ -43,21 +43,38 @@ bool AsksForRepaint(Uint8 windowEvent) {
 // Sleeps up to the next deadline, handling what comes meanwhile. Deadlines
 // rather than an SDL timer: its ticks arrive late by up to a millisecond and
 // pile up while a message box blocks the thread.
-class FrameTimer final : public Timer {
+class FrameTimer final : public Timer, public FrameTicks {
  public:
   FrameTimer(SdlKit& kit, Uint64 periodMs)
       : kit_(kit), wait_(kit.Window()), period_(periodMs * 1000000u), nextTick_(MonotonicNs() + period_) {}
 
   void Wait() override {
-    std::uint64_t now = MonotonicNs();
     bool quiet = false;
-    while (now < nextTick_) {
-      if (EndSignalReceived()) kit_.TerminateProgram();
-      // Between frames, where the game is in the middle of nothing.
-      if (TakeSaveRequest()) kit_.SaveNow();
+    while (!Due(quiet)) {
       quiet = !wait_.Sleep(nextTick_);
       if (!quiet) kit_.HandleEvents();
-      now = MonotonicNs();
+    }
+  }
+
+  [[noreturn]] void Run(std::function<void()> frame) override { RunFrames(*this, std::move(frame)); }
+
+  bool Due() override { return Due(false); }
+  void Woken() override { kit_.HandleEvents(); }
+  std::uint64_t NextTick() const override { return nextTick_; }
+  std::uint64_t Looked() const override { return looked_; }
+  [[noreturn]] void Loop(std::function<void()> frame) override { Timer::Run(std::move(frame)); }
+
+ private:
+  bool Due(bool quiet) {
+    const std::uint64_t now = looked_ = MonotonicNs();
+    if (now < nextTick_) {
+      if (EndSignalReceived()) kit_.TerminateProgram();
+      // Between frames, where the game is in the middle of nothing.
+      if (TakeSaveRequest()) {
+        kit_.SaveNow();
+        looked_ = MonotonicNs();
+      }
+      return false;
     }
     // Nothing came up to the deadline: the next frame need not ask the X
     // server again right away.
@@ -66,13 +83,14 @@ class FrameTimer final : public Timer {
     // A long frame (or a message box) is not made up with a burst of
     // frames: the ticks start again from now.
     if (nextTick_ <= now) nextTick_ = now + period_;
+    return true;
   }
 
- private:
   SdlKit& kit_;
   FrameWait wait_;
   std::uint64_t period_;  // ns
   std::uint64_t nextTick_;
+  std::uint64_t looked_ = 0;
 };
 
 // Why SDL found no display to show a window on, for a user who did not

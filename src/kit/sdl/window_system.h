@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,32 @@ class FrameWait {
   struct State;  // the platform's own
   std::unique_ptr<State> state_;
 };
+
+// The frame timer's steps, as the platform's loop takes them.
+class FrameTicks {
+ public:
+  // What Timer::Wait does between its sleeps: an end or a save the system
+  // asked for answered while the tick is still to come (false: sleep to
+  // NextTick and ask again); true once it has come, the next one then set.
+  virtual bool Due() = 0;
+  // The wait woken: what came meanwhile handled.
+  virtual void Woken() = 0;
+  // On MonotonicNs's clock; Looked, when Due last looked at it (after a save
+  // it answered, again), saves the platform a look of its own.
+  virtual std::uint64_t NextTick() const = 0;
+  virtual std::uint64_t Looked() const = 0;
+  // The loop every kit shares (kit.h's Timer::Run): the frame, then Wait.
+  [[noreturn]] virtual void Loop(std::function<void()> frame) = 0;
+
+ protected:
+  ~FrameTicks() = default;
+};
+
+// The game's frames until the program ends (Timer::Run). Where the program
+// owns its thread, ticks.Loop. In the browser the page's timer calls each
+// frame and the wait gives the tab back by returning to the page: the
+// stack is not kept between frames, only while a box or a save waits.
+[[noreturn]] void RunFrames(FrameTicks& ticks, std::function<void()> frame);
 
 // --- Watching the window system, the game's window: window_watch.cpp -----------
 // Starts SDL's video (SDL_InitSubSystem) on a window system that can show

@@ -7,6 +7,9 @@
 #include <time.h>
 #include <wayland-client.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "kit/platform.h"
 #include "kit/sdl/window_system.h"
 
@@ -71,6 +74,12 @@ bool FrameWait::Sleep(std::uint64_t deadlineNs) {
   // Rounded up: woken early, it would only sleep again.
   const int milliseconds = static_cast<int>((remaining + 999999u) / 1000000u);
   return SDL_WaitEventTimeout(nullptr, milliseconds) == 1;
+}
+
+// The program owns its thread: the loop every kit shares.
+void RunFrames(FrameTicks& ticks, std::function<void()> frame) {
+  ticks.Loop(std::move(frame));
+  std::abort();  // a virtual call's [[noreturn]] is not seen by the compiler
 }
 
 }  // namespace kit::sdl

@@ -1,6 +1,11 @@
 // Every call between the program and the page, both ways. The page's side
 // is bridge.js. An import tagged "waits" gives the tab back until the page
-// answers: web.cmake makes ASYNCIFY_IMPORTS of those.
+// answers, with the program's stack kept: web.cmake makes ASYNCIFY_IMPORTS
+// of those, and instruments only the functions a line tagged "waits in"
+// names (wildcards of the names in the wasm), which must be all that can be
+// on the stack under such a wait. Through a virtual call or a std::function
+// the instrumenting cannot see where it leads: a function missing here
+// traps ("unreachable") at the wait.
 #pragma once
 
 #include <emscripten.h>
@@ -9,7 +14,37 @@ extern "C" {
 
 // --- What the program asks of the page (bridge.js) -------------------------------
 
-// Each frame's wait, up to deadlineMs unless the page wakes it: the page's
+// The program's functions that may be on the stack while an import waits:
+// the page's entries to the game (main, SevenDownFrame); all of the game's
+// logic, which may open a box or save anywhere, through the kit's virtual
+// calls; of the kit what leads from those calls to a wait (the end and its
+// handlers, a kit error, the boxes, the frame timer, streams and the save's
+// steps, and the thunks of classes with a second base); std::function's
+// calls (the end handlers).
+// waits in: main
+// waits in: SevenDownFrame
+// waits in: game::*
+// waits in: kit::KitBase::*
+// waits in: kit::Raise*
+// waits in: kit::(anonymous namespace)::*
+// waits in: kit::*Stream*
+// waits in: kit::*Replacement*
+// waits in: kit::sdl::SdlKit::*
+// waits in: kit::sdl::Run*
+// waits in: kit::sdl::FrameWait::*
+// waits in: kit::sdl::(anonymous namespace)::*
+// waits in: non-virtual thunk to kit::*
+// waits in: std::__2::__function::*
+// waits in: std::__2::function*
+
+// The clock (performance.now, ms), read once a task: the page delivers
+// nothing to the program within one, and the kit reads it some ten times a
+// frame.
+double SevenDownNow();
+// At the end of each frame: the page's timer armed to call SevenDownFrame
+// at deadlineMs, or at once when the page wakes it.
+void SevenDownNextFrame(unsigned ms, double deadlineMs);
+// A box's wait, up to deadlineMs unless the page wakes it: the page's
 // events come only while the program is not running.
 void SevenDownSleepUnlessWoken(unsigned ms, double deadlineMs);  // waits
 // At a save's start: its turn among the site's tabs and the stored file; 0,
@@ -47,6 +82,9 @@ void SevenDownReadFailed(const char* path);
 
 // --- What the page calls in the program -------------------------------------------
 
+// The page's timer, from SevenDownNextFrame: the game's next frame, or
+// only what came meanwhile handled where it is not due yet.
+EMSCRIPTEN_KEEPALIVE void SevenDownFrame();
 // At pagehide: the end signal, as SIGTERM on the desktop.
 EMSCRIPTEN_KEEPALIVE void SevenDownPageHidden();
 // When the page is hidden: a save first, as a hidden page may be discarded.

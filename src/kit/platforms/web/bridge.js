@@ -670,17 +670,54 @@ mergeInto(LibraryManager.library, {
     };
   },
 
+  // Forgotten as the task ends, before the next one can run the program.
+  $sevenDownClock: {now: null},
+  SevenDownNow__deps: ["$sevenDownClock"],
+  SevenDownNow: function() {
+    if (sevenDownClock.now === null) {
+      sevenDownClock.now = performance.now();
+      queueMicrotask(function() { sevenDownClock.now = null; });
+    }
+    return sevenDownClock.now;
+  },
+
   // A page going away fires no more timers: SevenDownWatchPage's listener
-  // wakes the wait at once, so the end handlers run while the page is still
-  // there. The program runs on from a timer or an event, never from a
-  // promise: its end (exit's ExitStatus thrown through it) is then an
+  // wakes the timer or the wait at once, so the end handlers run while the
+  // page is still there. The program runs from a timer or an event, never
+  // from a promise: its end (exit's ExitStatus thrown through it) is then an
   // event's error, which the page can take as the end it is (page.js); from
   // a promise it would be an unhandled rejection on the console. A probe the
   // page's tests may install (sevenDownWaitProbe) hears each wait's deadline,
-  // from which it tells the frames apart: inside the sleep's start, which
-  // runs once, where the import itself runs again as the stack is wound back.
+  // from which it tells the frames apart (a box's wait runs to its deadline
+  // in several sleeps): in the sleep's start, which runs once, where the
+  // import itself runs again as the stack is wound back.
+  SevenDownNextFrame: function(ms, deadlineMs) {
+    if (typeof sevenDownWaitProbe == "function") sevenDownWaitProbe(deadlineMs);
+    function woken() {
+      clearTimeout(timer);
+      Module["sevenDownWake"] = null;
+      Module["_SevenDownFrame"]();
+    }
+    var timer = setTimeout(woken, ms);
+    Module["sevenDownWake"] = woken;
+  },
+  // A wait's answer winds the stack back and runs the program on. Where main
+  // itself waited (a box before the game's loop began), the loop's start
+  // then leaves for the page by throwing "unwind" through the answer: to the
+  // page's event loop, where it goes anyway, not an error.
+  $sevenDownResumed: function(wakeUp) {
+    return function(value) {
+      try {
+        wakeUp(value);
+      } catch (e) {
+        if (e !== "unwind") throw e;
+      }
+    };
+  },
+  SevenDownSleepUnlessWoken__deps: ["$sevenDownResumed"],
   SevenDownSleepUnlessWoken: function(ms, deadlineMs) {
-    return Asyncify.handleSleep(function(wakeUp) {
+    return Asyncify.handleSleep(function(resume) {
+      var wakeUp = sevenDownResumed(resume);
       if (typeof sevenDownWaitProbe == "function") sevenDownWaitProbe(deadlineMs);
       function woken() {
         clearTimeout(timer);
@@ -693,20 +730,22 @@ mergeInto(LibraryManager.library, {
   },
 
   // The program runs on from the event or timer that answers, for the
-  // reason the frame's wait gives; at once where the answer is there at
-  // once (the page going away).
-  SevenDownBeginSave__deps: ["$sevenDownStorage"],
+  // reason the box's wait gives; at once where the answer is there at once
+  // (the page going away).
+  SevenDownBeginSave__deps: ["$sevenDownStorage", "$sevenDownResumed"],
   SevenDownBeginSave: function(path, waitMs, asked) {
-    return Asyncify.handleSleep(function(wakeUp) { Module["sevenDownBeginSave"](UTF8ToString(path), waitMs, asked !== 0, wakeUp); });
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module["sevenDownBeginSave"](UTF8ToString(path), waitMs, asked !== 0, sevenDownResumed(wakeUp));
+    });
   },
   SevenDownEndSave__deps: ["$sevenDownStorage"],
   SevenDownEndSave: function() { Module["sevenDownEndSave"](); },
   // The page may be gone before IndexedDB has the bytes, so they go to
   // localStorage at once too.
-  SevenDownKeepSaved__deps: ["$sevenDownStorage"],
+  SevenDownKeepSaved__deps: ["$sevenDownStorage", "$sevenDownResumed"],
   SevenDownKeepSaved: function(path, bytes, size) {
     return Asyncify.handleSleep(function(wakeUp) {
-      Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size), wakeUp);
+      Module["sevenDownKeep"](UTF8ToString(path), HEAPU8.slice(bytes, bytes + size), sevenDownResumed(wakeUp));
     });
   },
   SevenDownReadFailed__deps: ["$sevenDownStorage"],

@@ -1,7 +1,5 @@
 // The process in a browser tab: its clock, the page going away as the
 // signal that ends the program, and the page hidden as a request to save.
-#include <time.h>
-
 #include <utility>
 
 #include "kit/platform.h"
@@ -18,11 +16,9 @@ bool stoodIn = false;
 
 }  // namespace
 
-std::uint64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
-}
+// The page's clock stands still within a task (bridge.h): nothing the kit
+// waits for can come meanwhile, and a wait is a task of its own.
+std::uint64_t MonotonicNs() { return static_cast<std::uint64_t>(SevenDownNow() * 1e6); }
 
 // The page's going away and hiding, as bridge.js listens for them.
 void InstallEndSignals() { SevenDownWatchPage(); }

@@ -17,6 +17,16 @@ endif()
 list(JOIN waiting "," waiting)
 # Global: the tests and benchmarks link their programs from their own folders.
 set_property(GLOBAL PROPERTY SEVENDOWN_WEB_WAITS "${waiting}")
+# Those alone are instrumented that bridge.h names as on the stack under a
+# wait ("// waits in: "), one a line of ASYNCIFY_ONLY's response file.
+file(STRINGS ${SEVENDOWN_WEB_BRIDGE} waitingIn REGEX "^// waits in: ")
+list(TRANSFORM waitingIn REPLACE "^// waits in: " "")
+if(NOT waitingIn)
+  message(FATAL_ERROR "${SEVENDOWN_WEB_BRIDGE} names no function as waiting in")
+endif()
+list(JOIN waitingIn "\n" waitingIn)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/asyncify_only.txt CONTENT "${waitingIn}\n")
+set_property(GLOBAL PROPERTY SEVENDOWN_WEB_WAITING_IN ${CMAKE_BINARY_DIR}/asyncify_only.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SEVENDOWN_WEB_BRIDGE})
 
 # The page's program around the game, all but ASYNCIFY (which the
@@ -46,9 +56,11 @@ function(sevendown_web_page target)
   set(here ${CMAKE_SOURCE_DIR}/packaging/web)
   sevendown_web_program(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SEVENDOWN_WEB_OUT})
-  # The game's loop and its boxes block: ASYNCIFY lets the frame wait give
-  # the tab back.
-  target_link_options(${target} PRIVATE -sASYNCIFY)
+  # The page's timer calls each frame; a box and a save block the game:
+  # ASYNCIFY, for those waits alone, gives the tab back meanwhile.
+  get_property(waitingIn GLOBAL PROPERTY SEVENDOWN_WEB_WAITING_IN)
+  target_link_options(${target} PRIVATE -sASYNCIFY -sASYNCIFY_ONLY=@${waitingIn})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${waitingIn})
   configure_file(${here}/index.html ${SEVENDOWN_WEB_OUT}/index.html COPYONLY)
   configure_file(${here}/page.js ${SEVENDOWN_WEB_OUT}/page.js COPYONLY)
   # The game's icon: the drawing, the Windows icon for what asks for

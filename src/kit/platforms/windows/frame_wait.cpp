@@ -4,6 +4,9 @@
 // Sleeping, never spinning.
 #include <windows.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "kit/platform.h"
 #include "kit/sdl/window_system.h"
 
@@ -51,6 +54,12 @@ bool FrameWait::Sleep(std::uint64_t deadlineNs) {
   }
   const DWORD woken = MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   return woken != WAIT_OBJECT_0;
+}
+
+// The program owns its thread: the loop every kit shares.
+void RunFrames(FrameTicks& ticks, std::function<void()> frame) {
+  ticks.Loop(std::move(frame));
+  std::abort();  // a virtual call's [[noreturn]] is not seen by the compiler
 }
 
 }  // namespace kit::sdl
