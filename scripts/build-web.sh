@@ -29,9 +29,11 @@ jobs=$(nproc)
 # --- SDL2 ----------------------------------------------------------------------
 # Its own sources compiled directly with the configuration it ships for
 # Emscripten: its CMake configure would run some 300 checks at a second each.
+# Both libraries for size: the page fetches them at every first visit.
+sdl_flags="-Oz"
 build_sdl() {
   local out=$deps/sdl2
-  [ -f "$out/lib/libSDL2.a" ] && return 0
+  [ -f "$out/lib/libSDL2.a" ] && [ "$(cat "$out/flags" 2>/dev/null)" = "$sdl_flags" ] && return 0
   debian_source libsdl2 "$deps/src/sdl2" >/dev/null
   local src=$deps/src/sdl2 obj=$deps/sdl2-obj
   rm -rf "$obj" && mkdir -p "$obj" "$out/lib" "$out/include"
@@ -47,9 +49,10 @@ build_sdl() {
     src/timer/unix/*.c src/video/*.c src/video/yuv2rgb/*.c src/video/emscripten/*.c src/video/dummy/*.c \
     src/filesystem/emscripten/*.c src/loadso/dlopen/SDL_sysloadso.c 2>/dev/null)
   printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} sh -c \
-    'emcc -O2 -c "$2/$1" -I"$3/include" -I"$2/include" -I"$2/src" -DUSING_GENERATED_CONFIG_H -o "$4/$(echo "$1" | tr / _).o"' \
-    _ {} "$src" "$out" "$obj"
+    'emcc $5 -c "$2/$1" -I"$3/include" -I"$2/include" -I"$2/src" -DUSING_GENERATED_CONFIG_H -o "$4/$(echo "$1" | tr / _).o"' \
+    _ {} "$src" "$out" "$obj" "$sdl_flags"
   emar rcs "$out/lib/libSDL2.a" "$obj"/*.o
+  echo "$sdl_flags" >"$out/flags"
 }
 
 # --- FreeType --------------------------------------------------------------------
@@ -57,14 +60,14 @@ build_sdl() {
 # desktop's x86-64) and another elsewhere, which moves the edge pixels of
 # some glyphs by a grey level: with SSE2 on wasm SIMD the page's glyphs are
 # the desktop's, byte for byte.
-freetype_flags="-msimd128 -msse2"
+freetype_flags="-Oz -msimd128 -msse2"
 build_freetype() {
   local out=$deps/freetype
   [ -f "$out/lib/libfreetype.a" ] && [ "$(cat "$out/flags" 2>/dev/null)" = "$freetype_flags" ] && return 0
   debian_source freetype "$deps/src/freetype" >/dev/null
   local build=$deps/freetype-build
   rm -rf "$build" "$out"
-  emcmake cmake -S "$deps/src/freetype" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+  emcmake cmake -S "$deps/src/freetype" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL=-DNDEBUG -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON -DCMAKE_C_FLAGS="$freetype_flags" -DCMAKE_INSTALL_PREFIX="$out" \
     >"$deps/freetype-configure.log"
@@ -74,7 +77,7 @@ build_freetype() {
 }
 
 # Both at once from the user's cache, or built and kept there.
-if [ ! -f "$deps/sdl2/lib/libSDL2.a" ] || [ "$(cat "$deps/freetype/flags" 2>/dev/null)" != "$freetype_flags" ]; then
+if [ "$(cat "$deps/sdl2/flags" 2>/dev/null)" != "$sdl_flags" ] || [ "$(cat "$deps/freetype/flags" 2>/dev/null)" != "$freetype_flags" ]; then
   cached=$(deps_cache_dir web-deps "$(sha256sum <"${BASH_SOURCE[0]}")" "$(emcc --version | head -n1)" \
     "libsdl2 $(debian_source_version libsdl2)" "freetype $(debian_source_version freetype)")
   if deps_cache_take "$cached/sdl2" "$deps/sdl2" && deps_cache_take "$cached/freetype" "$deps/freetype"; then
