@@ -29,16 +29,29 @@ jobs=$(nproc)
 # --- SDL2 ----------------------------------------------------------------------
 # Its own sources compiled directly with the configuration it ships for
 # Emscripten: its CMake configure would run some 300 checks at a second each.
-# Both libraries for size: the page fetches them at every first visit.
-sdl_flags="-Oz"
+# Both libraries for size: the page fetches them at every first visit. What
+# SDL is built as is kept beside it, as FreeType's flags are.
+sdl_recipe="-Oz, no sound, joystick, sensor, power, loadso or GL"
 build_sdl() {
   local out=$deps/sdl2
-  [ -f "$out/lib/libSDL2.a" ] && [ "$(cat "$out/flags" 2>/dev/null)" = "$sdl_flags" ] && return 0
+  [ -f "$out/lib/libSDL2.a" ] && [ "$(cat "$out/flags" 2>/dev/null)" = "$sdl_recipe" ] && return 0
   debian_source libsdl2 "$deps/src/sdl2" >/dev/null
   local src=$deps/src/sdl2 obj=$deps/sdl2-obj
   rm -rf "$obj" && mkdir -p "$obj" "$out/lib" "$out/include"
   cp "$src"/include/*.h "$out/include/"
-  cp "$src/include/SDL_config_emscripten.h" "$out/include/SDL_config.h"
+  # Without what the page never asks of SDL: sound, joysticks, sensors,
+  # power, loading libraries, and GL, as the page draws its own pixels.
+  sed -e 's/^#define SDL_AUDIO_DRIVER_EMSCRIPTEN 1$/#define SDL_AUDIO_DISABLED 1/' \
+    -e 's/^#define SDL_JOYSTICK_EMSCRIPTEN 1$/#define SDL_JOYSTICK_DISABLED 1/' \
+    -e 's/^#define SDL_SENSOR_DUMMY 1$/#define SDL_SENSOR_DISABLED 1/' \
+    -e 's/^#define SDL_POWER_EMSCRIPTEN 1$/#define SDL_POWER_DISABLED 1/' \
+    -e 's/^#define SDL_LOADSO_DLOPEN 1$/#define SDL_LOADSO_DISABLED 1/' \
+    -e '/^#define SDL_AUDIO_DRIVER_\(DISK\|DUMMY\) 1$/d' \
+    -e '/^#define SDL_VIDEO_\(RENDER_OGL_ES2\|OPENGL_ES2\|OPENGL_EGL\) 1$/d' \
+    "$src/include/SDL_config_emscripten.h" >"$out/include/SDL_config.h"
+  local dropped
+  dropped=$(grep -c 'DISABLED 1$' "$out/include/SDL_config.h")
+  [ "$dropped" -ge 9 ] || { echo "SDL_config_emscripten.h is not as expected" >&2; return 1; }
   local files=()
   mapfile -t files < <(cd "$src" && ls src/*.c src/atomic/*.c src/audio/*.c src/audio/emscripten/*.c \
     src/audio/disk/*.c src/audio/dummy/*.c src/cpuinfo/*.c src/events/*.c src/file/*.c src/haptic/*.c \
@@ -47,12 +60,12 @@ build_sdl() {
     src/power/emscripten/*.c src/render/*.c src/render/software/*.c src/render/opengles2/*.c src/sensor/*.c \
     src/sensor/dummy/*.c src/stdlib/*.c src/thread/*.c src/thread/generic/*.c src/timer/*.c \
     src/timer/unix/*.c src/video/*.c src/video/yuv2rgb/*.c src/video/emscripten/*.c src/video/dummy/*.c \
-    src/filesystem/emscripten/*.c src/loadso/dlopen/SDL_sysloadso.c 2>/dev/null)
+    src/filesystem/emscripten/*.c src/loadso/dummy/SDL_sysloadso.c 2>/dev/null)
   printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} sh -c \
-    'emcc $5 -c "$2/$1" -I"$3/include" -I"$2/include" -I"$2/src" -DUSING_GENERATED_CONFIG_H -o "$4/$(echo "$1" | tr / _).o"' \
-    _ {} "$src" "$out" "$obj" "$sdl_flags"
+    'emcc -Oz -c "$2/$1" -I"$3/include" -I"$2/include" -I"$2/src" -DUSING_GENERATED_CONFIG_H -o "$4/$(echo "$1" | tr / _).o"' \
+    _ {} "$src" "$out" "$obj"
   emar rcs "$out/lib/libSDL2.a" "$obj"/*.o
-  echo "$sdl_flags" >"$out/flags"
+  echo "$sdl_recipe" >"$out/flags"
 }
 
 # --- FreeType --------------------------------------------------------------------
@@ -77,7 +90,7 @@ build_freetype() {
 }
 
 # Both at once from the user's cache, or built and kept there.
-if [ "$(cat "$deps/sdl2/flags" 2>/dev/null)" != "$sdl_flags" ] || [ "$(cat "$deps/freetype/flags" 2>/dev/null)" != "$freetype_flags" ]; then
+if [ "$(cat "$deps/sdl2/flags" 2>/dev/null)" != "$sdl_recipe" ] || [ "$(cat "$deps/freetype/flags" 2>/dev/null)" != "$freetype_flags" ]; then
   cached=$(deps_cache_dir web-deps "$(sha256sum <"${BASH_SOURCE[0]}")" "$(emcc --version | head -n1)" \
     "libsdl2 $(debian_source_version libsdl2)" "freetype $(debian_source_version freetype)")
   if deps_cache_take "$cached/sdl2" "$deps/sdl2" && deps_cache_take "$cached/freetype" "$deps/freetype"; then
