@@ -73,16 +73,25 @@ build_sdl() {
 # desktop's x86-64) and another elsewhere, which moves the edge pixels of
 # some glyphs by a grey level: with SSE2 on wasm SIMD the page's glyphs are
 # the desktop's, byte for byte.
-freetype_flags="-Oz -msimd128 -msse2"
+freetype_cflags="-Oz -msimd128 -msse2"
+# Of its modules only what the kit's TrueType font loads, hints and renders
+# through: its ftmodule.h in the build tree, which comes first.
+freetype_modules="autofit_module tt_driver psnames_module sfnt_module ft_smooth_renderer"
+freetype_flags="$freetype_cflags $freetype_modules"
 build_freetype() {
   local out=$deps/freetype
   [ -f "$out/lib/libfreetype.a" ] && [ "$(cat "$out/flags" 2>/dev/null)" = "$freetype_flags" ] && return 0
   debian_source freetype "$deps/src/freetype" >/dev/null
   local build=$deps/freetype-build
   rm -rf "$build" "$out"
+  mkdir -p "$build/include/freetype/config"
+  grep -E "^FT_USE_MODULE\( [A-Za-z_]+, (${freetype_modules// /|})_class \)$" \
+    "$deps/src/freetype/include/freetype/config/ftmodule.h" >"$build/include/freetype/config/ftmodule.h"
+  [ "$(wc -l <"$build/include/freetype/config/ftmodule.h")" -eq 5 ] ||
+    { echo "FreeType's ftmodule.h is not as expected" >&2; return 1; }
   emcmake cmake -S "$deps/src/freetype" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL=-DNDEBUG -DBUILD_SHARED_LIBS=OFF \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON -DCMAKE_C_FLAGS="$freetype_flags" -DCMAKE_INSTALL_PREFIX="$out" \
+    -DFT_DISABLE_BROTLI=ON -DCMAKE_C_FLAGS="$freetype_cflags" -DCMAKE_INSTALL_PREFIX="$out" \
     >"$deps/freetype-configure.log"
   cmake --build "$build" -j "$jobs" >/dev/null
   cmake --install "$build" >/dev/null
