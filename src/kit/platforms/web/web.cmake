@@ -38,6 +38,10 @@ function(sevendown_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS
+    # Only ever a page's main thread: the service worker is a file of its own.
+    -sENVIRONMENT=web
+    # The smaller allocator: some 8 KB less of wasm.
+    -sMALLOC=emmalloc
     # The kit's own waits, beside emscripten's.
     -sASYNCIFY_IMPORTS=${waits}
     # Binaryen would inline every function called once: main became the whole
