@@ -152,8 +152,8 @@ answer_box() {
 
 no_box() { [ "$(boxes_open)" -le 0 ] || fail "an unexpected message box is open ($1)"; }
 
-# A player's pace: a few frames between keys.
-# A player's pace, 60 ms a key; answered slows it down to try again.
+# A player's pace: a few frames between keys, 60 ms; answered types slower
+# when it tries again.
 keys() { xdotool key --delay "${KEY_DELAY:-60}" "$@"; sleep 0.1; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.1; }
 
