@@ -254,6 +254,18 @@ answered() {
   done
   fail "the top of the window did not change (after an answer of arrows typed three times)"
 }
+# levels_12_to_14: from level 12, its arrows, level 13's answer and level
+# 14's End, the Wow message answered: the name entry is on.
+levels_12_to_14() {
+  no_box "after level 11"
+  answered level_12
+  type_text nichts
+  solved
+  keys End
+  answer_box Return # "Wow, du hast das Spiel durchgespielt!"
+  solved
+  log "all fourteen levels solved, the Wow message answered"
+}
 level_4() {
   keys Up Up Down Down Left Right Left Right
   type_text ba

@@ -35,15 +35,7 @@ for answer in "${answers[@]}"; do
   done
   solved
 done
-no_box "after level 11"
-
-answered level_12 # 12
-type_text nichts # 13
-solved
-keys End          # 14
-answer_box Return # "Wow, du hast das Spiel durchgespielt!"
-solved
-log "all fourteen levels solved, the Wow message answered"
+levels_12_to_14
 
 enter_name_and_end "Jörg"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"

@@ -43,14 +43,7 @@ type_text elite                 # 10
 solved
 type_text fibonacci             # 11
 solved
-no_box "after level 11"
-answered level_12               # 12
-type_text nichts                # 13
-solved
-keys End                        # 14
-answer_box Return               # "Wow, du hast das Spiel durchgespielt!"
-solved
-log "all fourteen levels solved, the Wow message answered"
+levels_12_to_14
 
 shot name_entry >/dev/null
 type_name "Jörg"

@@ -75,14 +75,16 @@ class Canvas {
   void Finish();
   // Shows the part of the target on screen.
   void Present(const PixelRect& area);
-  // The frame's texts to the window (WindowPixels::ShowTexts); a plain
-  // surface has no use for them.
+  // Whether the window shows the frame's texts (WindowPixels::ShowsTexts);
+  // a plain surface has no use for them.
+  bool ShowsTexts() const { return window_ && windowPixels_ && windowPixels_->ShowsTexts(); }
+  // The frame's texts to the window (WindowPixels::ShowTexts).
   void ShowTexts(const std::string& texts) {
-    if (window_ && windowPixels_) windowPixels_->ShowTexts(texts);
+    if (ShowsTexts()) windowPixels_->ShowTexts(texts);
   }
   // And the seconds left on its time bar (WindowPixels::ShowTimeLeft).
   void ShowTimeLeft(int seconds) {
-    if (window_ && windowPixels_) windowPixels_->ShowTimeLeft(seconds);
+    if (ShowsTexts()) windowPixels_->ShowTimeLeft(seconds);
   }
   // The pixels on screen, in the target's layout; nullptr where none.
   SDL_Surface* Shown() const { return Destination(); }

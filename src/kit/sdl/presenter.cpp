@@ -105,6 +105,7 @@ void Presenter::Draw(const Record& frame) {
 }
 
 void Presenter::ShowTexts(const Record& frame) {
+  if (!canvas_.ShowsTexts()) return;
   std::vector<ShownText> texts = TextsOf(
       frame, [this](Font font, TextView text) { return fontOf_(font).MeasureWidth(text); },
       [this](Font font) { return fontOf_(font).LineHeight(); });
@@ -115,6 +116,7 @@ void Presenter::ShowTexts(const Record& frame) {
 }
 
 void Presenter::ShowTimeLeft(const Record& frame, int height, std::int32_t nowMs) {
+  if (!canvas_.ShowsTexts()) return;
   const std::optional<int> seconds = barClock_.SecondsLeft(BottomBarOf(frame, height), nowMs);
   if (seconds == shownSecondsLeft_) return;
   shownSecondsLeft_ = seconds;

@@ -203,6 +203,8 @@ class WindowPixels {
   // The same for the whole seconds left on the frame's time bar, when they
   // change; -1: no bar, or its pace not known yet.
   virtual void ShowTimeLeft(int /*seconds*/) {}
+  // Whether the two above reach anyone: where not, nobody works them out.
+  virtual bool ShowsTexts() const { return false; }
 };
 
 // nullptr when the window has none, SDL_GetError (or the platform) saying

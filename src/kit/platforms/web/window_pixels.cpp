@@ -23,6 +23,7 @@ class CanvasPixels final : public WindowPixels {
   }
   void ShowTexts(const std::string& texts) override { SevenDownShowTexts(texts.c_str(), 0, -1); }
   void ShowTimeLeft(int seconds) override { SevenDownShowTimeLeft(seconds); }
+  bool ShowsTexts() const override { return true; }
 
  private:
   SDL_Window* window_;
